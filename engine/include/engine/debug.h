@@ -1,0 +1,38 @@
+#pragma once
+// The engine log: plain-text lines to standard error, warnings marked.
+// Every line of a run is also kept in memory so tests and the dump can read it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// One line of the log.
+struct LogLine {
+  std::string text;      ///< the message as written
+  bool warning = false;  ///< true for warnings (printed with a "warning: " prefix)
+};
+
+/// Logging front end used by engine and game code.
+namespace Debug {
+/// Writes a plain log line.
+void Log(std::string_view text);
+/// Writes a warning line.
+void LogWarning(std::string_view text);
+/// Writes an error line (a warning that marks a fault in data or setup).
+void LogError(std::string_view text);
+/// Every line written since the last ClearLog(), in order.
+const std::vector<LogLine>& Lines();
+/// Forgets the kept lines (tests call this between cases).
+void ClearLog();
+/// Turns printing to standard error on or off (lines are kept either way).
+void SetEcho(bool on);
+/// True when some kept line contains `needle`.
+bool Contains(std::string_view needle);
+/// Number of kept lines that equal `text` exactly.
+int Count(std::string_view text);
+}  // namespace Debug
+
+}  // namespace engine

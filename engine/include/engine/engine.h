@@ -1,0 +1,93 @@
+#pragma once
+// The engine context and its frame loop. One Engine runs at a time; the static
+// facades (Time, Input, SceneManager, PlayerPrefs, …) read the current one.
+//
+// One frame: read input → physics steps (FixedUpdate, step, contact callbacks)
+// → Update → due timed calls → resumed routines → tweens → LateUpdate → draw
+// the 3D scene and screen images → OnGUI → end of frame: main-thread queue,
+// deferred destroys, then a requested scene load.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/result.h"
+
+namespace engine {
+
+class TypeRegistry;
+class World;
+
+/// How an Engine is set up.
+struct EngineOptions {
+  int width = 1280;                       ///< screen width (pixels)
+  int height = 720;                       ///< screen height (pixels)
+  uint64_t seed = 1;                      ///< shared random source seed
+  bool headless = true;                   ///< no window, GL or sound device
+  std::filesystem::path assetDir;         ///< empty: the default asset folder
+  std::filesystem::path dataDir;          ///< saved preferences folder; empty: in-memory store
+  bool persistentPrefs = false;           ///< open the on-disk store in dataDir (or the user data dir)
+  /// Registers the game's component types (the engine's own are always registered).
+  std::function<void(TypeRegistry&)> registerTypes;
+};
+
+/// A subsystem plugged into the frame (physics, renderer, audio). Every hook is optional.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void readInput() {}            ///< start of frame: feed real devices into Input
+  virtual void fixedStep(float dt) { (void)dt; }  ///< one physics step of dt seconds, after the FixedUpdates
+  virtual void afterFixedStep() {}       ///< deliver contact and trigger callbacks of that step
+  virtual void render() {}               ///< draw the 3D scene and screen images (before OnGUI)
+  virtual void present() {}              ///< after OnGUI: draw the GUI list, swap buffers
+  virtual void endFrame() {}             ///< after deferred destroys and a scene load
+  virtual void sceneUnloading() {}       ///< the scene's objects are about to be destroyed
+};
+
+/// The engine: owns the world, clocks, schedulers and plugged-in systems.
+class Engine {
+ public:
+  /// Sets up a new engine and makes it current.
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current engine (asserts there is one).
+  static Engine& current();
+  /// True when an engine exists.
+  static bool exists();
+
+  /// Plugs a system into the frame; systems run in the order added.
+  EngineSystem* addSystem(std::unique_ptr<EngineSystem> system);
+  /// The first plugged system of type T, or nullptr.
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// Runs one frame that lasted `unscaledDt` seconds.
+  void frame(double unscaledDt);
+  /// The options it was made with.
+  const EngineOptions& options() const { return options_; }
+  /// The object world.
+  World& world();
+  /// The systems in order.
+  const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+  struct State;
+  /// Internal state shared by the engine's modules.
+  State& state() { return *state_; }
+
+ private:
+  EngineOptions options_;
+  std::unique_ptr<State> state_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Resources loaded by name from the asset folder: textures, audio clips, fonts
+// and prefabs. Names may hold folders and spaces ("Details/SHARE ON FB UNLK").
+// A missing resource at run time gives one warning and a null result.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Which kind of resource a name refers to.
+enum class ResourceKind { Texture, AudioClip, Font, Prefab };
+
+/// Base of loaded resources.
+class Resource {
+ public:
+  virtual ~Resource() = default;
+  std::string name;                          ///< resource name as given to Load
+  std::filesystem::path path;                ///< file it came from (empty for made ones)
+  virtual ResourceKind kind() const = 0;     ///< which kind this is
+};
+
+/// A picture. Pixels stay on the CPU until a renderer uploads them.
+class Texture : public Resource {
+ public:
+  int width = 0;                   ///< pixels
+  int height = 0;                  ///< pixels
+  std::vector<uint8_t> rgba;       ///< width × height × 4 bytes, top row first (may be empty headless)
+  uint32_t backendId = 0;          ///< renderer's texture object (0 = not uploaded)
+  uint32_t version = 0;            ///< bumped when the pixels change, so a renderer re-uploads
+  ResourceKind kind() const override { return ResourceKind::Texture; }
+  /// Decodes a PNG or JPEG; an error for bytes that do not decode or a picture over 4096 × 4096.
+  static std::shared_ptr<Texture> FromBytes(const uint8_t* data, size_t size, std::string name, std::string* error);
+};
+
+/// A sound (WAV or OGG file).
+class AudioClip : public Resource {
+ public:
+  float length = 0;            ///< seconds
+  void* backend = nullptr;     ///< the audio backend's decoded chunk (null headless)
+  ResourceKind kind() const override { return ResourceKind::AudioClip; }
+};
+
+/// A TrueType font.
+class Font : public Resource {
+ public:
+  ResourceKind kind() const override { return ResourceKind::Font; }
+};
+
+/// An object tree in a prefab file (assets/prefabs/NAME.json), created with Instantiate.
+class Prefab : public Resource {
+ public:
+  ResourceKind kind() const override { return ResourceKind::Prefab; }
+};
+
+/// Resource look-up by name.
+namespace Resources {
+/// The asset folder (default: the source tree's assets/, or $STUNTBIKE_ASSETS).
+const std::filesystem::path& assetDir();
+/// Changes the asset folder (tests, --assets).
+void setAssetDir(std::filesystem::path dir);
+/// Loads (or returns the cached) resource of `kind`; null with one warning when missing.
+std::shared_ptr<Resource> Load(ResourceKind kind, std::string_view name);
+/// Like Load, but silent on a miss and sets *error instead (scene loading reports it with context).
+std::shared_ptr<Resource> TryLoad(ResourceKind kind, std::string_view name, std::string* error);
+/// Typed Load for Texture.
+std::shared_ptr<Texture> LoadTexture(std::string_view name);
+/// Typed Load for AudioClip.
+std::shared_ptr<AudioClip> LoadClip(std::string_view name);
+/// Typed Load for Font.
+std::shared_ptr<Font> LoadFont(std::string_view name);
+/// Typed Load for Prefab.
+std::shared_ptr<Prefab> LoadPrefab(std::string_view name);
+/// Drops every cached resource.
+void ClearCache();
+/// Backend hooks a renderer / audio module installs to fill resources after they are found.
+struct Loaders {
+  bool (*texture)(Texture&, std::string* error) = nullptr;  ///< decode pixels (null: size from the header)
+  bool (*clip)(AudioClip&, std::string* error) = nullptr;   ///< decode samples
+};
+/// Installs backend hooks.
+void setLoaders(Loaders l);
+}  // namespace Resources
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// Delayed routines as C++20 coroutines. A member function returning Routine
+// runs in steps separated by waits:
+//
+//   Routine fallingCube::fall() {
+//     co_await WaitForSeconds(delaytoFall);   // scaled game time
+//     ...
+//     co_await NextFrame();                    // one frame
+//     co_await WaitUntil([req] { return req->isDone(); });
+//   }
+//   StartCoroutine(fall());
+//
+// Starting a routine runs it at once up to its first wait. The engine owns the
+// coroutine frame; it is destroyed when the routine ends, is stopped, or its
+// component dies — so a routine never resumes on a dead component. Parameters
+// of a routine should be taken by value: the caller's frame is gone when it resumes.
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class Behaviour;
+
+/// Wait for `seconds` of scaled game time (≤ 0: resume on the next frame).
+struct WaitForSeconds {
+  float seconds;  ///< seconds of game time
+  explicit WaitForSeconds(float s) : seconds(s) {}
+};
+/// Wait for one frame.
+struct NextFrame {};
+/// Wait until the predicate returns true (tested once per frame).
+struct WaitUntil {
+  std::function<bool()> predicate;  ///< polled each frame on the main thread
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+};
+
+/// The return type of a delayed routine.
+class Routine {
+ public:
+  struct promise_type {
+    double resumeAt = 0;             // game time to resume at (seconds)
+    int afterFrame = -1;             // resume in a frame later than this one (-1: no frame wait)
+    std::function<bool()> until;     // resume when true
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }  // no exceptions across the frame loop
+
+    struct Suspend {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    Suspend await_transform(WaitForSeconds w);
+    Suspend await_transform(NextFrame);
+    Suspend await_transform(WaitUntil w);
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  ~Routine() {
+    if (h_) h_.destroy();
+  }
+  /// Gives up ownership of the coroutine frame (the scheduler takes it).
+  Handle release() { return std::exchange(h_, {}); }
+
+ private:
+  Handle h_;
+};
+
+/// Identifies one started routine (for StopCoroutine).
+struct RoutineId {
+  uint64_t value = 0;  ///< 0 = none
+};
+
+/// Starts `routine` on `owner`: runs it now up to its first wait. Dropped with the owner.
+RoutineId StartCoroutine(Behaviour* owner, Routine routine);
+/// Stops one routine of `owner` (no effect if it already ended).
+void StopCoroutine(RoutineId id);
+/// Stops every routine of `owner`.
+void StopAllCoroutines(Behaviour* owner);
+/// Number of routines of `owner` still running.
+int RunningCoroutines(const Behaviour* owner);
+
+}  // namespace engine

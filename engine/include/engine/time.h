@@ -1,0 +1,31 @@
+#pragma once
+// Game time. Scaled time counts from the start of the game (not of a scene) and
+// stands still while the time scale is 0; unscaled time always runs.
+
+namespace engine {
+
+/// Clocks of the running game (seconds).
+namespace Time {
+/// Scaled game time since the game started (s).
+float time();
+/// Scaled game time as a double (s), for long runs and exact comparisons.
+double timeAsDouble();
+/// Scaled duration of this frame (s); 0 while the time scale is 0.
+float deltaTime();
+/// Unscaled run time since start (s).
+float unscaledTime();
+/// Unscaled duration of this frame (s).
+float unscaledDeltaTime();
+/// The physics step (s): 0.02.
+float fixedDeltaTime();
+/// The physics clock: physics steps taken × 0.02 s.
+float fixedTime();
+/// The time scale: 1 normal, 0 paused.
+float timeScale();
+/// Sets the time scale (0 pauses game time, physics, timed calls, routines and tweens).
+void setTimeScale(float scale);
+/// Frames completed since start.
+int frameCount();
+}  // namespace Time
+
+}  // namespace engine

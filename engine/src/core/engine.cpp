@@ -1,0 +1,225 @@
+// The engine context, the frame loop and the static facades over its state
+// (Time, Application, Screen).
+//
+// Sections: context · the frame · press-on-object · facades
+
+#include "engine/engine.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "core/engine_state.h"
+#include "core/register_modules.h"
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/main_thread.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "storage/prefs_store.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+std::function<void(const std::string&)> g_urlHandler;
+}  // namespace
+
+Engine::State& engineState() {
+  assert(g_current && "no engine is running");
+  return g_current->state();
+}
+
+// ---------------------------------------------------------------------------
+// Context
+// ---------------------------------------------------------------------------
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std::make_unique<State>()) {
+  assert(!g_current && "one engine at a time");
+  g_current = this;
+  State& s = *state_;
+  s.screenWidth = options_.width;
+  s.screenHeight = options_.height;
+  s.headless = options_.headless;
+  InputSystem::setCurrent(&s.input);
+  Random::InitState(options_.seed);
+  if (!options_.assetDir.empty()) Resources::setAssetDir(options_.assetDir);
+  registerEngineTypes(s.types);
+  if (options_.registerTypes) options_.registerTypes(s.types);
+  s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
+  if (options_.persistentPrefs) {
+    s.prefs = PrefsStore::open(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+  } else {
+    s.prefs = PrefsStore::inMemory();
+  }
+  PlayerPrefs::UseStore(s.prefs.get());
+  for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
+}
+
+Engine::~Engine() {
+  State& s = *state_;
+  for (auto& sys : systems_) sys->sceneUnloading();
+  s.world.destroyEverything();
+  systems_.clear();
+  MainThread::RunPending();
+  PlayerPrefs::UseStore(nullptr);
+  InputSystem::setCurrent(nullptr);
+  Resources::ClearCache();
+  state_.reset();
+  g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+EngineSystem* Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+  if (!system) return nullptr;
+  systems_.push_back(std::move(system));
+  return systems_.back().get();
+}
+
+World& Engine::world() { return state_->world; }
+
+// ---------------------------------------------------------------------------
+// The frame
+// ---------------------------------------------------------------------------
+
+void dispatchPresses(Engine::State& s);
+void finishSceneLoad(Engine::State& s);
+
+void Engine::frame(double unscaledDt) {
+  State& s = *state_;
+  TimeState& t = s.time;
+  if (!(unscaledDt >= 0) || !std::isfinite(unscaledDt)) unscaledDt = 0;
+  t.unscaledDelta = unscaledDt;
+  t.unscaledTime += unscaledDt;
+  t.deltaTime = unscaledDt * t.timeScale;
+  t.time += t.deltaTime;
+  ++t.frameCount;
+
+  // Read input.
+  for (auto& sys : systems_) sys->readInput();
+  s.input.update();
+
+  // Physics steps, as many as the scaled time asks for (capped so a stall
+  // does not snowball into ever longer frames).
+  t.accumulator = std::min(t.accumulator + t.deltaTime, 8 * TimeState::kFixedStep);
+  while (t.accumulator + 1e-9 >= TimeState::kFixedStep) {
+    t.accumulator -= TimeState::kFixedStep;
+    s.world.runFixedUpdate();
+    for (auto& sys : systems_) sys->fixedStep(static_cast<float>(TimeState::kFixedStep));
+    ++t.fixedSteps;
+    for (auto& sys : systems_) sys->afterFixedStep();
+  }
+
+  dispatchPresses(s);
+  s.world.runUpdate();
+  if (t.timeScale != 0) {
+    s.scheduler.runDue(t.time);
+    s.scheduler.resumeRoutines(t.time, t.frameCount);
+#ifdef ENGINE_HAS_TWEENS
+    s.tweens.update(static_cast<float>(t.deltaTime));
+#endif
+  }
+  s.world.runLateUpdate();
+  for (auto& sys : systems_) sys->render();
+#ifdef ENGINE_HAS_GUI
+  s.gui.beginFrame();
+#endif
+  s.world.runOnGUI();
+  for (auto& sys : systems_) sys->present();
+
+  // End of frame: background completions, deferred destroys, a requested load.
+  MainThread::RunPending();
+  for (size_t i = 0; i < s.delayedDestroys.size();) {
+    if (s.delayedDestroys[i].due <= t.time + 1e-6) {
+      if (Object* o = Object::Resolve(s.delayedDestroys[i].target)) s.world.destroyLater(o);
+      s.delayedDestroys.erase(s.delayedDestroys.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  s.world.flushDestroys();
+  finishSceneLoad(s);
+  if (s.quitRequested && !s.quitDelivered) {
+    s.quitDelivered = true;
+    s.world.broadcastApplicationQuit();
+  }
+  for (auto& sys : systems_) sys->endFrame();
+}
+
+// ---------------------------------------------------------------------------
+// Facades
+// ---------------------------------------------------------------------------
+
+float Time::time() { return static_cast<float>(engineState().time.time); }
+double Time::timeAsDouble() { return engineState().time.time; }
+float Time::deltaTime() { return static_cast<float>(engineState().time.deltaTime); }
+float Time::unscaledTime() { return static_cast<float>(engineState().time.unscaledTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(engineState().time.unscaledDelta); }
+float Time::fixedDeltaTime() { return static_cast<float>(TimeState::kFixedStep); }
+float Time::fixedTime() {
+  return static_cast<float>(static_cast<double>(engineState().time.fixedSteps) * TimeState::kFixedStep);
+}
+float Time::timeScale() { return engineState().time.timeScale; }
+void Time::setTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    Debug::LogWarning("Time.timeScale: refused a negative or non-finite scale");
+    return;
+  }
+  engineState().time.timeScale = scale;
+}
+int Time::frameCount() { return engineState().time.frameCount; }
+
+void Application::Quit() { engineState().quitRequested = true; }
+bool Application::isQuitting() { return Engine::exists() && engineState().quitRequested; }
+bool Application::isHeadless() { return engineState().headless; }
+std::string Application::loadedLevelName() { return engineState().scenes.active.name; }
+int Application::loadedLevel() { return engineState().scenes.active.buildIndex; }
+
+void Application::setUrlHandler(std::function<void(const std::string&)> handler) { g_urlHandler = std::move(handler); }
+
+void Application::OpenURL(std::string_view url) {
+  std::string u(url);
+  if (g_urlHandler) {
+    g_urlHandler(u);
+    return;
+  }
+  if (!Engine::exists() || engineState().headless) {
+    Debug::Log("OpenURL: " + u);
+    return;
+  }
+  // Only web addresses, and no shell: the address is one argument of xdg-open.
+  if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0) {
+    Debug::LogWarning("OpenURL: refused a non-web address: " + u);
+    return;
+  }
+  char prog[] = "xdg-open";
+  char* argv[] = {prog, u.data(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Debug::LogWarning("OpenURL: could not start xdg-open for " + u);
+    return;
+  }
+  // Reap it off the main thread's way: xdg-open returns quickly.
+  int status;
+  waitpid(pid, &status, WNOHANG);
+}
+
+int Screen::width() { return engineState().screenWidth; }
+int Screen::height() { return engineState().screenHeight; }
+void Screen::setSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  engineState().screenWidth = width;
+  engineState().screenHeight = height;
+}
+
+}  // namespace engine

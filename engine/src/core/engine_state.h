@@ -1,0 +1,86 @@
+#pragma once
+// Engine::State: everything one running engine owns, reachable by the engine's
+// modules through Engine::current().state().
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/scheduler.h"
+#include "core/world.h"
+#include "engine/engine.h"
+#include "engine/reflection.h"
+#include "engine/scene_manager.h"
+#include "input/input_system.h"
+// Temporary while the tween and GUI modules land.
+#if __has_include("tween/tween_system.h")
+#include "tween/tween_system.h"
+#define ENGINE_HAS_TWEENS 1
+#endif
+#if __has_include("ui/gui_system.h")
+#include "ui/gui_system.h"
+#define ENGINE_HAS_GUI 1
+#endif
+
+namespace engine {
+
+class PrefsStore;
+
+struct TimeState {
+  double time = 0;           // scaled game time (s)
+  double unscaledTime = 0;   // s
+  double deltaTime = 0;      // scaled, this frame
+  double unscaledDelta = 0;
+  double accumulator = 0;    // scaled time not yet stepped by physics
+  float timeScale = 1;
+  int frameCount = 0;
+  int64_t fixedSteps = 0;
+  static constexpr double kFixedStep = 0.02;
+};
+
+struct SceneEntry {
+  std::string name;
+  std::string file;  // relative to assets/scenes/
+};
+
+struct SceneState {
+  std::vector<SceneEntry> list;
+  bool listLoaded = false;
+  std::string listError;
+  Scene active;
+  std::optional<std::string> pendingName;
+  std::optional<int> pendingIndex;
+};
+
+struct Engine::State {
+  TypeRegistry types;
+  World world;
+  TimeState time;
+  Scheduler scheduler;
+  SceneState scenes;
+  InputSystem input;
+#ifdef ENGINE_HAS_TWEENS
+  TweenSystem tweens;
+#endif
+#ifdef ENGINE_HAS_GUI
+  GuiSystem gui;
+#endif
+  std::unique_ptr<PrefsStore> prefs;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  bool quitRequested = false;
+  bool quitDelivered = false;
+  bool headless = true;
+  struct DelayedDestroy {
+    Handle target;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  Handle pressedObject;  // the object that got OnMouseDown and waits for OnMouseUp
+};
+
+/// The running engine's state (asserts there is an engine).
+Engine::State& engineState();
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Press-on-object: the primary pointer going down on a screen image (topmost
+// first) or a 3D collider gives that object OnMouseDown; the release gives the
+// same object OnMouseUp, wherever it happens.
+
+#include "core/engine_state.h"
+#include "engine/input.h"
+#include "engine/screen_image.h"
+
+namespace engine {
+namespace {
+
+GameObject* objectUnderPointer(Vector2 p) {
+  if (ScreenImage* img = ScreenImage::TopmostAt(p)) return img->gameObject();
+  return nullptr;
+}
+
+void send(GameObject* go, Hook hook) {
+  std::vector<Handle> targets;
+  for (auto& c : go->components())
+    if (!c->type() || (c->type()->hooks & hook)) targets.push_back(c->handle());
+  for (Handle h : targets) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (hook == HookOnMouseDown)
+      c->OnMouseDown();
+    else
+      c->OnMouseUp();
+  }
+}
+
+}  // namespace
+
+void dispatchPresses(Engine::State& s) {
+  if (Input::pointerDown()) {
+    if (GameObject* go = objectUnderPointer(Input::pointerPosition())) {
+      s.pressedObject = go->handle();
+      send(go, HookOnMouseDown);
+    }
+  }
+  if (Input::pointerUp() && s.pressedObject.slot) {
+    auto* go = static_cast<GameObject*>(Object::Resolve(s.pressedObject));
+    s.pressedObject = {};
+    if (go && go->activeInHierarchy()) send(go, HookOnMouseUp);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/random.h"
+
+#include <random>
+
+namespace engine {
+namespace {
+// A fixed generator, not std::uniform_*_distribution, so a seed gives the same
+// draws with every standard library.
+std::mt19937_64 g_rng{20261223};
+
+uint64_t below(uint64_t n) {  // uniform in [0, n) without modulo bias
+  uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+  uint64_t v;
+  do v = g_rng(); while (v >= limit);
+  return v % n;
+}
+}  // namespace
+
+void Random::InitState(uint64_t seed) { g_rng.seed(seed); }
+
+int Random::Range(int a, int b) {
+  if (a == b) return a;
+  // Widen first: the span of two ints does not fit an int.
+  int64_t lo = a < b ? a : int64_t{b} + 1;
+  int64_t hi = a < b ? int64_t{b} - 1 : a;
+  return static_cast<int>(lo + static_cast<int64_t>(below(static_cast<uint64_t>(hi - lo + 1))));
+}
+
+float Random::value() { return static_cast<float>(g_rng() >> 40) / static_cast<float>((1u << 24) - 1); }
+
+float Random::Range(float a, float b) { return a + (b - a) * value(); }
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// The one list of the engine's component types and built-in systems.
+
+#include "core/register_modules.h"
+#include "engine/engine.h"
+#include "engine/reflection.h"
+
+namespace engine {
+
+void registerEngineTypes(TypeRegistry& r) {
+  registerCoreTypes(r);
+}
+
+std::vector<std::unique_ptr<EngineSystem>> makeModuleSystems() {
+  std::vector<std::unique_ptr<EngineSystem>> systems;
+  return systems;
+}
+
+}  // namespace engine
