@@ -1,0 +1,44 @@
+// PlayerPrefs: the game-facing facade over the installed PrefsStore.
+
+#include "engine/player_prefs.h"
+
+#include "storage/prefs_store.h"
+
+namespace engine {
+namespace {
+PrefsStore* g_installed = nullptr;
+std::unique_ptr<PrefsStore> g_memoryDefault;  // made on first use when the engine installed nothing
+}  // namespace
+
+void PlayerPrefs::UseStore(PrefsStore* store) { g_installed = store; }
+
+PrefsStore& PlayerPrefs::CurrentStore() {
+  if (g_installed) return *g_installed;
+  if (!g_memoryDefault) g_memoryDefault = PrefsStore::inMemory();
+  return *g_memoryDefault;
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  return CurrentStore().getInt(key).value_or(defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { CurrentStore().setInt(key, value); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::optional<std::string> v = CurrentStore().getString(key);
+  return v ? std::move(*v) : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  CurrentStore().setString(key, value);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return CurrentStore().hasKey(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) { CurrentStore().deleteKey(key); }
+
+void PlayerPrefs::DeleteAll() { CurrentStore().deleteAll(); }
+
+std::vector<std::pair<std::string, PrefValue>> PlayerPrefs::All() { return CurrentStore().all(); }
+
+}  // namespace engine
