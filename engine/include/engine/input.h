@@ -1,0 +1,79 @@
+#pragma once
+// Player input as game code reads it: touches, mouse, keys by name, axes and the
+// accelerometer. Everything reflects the state of the current frame, fixed at the
+// "read input" stage. Screen positions are pixels with the origin at the lower left.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+/// Where a touch is in its life during the current frame.
+enum class TouchPhase {
+  Began,       ///< the finger went down this frame
+  Moved,       ///< the finger moved this frame
+  Stationary,  ///< the finger is down and did not move this frame
+  Ended,       ///< the finger lifted this frame (gone next frame)
+  Canceled,    ///< the system took the touch away this frame (gone next frame)
+};
+
+/// One finger on the screen during the current frame.
+struct Touch {
+  int fingerId = -1;                        ///< stable id of the finger while it stays down
+  Vector2 position;                         ///< pixels, origin lower left
+  Vector2 deltaPosition;                    ///< pixels moved since the previous frame (zero when Began)
+  TouchPhase phase = TouchPhase::Canceled;  ///< phase in this frame
+  bool operator==(const Touch&) const = default;
+};
+
+/// Static view of the current input state (reads InputSystem::current()).
+class Input {
+ public:
+  Input() = delete;
+
+  /// Number of touches reported this frame.
+  static int touchCount();
+  /// The touch at index in [0, touchCount()); asserts on a bad index (an invalid Touch, fingerId −1, in
+  /// release).
+  static Touch GetTouch(int index);
+  /// Every touch reported this frame, in the order the fingers went down.
+  static const std::vector<Touch>& touches();
+  /// True when every finger is reported; false reports only the first (default true).
+  static bool multiTouchEnabled();
+  /// Turns multi-touch reporting on or off; takes effect at once.
+  static void setMultiTouchEnabled(bool enabled);
+
+  /// True in the frame mouse button (0 left, 1 right, 2 middle) went down.
+  static bool GetMouseButtonDown(int button);
+  /// True while mouse button is held (including the frame it went down).
+  static bool GetMouseButton(int button);
+  /// True in the frame mouse button was released.
+  static bool GetMouseButtonUp(int button);
+  /// Mouse position in pixels, origin lower left, z 0.
+  static Vector3 mousePosition();
+
+  /// True in the frame the primary pointer (left mouse button or first touch) went down.
+  static bool pointerDown();
+  /// True while the primary pointer is down.
+  static bool pointerHeld();
+  /// True in the frame the primary pointer was released.
+  static bool pointerUp();
+  /// Primary pointer position in pixels, origin lower left.
+  static Vector2 pointerPosition();
+
+  /// True in the frame key `name` ("Space", "Left", "W", "F1"…, any case) went down.
+  static bool GetKeyDown(std::string_view name);
+  /// True while key `name` is held.
+  static bool GetKey(std::string_view name);
+  /// True in the frame key `name` was released.
+  static bool GetKeyUp(std::string_view name);
+
+  /// "Horizontal" or "Vertical" in [−1, 1] from arrow/WASD keys and the gamepad stick; 0 for other names.
+  static float GetAxis(std::string_view axisName);
+  /// Device acceleration in g (zero without a sensor).
+  static Vector3 acceleration();
+};
+
+}  // namespace engine

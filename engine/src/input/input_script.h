@@ -1,0 +1,72 @@
+#pragma once
+// Scripted input: a text file of timed touches, taps, mouse and key events that
+// is played into an InputSystem frame by frame, and the format input recordings
+// are written in (docs/input-script.md describes it).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/result.h"
+#include "input/input_system.h"
+
+namespace engine {
+
+/// On-screen rectangle (pixels, origin lower left, x, y = lower-left corner) of the active screen image
+/// `name`, or nullopt.
+using ImageLocator = std::function<std::optional<Rect>(std::string_view name)>;
+
+/// A parsed input script, played back by apply() once per frame.
+class InputScript {
+ public:
+  static constexpr int kFirstTapFinger = 1000;  ///< lowest finger id used by taps and holds
+
+  /// Parses script text; errors read "FILE:LINE: what is wrong".
+  static Result<InputScript> parse(std::string_view text, std::string_view fileName);
+  /// Reads and parses the script file at path.
+  static Result<InputScript> loadFile(const std::string& path);
+
+  /// Feeds every event due at or before unscaledTime (s since start) that has not been fed yet.
+  void apply(double unscaledTime, InputSystem& input, const ImageLocator& locateImage);
+  /// The next recorded frame time (s), consumed; nullopt once none is left.
+  std::optional<double> nextFrameTime();
+
+  /// True when every event has been fed and no tap or hold is still down.
+  bool finished() const { return next_ == steps_.size() && releases_.empty(); }
+  /// Number of timed lines in the script.
+  size_t eventCount() const { return steps_.size(); }
+  /// Number of `frame` lines in the script.
+  size_t frameCount() const { return frameTimes_.size(); }
+
+ private:
+  enum class Op { Raw, TapAt, TapImage, HoldImage };
+  struct Step {
+    double time = 0;
+    int line = 0;
+    Op op = Op::Raw;
+    InputEvent event;  // Raw; TapAt keeps its position here
+    std::string image;
+    double seconds = 0;
+    int finger = 0;  // TapAt, TapImage, HoldImage
+  };
+  struct Release {
+    int finger;
+    double due;
+    std::uint64_t call;  // the apply() call that put the finger down
+  };
+  class Parser;
+
+  std::string fileName_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  std::vector<double> frameTimes_;
+  size_t nextFrame_ = 0;
+  std::vector<Release> releases_;
+  std::uint64_t calls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#pragma once
+// The input state behind the static Input facade.
+//
+// Sections: key names · raw events · the observer · InputSystem
+//
+// Raw events from the platform layer or from input scripts are queued and turned
+// into one frame's state by update(). A frame can show only one change per finger,
+// mouse or key, so an event that would hide an earlier change of the same thing
+// in the same frame (a key that goes down and up between two frames) waits for
+// the next update() together with everything after it for that thing: nothing is
+// lost and nothing is reordered.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// ---- key names ---------------------------------------------------------------
+
+/// The canonical spelling of a key name matched case-insensitively ("space" → "Space"), or nullopt.
+std::optional<std::string_view> canonicalKeyName(std::string_view name);
+/// True for "Horizontal" and "Vertical" (exact spelling).
+bool isAxisName(std::string_view name);
+
+// ---- raw events --------------------------------------------------------------
+
+/// One raw input event as it enters the input system.
+struct InputEvent {
+  /// What happened.
+  enum class Kind {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    GamepadAxis,
+    Acceleration,
+  };
+  Kind kind = Kind::MouseMove;  ///< the kind of event
+  int id = 0;                   ///< finger id (touch) or button (mouse: 0 left, 1 right, 2 middle)
+  Vector2 position;             ///< pixels, origin lower left (touch down/move, mouse)
+  std::string name;             ///< canonical key name or axis name
+  float value = 0;              ///< gamepad axis value in [−1, 1]
+  Vector3 vector;               ///< acceleration in g
+  bool operator==(const InputEvent&) const = default;
+};
+
+// ---- the observer ------------------------------------------------------------
+
+/// Told about every raw event, in order, when the frame that takes it is updated.
+class InputEventObserver {
+ public:
+  virtual ~InputEventObserver() = default;
+  /// One accepted raw event.
+  virtual void onInputEvent(const InputEvent& event) = 0;
+};
+
+// ---- InputSystem -------------------------------------------------------------
+
+/// Owns the input state; the platform and input scripts feed it raw events.
+class InputSystem {
+ public:
+  static constexpr int kMouseButtons = 8;  ///< mouse buttons tracked (0 left, 1 right, 2 middle)
+
+  InputSystem() = default;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  /// The system the Input facade reads (a built-in one unless setCurrent gave another).
+  static InputSystem& current();
+  /// Makes `system` current; nullptr returns to the built-in one.
+  static void setCurrent(InputSystem* system);
+
+  /// A finger touched the screen at position (pixels, origin lower left).
+  void touchDown(int fingerId, Vector2 position);
+  /// A finger moved to position (pixels).
+  void touchMove(int fingerId, Vector2 position);
+  /// A finger lifted.
+  void touchUp(int fingerId);
+  /// The system cancelled a touch.
+  void touchCancel(int fingerId);
+  /// Mouse button (0 left) pressed at position (pixels).
+  void mouseDown(int button, Vector2 position);
+  /// The mouse moved to position (pixels).
+  void mouseMove(Vector2 position);
+  /// Mouse button released at position (pixels).
+  void mouseUp(int button, Vector2 position);
+  /// Key `name` pressed (repeats while held are ignored).
+  void keyDown(std::string_view name);
+  /// Key `name` released.
+  void keyUp(std::string_view name);
+  /// Gamepad stick value for axis "Horizontal" or "Vertical", clamped to [−1, 1].
+  void setGamepadAxis(std::string_view axis, float value);
+  /// Accelerometer reading in g.
+  void setAcceleration(Vector3 g);
+  /// Queues any raw event; bad ones (unknown key or axis, bad button, non-finite number) are logged and
+  /// dropped.
+  void post(InputEvent event);
+
+  /// Turns the queued events into this frame's state; call once per frame at "read input".
+  void update();
+
+  /// Receives every accepted raw event at the update() that takes it; nullptr for none. Not owned.
+  void setObserver(InputEventObserver* observer) { observer_ = observer; }
+
+  /// Touches reported this frame, in the order the fingers went down.
+  const std::vector<Touch>& touches() const { return reported_; }
+  /// True when every finger is reported (default true).
+  bool multiTouchEnabled() const { return multiTouch_; }
+  /// Turns multi-touch reporting on or off; fingers put down while it is off stay hidden until they lift.
+  void setMultiTouchEnabled(bool enabled);
+
+  /// True in the frame mouse button went down.
+  bool getMouseButtonDown(int button) const;
+  /// True while mouse button is held.
+  bool getMouseButton(int button) const;
+  /// True in the frame mouse button was released.
+  bool getMouseButtonUp(int button) const;
+  /// Mouse position in pixels, origin lower left.
+  Vector2 mousePosition() const { return mousePosition_; }
+
+  /// True in the frame the primary pointer went down.
+  bool pointerDown() const;
+  /// True while the primary pointer is down.
+  bool pointerHeld() const;
+  /// True in the frame the primary pointer was released.
+  bool pointerUp() const;
+  /// Primary pointer position in pixels.
+  Vector2 pointerPosition() const;
+
+  /// True in the frame key went down (unknown names warn once and read false).
+  bool getKeyDown(std::string_view name);
+  /// True while key is held.
+  bool getKey(std::string_view name);
+  /// True in the frame key was released.
+  bool getKeyUp(std::string_view name);
+
+  /// Axis value in [−1, 1]; unknown names warn once and read 0.
+  float getAxis(std::string_view name);
+  /// Accelerometer reading in g.
+  Vector3 acceleration() const { return acceleration_; }
+
+ private:
+  struct TouchState {
+    Touch touch;
+    Vector2 frameStart;   // position at the start of this frame
+    bool hidden = false;  // went down while multi-touch was off
+  };
+  struct ButtonState {
+    bool held = false, down = false, up = false;
+  };
+
+  bool apply(const InputEvent& e);  // false: must wait for the next frame
+  TouchState* findTouch(int fingerId);
+  void rebuildReported();
+  const Touch* primaryTouch() const;
+  const ButtonState* keyState(std::string_view name);
+  bool acceptFinite(bool finite);  // warns once about non-finite input
+  void warnOnce(std::unordered_set<std::string>& seen, std::string_view what, std::string_view name);
+
+  std::vector<InputEvent> incoming_;  // posted since the last update
+  std::vector<InputEvent> waiting_;   // held back to a later frame, in order
+  InputEventObserver* observer_ = nullptr;
+
+  std::vector<TouchState> touches_;
+  std::vector<Touch> reported_;
+  bool multiTouch_ = true;
+
+  ButtonState mouse_[kMouseButtons];
+  bool mouseChanged_[kMouseButtons] = {};
+  Vector2 mousePosition_;
+
+  std::unordered_map<std::string, ButtonState> keys_;  // by canonical name
+  std::unordered_set<std::string> keysChanged_;
+
+  float stickHorizontal_ = 0, stickVertical_ = 0;
+  Vector3 acceleration_;
+
+  std::unordered_set<std::string> warnedKeys_, warnedAxes_;
+  bool warnedNonFinite_ = false;
+};
+
+}  // namespace engine
