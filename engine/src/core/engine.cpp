@@ -125,15 +125,11 @@ void Engine::frame(double unscaledDt) {
   if (t.timeScale != 0) {
     s.scheduler.runDue(t.time);
     s.scheduler.resumeRoutines(t.time, t.frameCount);
-#ifdef ENGINE_HAS_TWEENS
     s.tweens.update(static_cast<float>(t.deltaTime));
-#endif
   }
   s.world.runLateUpdate();
   for (auto& sys : systems_) sys->render();
-#ifdef ENGINE_HAS_GUI
   s.gui.beginFrame();
-#endif
   s.world.runOnGUI();
   for (auto& sys : systems_) sys->present();
 

@@ -13,15 +13,8 @@
 #include "engine/reflection.h"
 #include "engine/scene_manager.h"
 #include "input/input_system.h"
-// Temporary while the tween and GUI modules land.
-#if __has_include("tween/tween_system.h")
 #include "tween/tween_system.h"
-#define ENGINE_HAS_TWEENS 1
-#endif
-#if __has_include("ui/gui_system.h")
 #include "ui/gui_system.h"
-#define ENGINE_HAS_GUI 1
-#endif
 
 namespace engine {
 
@@ -60,12 +53,8 @@ struct Engine::State {
   Scheduler scheduler;
   SceneState scenes;
   InputSystem input;
-#ifdef ENGINE_HAS_TWEENS
   TweenSystem tweens;
-#endif
-#ifdef ENGINE_HAS_GUI
   GuiSystem gui;
-#endif
   std::unique_ptr<PrefsStore> prefs;
   int screenWidth = 1280;
   int screenHeight = 720;

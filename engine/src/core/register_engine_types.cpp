@@ -8,6 +8,9 @@ namespace engine {
 
 void registerEngineTypes(TypeRegistry& r) {
   registerCoreTypes(r);
+  registerUiTypes(r);
+  registerRenderTypes(r);
+  registerAudioTypes(r);
 }
 
 std::vector<std::unique_ptr<EngineSystem>> makeModuleSystems() {

@@ -1,0 +1,86 @@
+#pragma once
+// The tween system behind the static Tween facade. The engine owns one and
+// advances it in the frame's tween phase with the scaled frame time.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/easing.h"
+#include "engine/game_object.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+/// How fade requests read and write the alpha of one kind of component.
+struct AlphaAccessor {
+  bool (*matches)(const Component*);  ///< true for components of this kind
+  float (*get)(const Component*);     ///< current alpha
+  void (*set)(Component*, float);     ///< writes an alpha (already limited to [0, 1])
+};
+
+/// Runs tween requests; one per engine.
+class TweenSystem {
+ public:
+  /// Which request.
+  enum class Kind { MoveTo, MoveFrom, ScaleTo, ScaleFrom, FadeTo, FadeFrom };
+
+  /// Makes the new system current (the previous current one comes back when this one is destroyed).
+  TweenSystem();
+  ~TweenSystem();
+  TweenSystem(const TweenSystem&) = delete;
+  TweenSystem& operator=(const TweenSystem&) = delete;
+
+  /// The system the Tween facade uses, or nullptr when none exists.
+  static TweenSystem* current();
+
+  /// Adds a kind of component whose alpha fade requests animate (screen images and texts are built in).
+  static void addAlphaAccessor(AlphaAccessor accessor);
+
+  /// Takes a request; bad ones (null object, no or non-finite values) get one warning and are dropped.
+  void issue(Kind kind, GameObject* target, const TweenArgs& args);
+  /// Advances every request by `scaledDt` seconds, then makes the completion calls of those that ended.
+  void update(float scaledDt);
+  /// Drops every request on `target` without completion calls.
+  void stop(const GameObject* target);
+  /// Requests on `target` still waiting or running.
+  int count(const GameObject* target) const;
+  /// Requests held (waiting, running or ended with a completion call still to make).
+  size_t size() const { return requests_.size(); }
+
+ private:
+  enum class State : uint8_t { Waiting, Running, Ended, Dead };
+  struct FadeElement {
+    Ref<Component> component;
+    uint8_t accessor = 0;
+    float start = 0, end = 0;
+  };
+  struct Request {
+    Kind kind = Kind::MoveTo;
+    State state = State::Waiting;
+    Ease ease = Ease::OutExpo;
+    uint8_t mask = 0;  // bit i: component i of `values` is named
+    bool isLocal = false;
+    Ref<GameObject> target;
+    Vector3 values;  // the named target (or "from") values
+    float alpha = 0;
+    double delay = 0, duration = 0, elapsed = 0;
+    Vector3 start, end;  // move / scale: blended per named component
+    std::vector<FadeElement> fades;
+    std::string oncomplete;
+    Ref<GameObject> completeTarget;
+  };
+
+  void start(Request& r);
+  void advance(Request& r, double dt);
+  void apply(Request& r, float f);
+  bool sameValues(const Request& a, const Request& b) const;
+  static Vector3 read(const Request& r, Transform* t);
+  static void write(const Request& r, Transform* t, Vector3 v);
+  static void collectFades(Request& r, GameObject* go, bool from);
+
+  std::vector<Request> requests_;
+  TweenSystem* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// The UI module's component types and their scene fields.
+
+#include "core/register_modules.h"
+#include "engine/reflection.h"
+#include "engine/screen_image.h"
+#include "engine/screen_text.h"
+
+namespace engine {
+
+void registerUiTypes(TypeRegistry& r) {
+  r.add<ScreenImage>("ScreenImage")
+      .field("texture", &ScreenImage::texture)
+      .field("color", &ScreenImage::color)
+      .field("pixelInset", &ScreenImage::pixelInset);
+  r.add<ScreenText>("ScreenText")
+      .field("text", &ScreenText::text)
+      .field("font", &ScreenText::font)
+      .field("fontSize", &ScreenText::fontSize)
+      .field("color", &ScreenText::color)
+      .field("pixelOffset", &ScreenText::pixelOffset)
+      .field("anchor", &ScreenText::anchor)
+      .field("alignment", &ScreenText::alignment);
+}
+
+}  // namespace engine
