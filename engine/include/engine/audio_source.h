@@ -1,0 +1,66 @@
+#pragma once
+// Audio: sources that play clips, and the single listener's master volume.
+// A source keeps its play state and timing itself (a clip's length comes from
+// its file), so headless runs behave like windowed ones without a device; when a
+// device is open the audio system plays what the sources say.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+/// Plays an audio clip; survives scene loads with its object and plays on without a restart.
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;  ///< what Play plays
+  float volume = 1;                 ///< 0 to 1, times the listener's master volume
+  bool loop = false;                ///< repeat the clip until Stop (read while playing)
+  bool playOnAwake = true;          ///< plays each time it becomes enabled on an active object
+  bool mute = false;                ///< silences this source (it keeps playing)
+
+  /// Plays the clip from the start (restarts it when already playing); no clip: nothing.
+  void Play();
+  /// Plays the clip from the start after `delaySeconds` of real time.
+  void PlayDelayed(float delaySeconds);
+  /// Stops playing (and drops a pending delayed start).
+  void Stop();
+  /// True from Play (or PlayDelayed) until the clip ends (never while looping) or Stop.
+  bool isPlaying() const;
+  /// Seconds into the clip (0 while waiting for a delayed start or stopped).
+  float time() const;
+  /// Bumped on every Play / Stop, so a backend knows when to (re)start its voice.
+  uint32_t playSerial() const { return serial_; }
+  /// Real time (s, unscaled run time) at which the current play starts or started.
+  double startTime() const { return startTime_; }
+
+  /// Every source on an active object that is enabled.
+  static const std::vector<AudioSource*>& all();
+
+  void OnEnable() override;   ///< joins the source list; plays when playOnAwake
+  void OnDisable() override;  ///< stops and leaves the list
+  ~AudioSource() override;
+
+ private:
+  bool requested_ = false;  // Play / PlayDelayed was called and no Stop since
+  double startTime_ = 0;
+  uint32_t serial_ = 0;
+};
+
+/// The single listener of the game. As a component it only marks where the scene listens.
+class AudioListener : public Component {
+ public:
+  /// Master volume of all sound, 0 to 1 (default 1).
+  static float volume();
+  /// Sets the master volume (clamped to [0, 1]); 0 silences every source at once.
+  static void setVolume(float volume);
+};
+
+/// Length in seconds of a WAV or OGG Vorbis file in memory; a negative value and *error when it is not one.
+double audioClipLength(const uint8_t* data, size_t size, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context that
+// draws the scene, the screen images and the GUI, reads the real mouse,
+// fingers, keyboard and gamepads into Input, and plays sound (opened apart
+// from video; a missing sound device never fails the game).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/result.h"
+
+namespace engine {
+
+/// How the window is opened.
+struct WindowOptions {
+  std::string title = "stuntbike";  ///< window title
+  int width = 1280;                 ///< client width (pixels)
+  int height = 720;                 ///< client height (pixels)
+  bool fullscreen = false;          ///< start in desktop fullscreen (F11 / Alt+Enter toggle)
+  bool benchmark = false;           ///< no vsync or frame cap; prints "frames F, seconds S, fps R" at exit
+  std::filesystem::path screenshotPath;  ///< write a PNG of the screen here (empty: none)
+  float screenshotAt = 0;                ///< run time (s, unscaled) of that screenshot
+};
+
+/// Opens the window, GL context and sound; an error (e.g. no display) when the window cannot open.
+Result<std::unique_ptr<EngineSystem>> createWindowSystem(const WindowOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+// Sections: opening · frame hooks · events · screenshots · the benchmark line
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/sdl_input.h"
+#include "audio/audio_device.h"
+#include "core/engine_state.h"
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/window.h"
+#include "render/gl_api.h"
+#include "render/gl_renderer.h"
+#include "render/resource_hooks.h"
+#include "render/screenshot.h"
+
+namespace engine {
+
+namespace {
+
+class WindowSystem final : public EngineSystem {
+ public:
+  ~WindowSystem() override;
+  static Result<std::unique_ptr<EngineSystem>> open(const WindowOptions& o);
+
+  void readInput() override;
+  void render() override;
+  void present() override;
+  void endFrame() override;
+
+ private:
+  WindowSystem() = default;
+  void handleWindowKey(const SDL_Event& e);
+  void toggleFullscreen();
+  void updateSizes();
+  void saveScreenshot(const std::filesystem::path& file);
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<AudioDevice> audio_;
+  SdlInputMapper mapper_;
+  int pixelW_ = 0, pixelH_ = 0;
+  bool screenshotTaken_ = false;
+  bool f12Requested_ = false;
+  bool capFrames_ = false;  // no vsync: pace frames ourselves (not in benchmark runs)
+  int frames_ = 0;
+  std::chrono::steady_clock::time_point firstFrame_, lastPresent_;
+};
+
+// SDL picks its offscreen driver when there is no display; only an explicit request may use it.
+bool displayAvailable(std::string* why) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((x && *x) || (wl && *wl)) return true;
+  *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return false;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<EngineSystem>> createWindowSystem(const WindowOptions& options) {
+  return WindowSystem::open(options);
+}
+
+// ---- opening -----------------------------------------------------------------
+
+Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o) {
+  auto fail = [](std::string why) {
+    return Error{"cannot open the game window: " + why +
+                 ". Run with --headless, or under a virtual display: xvfb-run -a stuntbike"};
+  };
+  std::string why;
+  if (!displayAvailable(&why)) return fail(why);
+  if (o.width <= 0 || o.height <= 0)
+    return fail("bad window size " + std::to_string(o.width) + " x " + std::to_string(o.height));
+  // Mesa waits for a (virtual) vertical blank on every swap unless told not to, even with swap interval 0.
+  if (o.benchmark) setenv("vblank_mode", "0", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+  std::unique_ptr<WindowSystem> w(new WindowSystem());
+  w->options_ = o;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                o.height, flags);
+  if (!w->window_) return fail(SDL_GetError());
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  const char* missing = nullptr;
+  if (!gl::load(&SDL_GL_GetProcAddress, &missing)) return fail(std::string("OpenGL lacks ") + missing);
+  auto renderer = GlRenderer::create();
+  if (!renderer) return fail(renderer.error());
+  w->renderer_ = std::move(renderer).value();
+
+  // Under Xvfb setting the swap interval reports an error while working; it is never fatal.
+  if (o.benchmark) {
+    SDL_GL_SetSwapInterval(0);
+  } else if (SDL_GL_SetSwapInterval(1) != 0) {
+    w->capFrames_ = true;
+  }
+  Debug::Log(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
+             reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
+
+  installResourceHooks(true);
+  w->mapper_.setMouseAsTouch(!Settings::Has("input.mouseAsTouch") || Settings::GetBool("input.mouseAsTouch"));
+  // Sound is opened apart from video: a missing device never stops the game.
+  w->audio_ = AudioDevice::open();
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
+    Debug::Log(std::string("window: no gamepad support: ") + SDL_GetError());
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i)) break;
+  w->updateSizes();
+  return std::unique_ptr<EngineSystem>(std::move(w));
+}
+
+WindowSystem::~WindowSystem() {
+  if (options_.benchmark && frames_ > 0) {
+    double s = std::chrono::duration<double>(lastPresent_ - firstFrame_).count();
+    std::printf("frames %d, seconds %.3f, fps %.1f\n", frames_, s, s > 0 ? (frames_ - 1) / s : 0.0);
+    std::fflush(stdout);
+  }
+  audio_.reset();
+  if (context_) {
+    renderer_.reset();
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  installResourceHooks(false);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+}
+
+void WindowSystem::updateSizes() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+  mapper_.setSizes(ww, wh, pixelW_, pixelH_);
+  if (pixelW_ > 0 && pixelH_ > 0 && (pixelW_ != Screen::width() || pixelH_ != Screen::height()))
+    Screen::setSize(pixelW_, pixelH_);
+}
+
+// ---- frame hooks -------------------------------------------------------------
+
+void WindowSystem::readInput() {
+  InputSystem& in = engineState().input;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        Application::Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper_.releaseAll(in);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+          if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL))
+            SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
+        break;
+      case SDL_KEYDOWN:
+        handleWindowKey(e);
+        mapper_.handle(e, in);
+        break;
+      default:
+        mapper_.handle(e, in);
+    }
+  }
+}
+
+void WindowSystem::handleWindowKey(const SDL_Event& e) {
+  if (e.key.repeat) return;
+  SDL_Keycode k = e.key.keysym.sym;
+  if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) toggleFullscreen();
+  if (k == SDLK_F12) f12Requested_ = true;
+}
+
+void WindowSystem::toggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Debug::LogWarning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+  updateSizes();
+}
+
+void WindowSystem::render() { renderer_->renderScene(pixelW_, pixelH_); }
+
+void WindowSystem::present() {
+  renderer_->renderGui(pixelW_, pixelH_, engineState().gui.drawList());
+  if (!options_.screenshotPath.empty() && !screenshotTaken_ &&
+      Time::unscaledTime() + 1e-4f >= options_.screenshotAt) {
+    screenshotTaken_ = true;
+    saveScreenshot(options_.screenshotPath);
+  }
+  if (f12Requested_) {
+    f12Requested_ = false;
+    char name[64];
+    std::snprintf(name, sizeof name, "stuntbike-%lld.png",
+                  static_cast<long long>(std::chrono::system_clock::now().time_since_epoch() /
+                                         std::chrono::seconds(1)));
+    saveScreenshot(name);
+  }
+  SDL_GL_SwapWindow(window_);
+  auto now = std::chrono::steady_clock::now();
+  if (capFrames_) {
+    // Without vsync, hold frames to about 60 per second.
+    auto next = lastPresent_ + std::chrono::microseconds(16667);
+    if (frames_ > 0 && now < next) {
+      SDL_Delay(
+          static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+      now = std::chrono::steady_clock::now();
+    }
+  }
+  if (frames_++ == 0) firstFrame_ = now;
+  lastPresent_ = now;
+}
+
+void WindowSystem::endFrame() {
+  if (audio_) audio_->update();
+}
+
+// ---- screenshots -------------------------------------------------------------
+
+void WindowSystem::saveScreenshot(const std::filesystem::path& file) {
+  std::vector<uint8_t> px = renderer_->readPixels(pixelW_, pixelH_);
+  std::string error;
+  if (writePng(file, pixelW_, pixelH_, px, &error))
+    Debug::Log("screenshot written to " + file.string());
+  else
+    Debug::LogWarning("screenshot: " + error);
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "audio/audio_device.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <unordered_set>
+
+#include "engine/audio_source.h"
+#include "engine/debug.h"
+#include "engine/math.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+
+namespace engine {
+
+namespace {
+AudioDevice* g_current = nullptr;
+constexpr int kChannels = 32;
+
+// Opens SDL audio and the mixer on whatever driver SDL picks; an empty string on success, else the reason.
+std::string tryOpen() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why;
+  }
+  return {};
+}
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::open() {
+  std::unique_ptr<AudioDevice> dev(new AudioDevice());
+  std::string why = tryOpen();
+  if (!why.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string dummyWhy = tryOpen();
+    if (!dummyWhy.empty()) {
+      Debug::LogWarning("audio: no usable sound device (" + why + "), and SDL's dummy driver failed too (" +
+                        dummyWhy + "); the game runs without sound");
+      return dev;
+    }
+    Debug::LogWarning("audio: no usable sound device (" + why +
+                      "); using SDL's dummy driver, nothing will be heard");
+  }
+  Mix_Init(MIX_INIT_OGG);
+  Mix_AllocateChannels(kChannels);
+  dev->channelOwner_.assign(kChannels, 0);
+  dev->open_ = true;
+  if (const char* d = SDL_GetCurrentAudioDriver()) dev->driver_ = d;
+  g_current = dev.get();
+  return dev;
+}
+
+AudioDevice::~AudioDevice() {
+  if (g_current == this) g_current = nullptr;
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioDevice* AudioDevice::current() { return g_current; }
+
+bool AudioDevice::decode(const AudioClip& clip, std::string* error) {
+  if (!open_) return true;
+  if (chunkFor(clip)) return true;
+  if (error) *error = clip.path.string() + ": " + Mix_GetError();
+  return false;
+}
+
+Mix_Chunk* AudioDevice::chunkFor(const AudioClip& clip) {
+  std::string key = clip.path.string();
+  if (key.empty()) return nullptr;
+  if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+  if (chunk) chunks_.emplace(key, chunk);
+  return chunk;
+}
+
+void AudioDevice::update() {
+  if (!open_) return;
+  const float master = AudioListener::volume();
+  std::unordered_set<int> live;
+  for (AudioSource* s : AudioSource::all()) {
+    const int id = s->GetInstanceID();
+    live.insert(id);
+    Voice& v = voices_[id];
+    const bool owns = v.channel >= 0 && channelOwner_[v.channel] == id;
+    const bool sounding = owns && Mix_Playing(v.channel);
+    if (!s->isPlaying()) {
+      if (sounding) Mix_HaltChannel(v.channel);
+      v.serial = s->playSerial();
+      continue;
+    }
+    // A new Play, or a clip that has ended on the device while the source now loops: (re)start the voice.
+    bool restart = v.serial != s->playSerial() || (!sounding && s->loop);
+    if (restart) {
+      if (Time::unscaledTime() < s->startTime()) continue;  // a delayed start not due yet
+      if (sounding) Mix_HaltChannel(v.channel);
+      Mix_Chunk* chunk = s->clip ? chunkFor(*s->clip) : nullptr;
+      v.serial = s->playSerial();
+      v.channel = -1;
+      if (!chunk) continue;
+      int ch = Mix_PlayChannel(-1, chunk, s->loop ? -1 : 0);
+      if (ch < 0) continue;  // every channel busy: this sound is skipped
+      v.channel = ch;
+      v.looping = s->loop;
+      channelOwner_[ch] = id;
+    }
+    if (v.channel >= 0 && channelOwner_[v.channel] == id) {
+      float level = s->mute ? 0.0f : Mathf::Clamp01(s->volume) * master;
+      Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+    }
+  }
+  // Sources that were disabled or destroyed fall silent.
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (live.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.channel >= 0 && channelOwner_[it->second.channel] == it->first) {
+      Mix_HaltChannel(it->second.channel);
+      channelOwner_[it->second.channel] = 0;
+    }
+    it = voices_.erase(it);
+  }
+}
+
+}  // namespace engine

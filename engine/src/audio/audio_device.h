@@ -1,0 +1,56 @@
+#pragma once
+// The sound device: SDL_mixer opened apart from video. With no usable device it
+// retries SDL's dummy driver (one warning); if even that fails, sources keep their
+// logical state and nothing is heard. Each frame, update() makes the device play
+// what the AudioSources say.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+class AudioDevice {
+ public:
+  /// Opens the device (never fails: see usable() and driver()).
+  static std::unique_ptr<AudioDevice> open();
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  /// The device that plays clips now, or nullptr (headless, or not opened).
+  static AudioDevice* current();
+
+  /// True when the mixer is open (perhaps on the dummy driver).
+  bool usable() const { return open_; }
+  /// SDL's audio driver name ("pulseaudio", "alsa", "dummy", …; empty when unusable).
+  const std::string& driver() const { return driver_; }
+
+  /// Decodes the clip's file into a mixer chunk (cached by file); false and *error if it does not decode.
+  bool decode(const AudioClip& clip, std::string* error);
+  /// Starts, stops and re-levels voices to match every AudioSource and the listener volume.
+  void update();
+
+ private:
+  AudioDevice() = default;
+  Mix_Chunk* chunkFor(const AudioClip& clip);
+  struct Voice {
+    int channel = -1;
+    uint32_t serial = 0;
+    bool looping = false;
+  };
+  bool open_ = false;
+  std::string driver_;
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file path
+  std::unordered_map<int, Voice> voices_;               // by source instance id
+  std::vector<int> channelOwner_;                       // source instance id per channel (0 = free)
+};
+
+}  // namespace engine

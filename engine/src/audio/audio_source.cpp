@@ -1,0 +1,70 @@
+#include "engine/audio_source.h"
+
+#include <cmath>
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "render/component_list.h"
+
+namespace engine {
+
+namespace {
+std::vector<AudioSource*>& sources() {
+  static std::vector<AudioSource*> list;
+  return list;
+}
+float g_masterVolume = 1;
+double now() { return Time::unscaledTime(); }
+}  // namespace
+
+float AudioListener::volume() { return g_masterVolume; }
+void AudioListener::setVolume(float v) { g_masterVolume = std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
+
+void AudioSource::Play() { PlayDelayed(0); }
+
+void AudioSource::PlayDelayed(float delaySeconds) {
+  ++serial_;
+  if (!clip) {
+    requested_ = false;
+    Debug::LogWarning("AudioSource on \"" + gameObject()->name + "\": Play with no clip");
+    return;
+  }
+  requested_ = true;
+  startTime_ = now() + (std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0);
+}
+
+void AudioSource::Stop() {
+  if (requested_) ++serial_;
+  requested_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+  if (!requested_ || !clip) return false;
+  if (loop) return true;
+  return now() < startTime_ + clip->length;
+}
+
+float AudioSource::time() const {
+  if (!isPlaying()) return 0;
+  double elapsed = now() - startTime_;
+  if (elapsed <= 0) return 0;
+  if (loop && clip->length > 0) elapsed = std::fmod(elapsed, static_cast<double>(clip->length));
+  return static_cast<float>(elapsed);
+}
+
+const std::vector<AudioSource*>& AudioSource::all() { return sources(); }
+
+void AudioSource::OnEnable() {
+  listAdd(sources(), this);
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+  listRemove(sources(), this);
+}
+
+AudioSource::~AudioSource() { listRemove(sources(), this); }
+
+}  // namespace engine

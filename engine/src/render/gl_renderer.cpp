@@ -1,0 +1,720 @@
+// Sections: shaders · set-up · textures · cameras and meshes · shadows ·
+// particles and 3D text · screen overlays · GUI · sprite batch · read-back
+
+#include "render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/application.h"
+#include "engine/camera.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/gui.h"
+#include "engine/light.h"
+#include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
+#include "engine/screen_image.h"
+#include "engine/screen_text.h"
+#include "engine/text_mesh.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "render/gl_api.h"
+#include "render/primitives.h"
+#include "render/texture_decode.h"
+
+namespace engine {
+
+using namespace gl;
+
+// ---- shaders -----------------------------------------------------------------
+
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel, uNormal, uViewProj, uLightViewProj;
+out vec3 vNormal; out vec2 vUv; out vec3 vWorld; out vec4 vLight;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(uNormal) * aNormal;
+  vUv = vec2(aUv.x, 1.0 - aUv.y);
+  vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+})";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal; in vec2 vUv; in vec3 vWorld; in vec4 vLight;
+uniform vec4 uColor; uniform int uHasTex; uniform sampler2D uTex;
+uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap; uniform int uUseShadow;
+uniform int uPointCount; uniform vec4 uPointPos[4]; uniform vec3 uPointColor[4];
+out vec4 frag;
+void main() {
+  vec4 base = uColor;
+  if (uHasTex == 1) base *= texture(uTex, vUv);
+  vec3 n = normalize(vNormal);
+  float lit = max(dot(n, -uLightDir), 0.0);
+  if (uUseShadow == 1 && lit > 0.0) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+      float bias = 0.0015 + 0.003 * (1.0 - lit);
+      vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+      float s = 0.0;
+      for (int i = -1; i <= 1; i += 2)
+        for (int j = -1; j <= 1; j += 2) s += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel * 0.75, p.z - bias));
+      lit *= 0.25 + 0.75 * (s * 0.25);
+    }
+  }
+  vec3 light = uAmbient + uLightColor * lit;
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPos[i].xyz - vWorld;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+    light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
+  }
+  frag = vec4(base.rgb * light, base.a);
+})";
+
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
+
+const char* kShadowFs = R"(#version 330 core
+void main() {})";
+
+const char* kSpriteVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv; out vec4 vColor;
+void main() { vUv = aUv; vColor = aColor; gl_Position = uMatrix * vec4(aPos, 1.0); })";
+
+const char* kSpriteFs = R"(#version 330 core
+in vec2 vUv; in vec4 vColor;
+uniform sampler2D uTex; uniform int uMode;
+out vec4 frag;
+void main() {
+  if (uMode == 2) frag = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+  else frag = vColor * texture(uTex, vUv);
+})";
+
+uint32_t compile(GLenum kind, const char* src, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    *error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+uint32_t link(const char* vs, const char* fs, std::string* error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) return glDeleteShader(v), 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    *error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+uint32_t makeTexture(int w, int h, GLenum format, const void* pixels, bool smooth, bool mipmaps) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE,
+               pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (smooth ? GL_LINEAR : GL_NEAREST));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+constexpr float kFullUv[4] = {0, 0, 1, 1};
+
+Vector3 lossyScaleOf(const Transform* t) { return t->lossyScale(); }
+
+}  // namespace
+
+// ---- set-up ------------------------------------------------------------------
+
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create() {
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  std::string error;
+  if (!r->init(&error)) return Error{"renderer: " + error};
+  return r;
+}
+
+bool GlRenderer::init(std::string* error) {
+  meshProgram_ = link(kMeshVs, kMeshFs, error);
+  shadowProgram_ = meshProgram_ ? link(kShadowVs, kShadowFs, error) : 0;
+  spriteProgram_ = shadowProgram_ ? link(kSpriteVs, kSpriteFs, error) : 0;
+  if (!spriteProgram_) return false;
+  auto u = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
+  mu_ = {u("uModel"),     u("uNormal"),    u("uViewProj"),   u("uLightViewProj"), u("uColor"),
+         u("uHasTex"),    u("uTex"),       u("uLightDir"),   u("uLightColor"),    u("uAmbient"),
+         u("uShadowMap"), u("uUseShadow"), u("uPointCount"), u("uPointPos[0]"),   u("uPointColor[0]")};
+  shadowMvp_ = glGetUniformLocation(shadowProgram_, "uMvp");
+  spriteMatrix_ = glGetUniformLocation(spriteProgram_, "uMatrix");
+  spriteModeLoc_ = glGetUniformLocation(spriteProgram_, "uMode");
+  spriteTexLoc_ = glGetUniformLocation(spriteProgram_, "uTex");
+
+  for (int i = 0; i < 6; ++i) {
+    MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(i));
+    GpuMesh& m = meshes_[i];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    m.indexCount = static_cast<int>(data.indices.size());
+  }
+
+  glGenVertexArrays(1, &spriteVao_);
+  glBindVertexArray(spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(12));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(20));
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTex_ = makeTexture(1, 1, GL_RGBA, white, false, false);
+  // A soft round dot for particles.
+  constexpr int kDot = 32;
+  std::vector<uint8_t> dot(kDot * kDot * 4);
+  for (int y = 0; y < kDot; ++y)
+    for (int x = 0; x < kDot; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1,
+            dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+      float a = Mathf::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+      uint8_t* p = &dot[static_cast<size_t>((y * kDot + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::sqrt(a) * 255);
+    }
+  particleTex_ = makeTexture(kDot, kDot, GL_RGBA, dot.data(), true, false);
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Debug::LogWarning("renderer: no shadow map on this GL driver; drawing without shadows");
+    shadowsOn_ = false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  glDeleteVertexArrays(1, &spriteVao_);
+  glDeleteBuffers(1, &spriteVbo_);
+  for (auto& [id, up] : textures_) {
+    if (auto t = up.owner.lock()) t->backendId = 0;
+    glDeleteTextures(1, &id);
+  }
+  for (FontAtlas* a : fonts_.atlases()) glDeleteTextures(1, &a->textureId);
+  glDeleteTextures(1, &whiteTex_);
+  glDeleteTextures(1, &particleTex_);
+  glDeleteTextures(1, &shadowTex_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(shadowProgram_);
+  glDeleteProgram(spriteProgram_);
+}
+
+// ---- textures ----------------------------------------------------------------
+
+uint32_t GlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
+  if (!tex) return 0;
+  auto it = tex->backendId ? textures_.find(tex->backendId) : textures_.end();
+  if (it != textures_.end() && it->second.owner.lock() == tex && it->second.version == tex->version)
+    return tex->backendId;
+  // Headless loading kept only the size: decode the file now that it is shown.
+  if (tex->rgba.empty() && !tex->path.empty()) {
+    std::string error;
+    if (!loadTextureFile(*tex, &error)) {
+      Debug::LogWarning("texture \"" + tex->name + "\": " + error);
+      tex->path.clear();  // one warning, not one per frame
+    }
+  }
+  if (tex->rgba.size() != static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4 ||
+      tex->width <= 0)
+    return 0;
+  if (it != textures_.end() && it->second.owner.lock() == tex) {
+    glDeleteTextures(1, &tex->backendId);
+    textures_.erase(it);
+  }
+  uint32_t id = makeTexture(tex->width, tex->height, GL_RGBA, tex->rgba.data(), true, true);
+  tex->backendId = id;
+  textures_[id] = {tex, tex->version};
+  return id;
+}
+
+void GlRenderer::sweepTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->first);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+uint32_t GlRenderer::atlasTexture(FontAtlas& atlas) {
+  if (!atlas.textureId)
+    atlas.textureId = makeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data(), true, false);
+  return atlas.textureId;
+}
+
+// ---- cameras and meshes ------------------------------------------------------
+
+void GlRenderer::renderScene(int width, int height) {
+  stats_ = {};
+  if (++frames_ % 300 == 0) sweepTextures();
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (ParticleSystem* p : ParticleSystem::all()) p->simulate(Time::deltaTime());
+
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  shadowReady_ = false;
+  if (Camera* main = Camera::main(); main && shadowsOn_) renderShadowMap(*main);
+  for (Camera* c : cams) drawCamera(*c, width, height);
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  drawScreenOverlays(width, height);
+}
+
+void GlRenderer::drawCamera(Camera& cam, int width, int height) {
+  Rect px = cam.pixelRect();
+  // The camera reads Screen::width/height; the framebuffer may differ for a moment during a resize.
+  float sx = static_cast<float>(width) / static_cast<float>(std::max(1, Screen::width()));
+  float sy = static_cast<float>(height) / static_cast<float>(std::max(1, Screen::height()));
+  int x = static_cast<int>(std::lround(px.x * sx)), y = static_cast<int>(std::lround(px.y * sy));
+  int w = static_cast<int>(std::lround(px.width * sx)), h = static_cast<int>(std::lround(px.height * sy));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  Color bg = cam.backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(cam.clearDepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+
+  const Transform* t = cam.transform();
+  float aspect = static_cast<float>(w) / static_cast<float>(h);
+  float n = std::max(cam.nearClipPlane, 0.001f), f = std::max(cam.farClipPlane, n + 0.01f);
+  Mat4 proj = cam.orthographic ? Mat4::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                             -cam.orthographicSize, cam.orthographicSize, n, f)
+                               : Mat4::perspective(cam.fieldOfView, aspect, n, f);
+  Mat4 viewProj = proj * Mat4::view(t->position(), t->rotation());
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  drawMeshes(viewProj, t->position(), false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawMeshes(viewProj, t->position(), true);
+  drawParticles(cam, viewProj);
+  drawTextMeshes(viewProj);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass) {
+  struct Item {
+    MeshRenderer* r;
+    float dist;
+  };
+  std::vector<Item> items;
+  for (MeshRenderer* r : MeshRenderer::all()) {
+    bool transparent = r->material.color.a < 0.999f;
+    if (transparent != transparentPass || r->material.color.a <= 0 || !r->enabled()) continue;
+    items.push_back({r, transparentPass ? (r->transform()->position() - eye).sqrMagnitude() : 0});
+  }
+  if (items.empty()) return;
+  if (transparentPass)
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.dist > b.dist; });
+
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, lightViewProj_.m);
+  // The first enabled directional light lights the scene; without one, a soft light from the upper left.
+  Vector3 dir = Vector3{0.4f, -0.8f, 0.45f}.normalized();
+  Color lc{0.75f, 0.75f, 0.72f, 1};
+  float pointPos[16] = {}, pointColor[12] = {};
+  int points = 0;
+  bool haveDir = false;
+  for (Light* l : Light::allLights()) {
+    Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+    if (l->kind() == LightType::Directional && !haveDir) {
+      haveDir = true;
+      dir = l->transform()->forward();
+      lc = c;
+    } else if (l->kind() == LightType::Point && points < 4) {
+      Vector3 p = l->transform()->position();
+      float* pp = &pointPos[points * 4];
+      pp[0] = p.x, pp[1] = p.y, pp[2] = p.z, pp[3] = std::max(l->range, 0.01f);
+      float* pc = &pointColor[points * 3];
+      pc[0] = c.r, pc[1] = c.g, pc[2] = c.b;
+      ++points;
+    }
+  }
+  Color amb = Light::ambientLight();
+  glUniform3f(mu_.lightDir, dir.x, dir.y, dir.z);
+  glUniform3f(mu_.lightColor, lc.r, lc.g, lc.b);
+  glUniform3f(mu_.ambient, amb.r, amb.g, amb.b);
+  glUniform1i(mu_.pointCount, points);
+  glUniform4fv(mu_.pointPos, 4, pointPos);
+  glUniform3fv(mu_.pointColor, 4, pointColor);
+  glUniform1i(mu_.tex, 0);
+  glUniform1i(mu_.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE0);
+
+  int boundMesh = -1;
+  uint32_t boundTex = 0;
+  for (const Item& it : items) {
+    MeshRenderer* r = it.r;
+    const Transform* t = r->transform();
+    Mat4 model = Mat4::trs(t->position(), t->rotation(), lossyScaleOf(t));
+    int mesh = static_cast<int>(r->primitive());
+    if (mesh != boundMesh) glBindVertexArray(meshes_[mesh].vao), boundMesh = mesh;
+    uint32_t tex = textureFor(r->material.mainTexture);
+    if (tex != boundTex) glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_), boundTex = tex;
+    Color c = r->material.color;
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, model.m);
+    glUniformMatrix4fv(mu_.normal, 1, GL_FALSE, model.normalMatrix().m);
+    glUniform4f(mu_.color, c.r, c.g, c.b, c.a);
+    glUniform1i(mu_.hasTex, tex ? 1 : 0);
+    glUniform1i(mu_.useShadow, shadowReady_ && r->receiveShadows ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+  }
+  glBindVertexArray(0);
+}
+
+// ---- shadows -----------------------------------------------------------------
+
+void GlRenderer::renderShadowMap(const Camera& cam) {
+  Light* sun = nullptr;
+  for (Light* l : Light::allLights())
+    if (l->kind() == LightType::Directional) {
+      sun = l;
+      break;
+    }
+  if (!sun || !sun->shadows) return;
+  // A box of light space around what the main camera looks at: a side view sees a band of track.
+  const Transform* ct = cam.transform();
+  Vector3 focus = ct->position() + ct->forward() * 25.0f;
+  Quaternion lightRot = sun->transform()->rotation();
+  constexpr float kHalf = 40, kDepth = 120;
+  Mat4 view = Mat4::view(focus - lightRot * Vector3::forward() * (kDepth / 2), lightRot);
+  lightViewProj_ = Mat4::ortho(-kHalf, kHalf, -kHalf, kHalf, 0.1f, kDepth) * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);
+  glUseProgram(shadowProgram_);
+  int bound = -1;
+  for (MeshRenderer* r : MeshRenderer::all()) {
+    if (!r->castShadows || r->material.color.a < 0.5f) continue;
+    const Transform* t = r->transform();
+    Mat4 mvp = lightViewProj_ * Mat4::trs(t->position(), t->rotation(), lossyScaleOf(t));
+    int mesh = static_cast<int>(r->primitive());
+    if (mesh != bound) glBindVertexArray(meshes_[mesh].vao), bound = mesh;
+    glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, mvp.m);
+    glDrawElements(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowReady_ = true;
+}
+
+// ---- particles and 3D text ---------------------------------------------------
+
+void GlRenderer::drawParticles(const Camera& cam, const Mat4& viewProj) {
+  if (ParticleSystem::all().empty()) return;
+  Quaternion rot = cam.transform()->rotation();
+  Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
+  spriteBegin(viewProj);
+  for (ParticleSystem* ps : ParticleSystem::all()) {
+    for (const Particle& p : ps->particles()) {
+      float life = p.lifetime > 0 ? Mathf::Clamp01(p.age / p.lifetime) : 1;
+      Color c = ps->startColor;
+      c.a *= 1 - life;
+      float h = ps->startSize * 0.5f;
+      Vector3 corners[4] = {p.position - right * h - up * h, p.position + right * h - up * h,
+                            p.position + right * h + up * h, p.position - right * h + up * h};
+      spriteQuad(particleTex_, SpriteMode::Picture, corners, kFullUv, c);
+    }
+  }
+  spriteFlush();
+}
+
+void GlRenderer::drawTextMeshes(const Mat4& viewProj) {
+  if (TextMesh::all().empty()) return;
+  spriteBegin(viewProj);
+  std::vector<GlyphQuad> quads;
+  for (TextMesh* tm : TextMesh::all()) {
+    if (tm->text.empty() || tm->color.a <= 0) continue;
+    FontAtlas* atlas = fonts_.get(tm->font ? tm->font->path : std::filesystem::path(), 48);
+    if (!atlas) continue;
+    uint32_t tex = atlasTexture(*atlas);
+    float k = tm->lineHeight() / atlas->lineHeight();  // metres per atlas pixel
+    TextAnchor a = tm->anchorKind();
+    int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
+    auto lines = splitLines(tm->text);
+    float blockH = atlas->lineHeight() * static_cast<float>(lines.size());
+    float top = row == 0 ? 0 : row == 1 ? -blockH / 2 : -blockH;  // pixels, y down from the anchor
+    const Transform* t = tm->transform();
+    Mat4 model = Mat4::trs(t->position(), t->rotation(), lossyScaleOf(t));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      float w = atlas->lineWidth(lines[i]);
+      float x = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
+      quads.clear();
+      atlas->layoutLine(lines[i], x, top + atlas->ascent() + atlas->lineHeight() * static_cast<float>(i),
+                        quads);
+      for (const GlyphQuad& q : quads) {
+        // Atlas pixels (y down) → the object's plane (y up), scaled to metres.
+        Vector3 c[4] = {
+            model.transformPoint({q.x0 * k, -q.y1 * k, 0}), model.transformPoint({q.x1 * k, -q.y1 * k, 0}),
+            model.transformPoint({q.x1 * k, -q.y0 * k, 0}), model.transformPoint({q.x0 * k, -q.y0 * k, 0})};
+        float uv[4] = {q.u0, q.v1, q.u1, q.v0};
+        spriteQuad(tex, SpriteMode::Glyphs, c, uv, tm->color);
+      }
+    }
+  }
+  spriteFlush();
+}
+
+// ---- screen overlays ---------------------------------------------------------
+
+void GlRenderer::drawScreenOverlays(int width, int height) {
+  auto images = ScreenImage::ActiveSorted();
+  auto texts = ScreenText::ActiveSorted();
+  if (images.empty() && texts.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Pixels with the origin top left, y down, in screen units (scaled when the framebuffer differs).
+  float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  (void)width, (void)height;
+  spriteBegin(Mat4::ortho(0, sw, sh, 0, -1, 1));
+  // Images and texts interleave by depth, back to front.
+  size_t i = 0, j = 0;
+  while (i < images.size() || j < texts.size()) {
+    bool image = j >= texts.size() || (i < images.size() && images[i]->depth() <= texts[j]->depth());
+    if (image) {
+      ScreenImage* img = images[i++];
+      uint32_t tex = textureFor(img->texture);
+      if (!tex) continue;
+      Rect r = img->screenRect();
+      Rect top{r.xMin(), sh - r.yMax(), std::fabs(r.width), std::fabs(r.height)};
+      // Textures are stored top row first; a negative inset size mirrors the picture.
+      float uv[4] = {r.width < 0 ? 1.f : 0.f, r.height < 0 ? 1.f : 0.f, r.width < 0 ? 0.f : 1.f,
+                     r.height < 0 ? 0.f : 1.f};
+      spriteRect(tex, SpriteMode::Picture, top, uv, img->drawColor());
+    } else {
+      ScreenText* st = texts[j++];
+      if (st->text.empty()) continue;
+      FontAtlas* atlas = fonts_.get(st->font ? st->font->path : std::filesystem::path(),
+                                    st->fontSize > 0 ? st->fontSize : 16);
+      if (!atlas) continue;
+      Vector2 p = st->screenPosition();
+      spriteText(atlas, st->text, Rect{p.x, sh - p.y, 0, 0}, static_cast<int>(st->anchorValue()),
+                 static_cast<int>(st->alignmentValue()), st->color);
+    }
+  }
+  spriteFlush();
+}
+
+// ---- GUI ---------------------------------------------------------------------
+
+void GlRenderer::renderGui(int width, int height, const std::vector<GuiDrawCommand>& list) {
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, width, height);
+  if (list.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  spriteBegin(Mat4::ortho(0, sw, sh, 0, -1, 1));
+  for (const GuiDrawCommand& cmd : list) {
+    if (uint32_t bg = textureFor(cmd.style.background))
+      spriteRect(bg, SpriteMode::Picture, cmd.rect, kFullUv, Color::white());
+    if (uint32_t img = textureFor(cmd.image))
+      spriteRect(img, SpriteMode::Picture, cmd.rect, kFullUv, Color::white());
+    if (cmd.text.empty()) continue;
+    int size = cmd.style.fontSize > 0 ? cmd.style.fontSize : 16;
+    FontAtlas* atlas = fonts_.get(cmd.style.font ? cmd.style.font->path : std::filesystem::path(), size);
+    if (!atlas) continue;
+    int a = static_cast<int>(cmd.style.alignment);
+    spriteText(atlas, cmd.text, cmd.rect, a, a % 3, cmd.style.textColor);
+  }
+  spriteFlush();
+}
+
+// ---- sprite batch ------------------------------------------------------------
+
+void GlRenderer::spriteBegin(const Mat4& transform) {
+  spriteFlush();
+  spriteTransform_ = transform;
+}
+
+void GlRenderer::spriteQuad(uint32_t tex, SpriteMode mode, const Vector3 c[4], const float uv[4], Color col) {
+  if (tex != spriteTex_ || mode != spriteMode_) {
+    spriteFlush();
+    spriteTex_ = tex;
+    spriteMode_ = mode;
+  }
+  // uv: u0, v0 at corner 0 (lower left on screen), u1, v1 at corner 2.
+  SpriteVertex v[4] = {{c[0].x, c[0].y, c[0].z, uv[0], uv[1], col.r, col.g, col.b, col.a},
+                       {c[1].x, c[1].y, c[1].z, uv[2], uv[1], col.r, col.g, col.b, col.a},
+                       {c[2].x, c[2].y, c[2].z, uv[2], uv[3], col.r, col.g, col.b, col.a},
+                       {c[3].x, c[3].y, c[3].z, uv[0], uv[3], col.r, col.g, col.b, col.a}};
+  for (int i : {0, 1, 2, 0, 2, 3}) spriteVerts_.push_back(v[i]);
+  ++stats_.quads;
+}
+
+void GlRenderer::spriteRect(uint32_t tex, SpriteMode mode, Rect r, const float uv[4], Color c) {
+  // y grows downwards here; the texture's top row is v = 0 at the rectangle's top.
+  Vector3 corners[4] = {
+      {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}, {r.x, r.y, 0}};
+  float flipped[4] = {uv[0], uv[3], uv[2], uv[1]};
+  spriteQuad(tex, mode, corners, flipped, c);
+}
+
+void GlRenderer::spriteText(FontAtlas* atlas, std::string_view text, Rect box, int anchor, int alignment,
+                            Color c) {
+  uint32_t tex = atlasTexture(*atlas);
+  auto lines = splitLines(text);
+  std::vector<float> widths;
+  float blockW = 0;
+  for (auto l : lines) blockW = std::max(blockW, widths.emplace_back(atlas->lineWidth(l)));
+  float blockH = atlas->lineHeight() * static_cast<float>(lines.size());
+  int col = anchor % 3, row = anchor / 3;
+  float left = box.x + (col == 0 ? 0 : col == 1 ? (box.width - blockW) / 2 : box.width - blockW);
+  float top = box.y + (row == 0 ? 0 : row == 1 ? (box.height - blockH) / 2 : box.height - blockH);
+  std::vector<GlyphQuad> quads;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float x = left + (alignment == 0 ? 0 : alignment == 1 ? (blockW - widths[i]) / 2 : blockW - widths[i]);
+    quads.clear();
+    atlas->layoutLine(lines[i], std::round(x),
+                      std::round(top + atlas->ascent() + atlas->lineHeight() * static_cast<float>(i)), quads);
+    for (const GlyphQuad& q : quads) {
+      float uv[4] = {q.u0, q.v0, q.u1, q.v1};
+      Vector3 corners[4] = {{q.x0, q.y1, 0}, {q.x1, q.y1, 0}, {q.x1, q.y0, 0}, {q.x0, q.y0, 0}};
+      float quv[4] = {uv[0], uv[3], uv[2], uv[1]};
+      spriteQuad(tex, SpriteMode::Glyphs, corners, quv, c);
+    }
+  }
+}
+
+void GlRenderer::spriteFlush() {
+  if (spriteVerts_.empty()) return;
+  glUseProgram(spriteProgram_);
+  glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, spriteTransform_.m);
+  glUniform1i(spriteModeLoc_, static_cast<int>(spriteMode_));
+  glUniform1i(spriteTexLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTex_ ? spriteTex_ : whiteTex_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVerts_.size() * sizeof(SpriteVertex)),
+               spriteVerts_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteVerts_.size()));
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+  spriteVerts_.clear();
+}
+
+// ---- read-back ---------------------------------------------------------------
+
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom row first; pictures are top row first.
+  std::vector<uint8_t> out(rows.size());
+  size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride,
+                &out[static_cast<size_t>(y) * stride]);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The OpenGL 3.3 renderer: cameras in depth order (meshes with a directional
+// light, shadow map and point lights; particles; 3D text), then the screen
+// images and screen texts, then the GUI draw list. Needs a current GL context.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/result.h"
+#include "render/font_atlas.h"
+#include "render/mat4.h"
+
+namespace engine {
+
+class Texture;
+class Camera;
+struct GuiDrawCommand;
+
+/// Per-frame counts, for benchmarks and tests.
+struct RenderStats {
+  int drawCalls = 0;  ///< GL draw calls issued
+  int meshes = 0;     ///< mesh renderers drawn (all cameras)
+  int quads = 0;      ///< 2D and billboard quads
+};
+
+class GlRenderer {
+ public:
+  /// Compiles shaders and builds meshes; an error when the context lacks something.
+  static Result<std::unique_ptr<GlRenderer>> create();
+  ~GlRenderer();
+
+  /// Draws every camera's view and then the screen images and texts into a w × h framebuffer.
+  void renderScene(int width, int height);
+  /// Draws the GUI draw list (origin top left) over everything.
+  void renderGui(int width, int height, const std::vector<GuiDrawCommand>& list);
+  /// Reads the framebuffer as RGBA, top row first.
+  std::vector<uint8_t> readPixels(int width, int height);
+  /// Counts of the last frame.
+  const RenderStats& stats() const { return stats_; }
+  /// Turns the directional light's shadow map on or off (default on).
+  void setShadows(bool on) { shadowsOn_ = on; }
+
+ private:
+  GlRenderer() = default;
+  struct GpuMesh {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+  };
+  struct SpriteVertex {
+    float x, y, z, u, v, r, g, b, a;
+  };
+  enum class SpriteMode { Solid = 0, Picture = 1, Glyphs = 2 };
+
+  bool init(std::string* error);
+  uint32_t textureFor(const std::shared_ptr<Texture>& tex);  // 0: nothing to draw with
+  uint32_t atlasTexture(FontAtlas& atlas);
+  void drawCamera(Camera& cam, int width, int height);
+  void renderShadowMap(const Camera& cam);
+  void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
+  void drawParticles(const Camera& cam, const Mat4& viewProj);
+  void drawTextMeshes(const Mat4& viewProj);
+  void drawScreenOverlays(int width, int height);
+
+  // Sprite batch: quads of one texture and mode, flushed when either changes.
+  void spriteBegin(const Mat4& transform);
+  void spriteQuad(uint32_t tex, SpriteMode mode, const Vector3 corners[4], const float uv[4], Color c);
+  void spriteRect(uint32_t tex, SpriteMode mode, Rect r, const float uv[4],
+                  Color c);  // pixels, top left, y down
+  void spriteText(FontAtlas* atlas, std::string_view text, Rect box, int anchor, int alignment, Color c);
+  void spriteFlush();
+  void sweepTextures();
+
+  uint32_t meshProgram_ = 0, shadowProgram_ = 0, spriteProgram_ = 0;
+  GpuMesh meshes_[6];
+  uint32_t spriteVao_ = 0, spriteVbo_ = 0;
+  std::vector<SpriteVertex> spriteVerts_;
+  uint32_t spriteTex_ = 0;
+  SpriteMode spriteMode_ = SpriteMode::Solid;
+  Mat4 spriteTransform_;
+  uint32_t whiteTex_ = 0, particleTex_ = 0;
+  uint32_t shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 1024;
+  bool shadowsOn_ = true;
+  bool shadowReady_ = false;
+  Mat4 lightViewProj_;
+  struct Uploaded {
+    std::weak_ptr<Texture> owner;
+    uint32_t version = 0;
+  };
+  std::unordered_map<uint32_t, Uploaded> textures_;
+  int frames_ = 0;
+  FontCache fonts_;
+  RenderStats stats_;
+  struct MeshUniforms {
+    int model, normal, viewProj, lightViewProj, color, hasTex, tex, lightDir, lightColor, ambient, shadowMap,
+        useShadow, pointCount, pointPos, pointColor;
+  } mu_{};
+  int shadowMvp_ = -1, spriteMatrix_ = -1, spriteModeLoc_ = -1, spriteTexLoc_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/mesh_renderer.h"
+
+#include <array>
+#include <cctype>
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "render/component_list.h"
+
+namespace engine {
+
+namespace {
+std::vector<MeshRenderer*>& renderers() {
+  static std::vector<MeshRenderer*> list;
+  return list;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+}  // namespace
+
+bool parsePrimitiveMesh(std::string_view name, PrimitiveMesh* out) {
+  static constexpr std::array<std::pair<std::string_view, PrimitiveMesh>, 6> names{{
+      {"box", PrimitiveMesh::Box},
+      {"sphere", PrimitiveMesh::Sphere},
+      {"cylinder", PrimitiveMesh::Cylinder},
+      {"capsule", PrimitiveMesh::Capsule},
+      {"plane", PrimitiveMesh::Plane},
+      {"quad", PrimitiveMesh::Quad},
+  }};
+  for (auto& [n, p] : names)
+    if (sameIgnoringCase(n, name)) return *out = p, true;
+  return false;
+}
+
+PrimitiveMesh MeshRenderer::primitive() const {
+  PrimitiveMesh p = PrimitiveMesh::Box;
+  if (!parsePrimitiveMesh(mesh, &p) && !warned_) {
+    warned_ = true;
+    Debug::LogWarning("MeshRenderer on \"" + gameObject()->name + "\": unknown mesh \"" + mesh +
+                      "\" (box, sphere, cylinder, capsule, plane or quad); drawn as a box");
+  }
+  return p;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return renderers(); }
+
+void MeshRenderer::OnEnable() { listAdd(renderers(), this); }
+void MeshRenderer::OnDisable() { listRemove(renderers(), this); }
+MeshRenderer::~MeshRenderer() { listRemove(renderers(), this); }
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Vertex data of the primitive meshes (positions in metres, outward normals, uv).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/mesh_renderer.h"
+
+namespace engine {
+
+struct MeshVertex {
+  float px, py, pz;
+  float nx, ny, nz;
+  float u, v;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+
+/// Builds one primitive (see mesh_renderer.h for sizes).
+MeshData buildPrimitive(PrimitiveMesh which);
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+// Audio sources keep their play state and timing without a device; clip
+// lengths come from the file; a device that cannot open falls back to SDL's
+// dummy driver with one warning.
+
+#include "engine/audio_source.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "audio/audio_device.h"
+#include "engine/engine_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+// A mono 16-bit PCM WAV file of `seconds` at `rate` Hz.
+std::vector<uint8_t> makeWav(double seconds, uint32_t rate = 8000, uint16_t channels = 1) {
+  uint32_t dataBytes = static_cast<uint32_t>(seconds * rate) * channels * 2;
+  std::vector<uint8_t> f;
+  auto put = [&](const void* p, size_t n) {
+    f.insert(f.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+  };
+  auto u32 = [&](uint32_t v) { put(&v, 4); };
+  auto u16 = [&](uint16_t v) { put(&v, 2); };
+  put("RIFF", 4), u32(36 + dataBytes), put("WAVE", 4);
+  put("LIST", 4), u32(4), put("INFO", 4);  // an extra chunk before "fmt " must be skipped
+  put("fmt ", 4), u32(16), u16(1), u16(channels), u32(rate), u32(rate * channels * 2), u16(channels * 2),
+      u16(16);
+  put("data", 4), u32(dataBytes);
+  f.resize(f.size() + dataBytes, 0);
+  return f;
+}
+
+TEST(AudioClipLength, ReadsWavHeadersAndRejectsOtherBytes) {
+  std::string error;
+  auto wav = makeWav(1.5);
+  EXPECT_NEAR(audioClipLength(wav.data(), wav.size(), &error), 1.5, 1e-6) << error;
+  auto stereo = makeWav(0.25, 44100, 2);
+  EXPECT_NEAR(audioClipLength(stereo.data(), stereo.size(), &error), 0.25, 1e-4);
+
+  struct Bad {
+    std::vector<uint8_t> bytes;
+    const char* why;
+  };
+  auto truncated = makeWav(1.0);
+  truncated.resize(truncated.size() / 2);  // a cut-off file counts only what is there
+  EXPECT_NEAR(audioClipLength(truncated.data(), truncated.size(), &error), 0.5, 0.01);
+  auto noData = makeWav(1.0);
+  noData.resize(48);  // RIFF + LIST + fmt, no data chunk
+  std::vector<Bad> bad = {
+      {{'h', 'e', 'l', 'l', 'o'}, "too short"},
+      {std::vector<uint8_t>(64, 'x'), "not a WAV or OGG"},
+      {noData, "no data chunk"},
+      {{'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "OGG file"},
+  };
+  for (auto& b : bad) {
+    error.clear();
+    EXPECT_LT(audioClipLength(b.bytes.data(), b.bytes.size(), &error), 0) << b.why;
+    EXPECT_NE(error.find(b.why), std::string::npos) << error;
+  }
+}
+
+class AudioSourceTest : public enginetest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    clip = std::make_shared<AudioClip>();
+    clip->name = "click";
+    clip->length = 0.5f;
+    source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    source->clip = clip;
+  }
+  std::shared_ptr<AudioClip> clip;
+  AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, PlaysForTheClipLengthThenStops) {
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  advance(0.25);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), 0.25f, 0.02f);
+  advance(0.3);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->time(), 0);
+}
+
+TEST_F(AudioSourceTest, LoopKeepsPlayingAndStopEndsIt) {
+  source->Play();
+  source->loop = true;  // set after Play, as the music component does
+  advance(2.1);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), 0.1f, 0.03f);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, DelayedPlayStartsLaterAndPauseDoesNotHoldSound) {
+  source->PlayDelayed(1);
+  EXPECT_TRUE(source->isPlaying());  // asked to play: waiting for its start
+  EXPECT_EQ(source->time(), 0);
+  Time::setTimeScale(0);  // sound runs on real time, paused or not
+  advance(1.25);
+  EXPECT_NEAR(source->time(), 0.25f, 0.02f);
+  advance(0.3);
+  EXPECT_FALSE(source->isPlaying());
+  source->PlayDelayed(5);
+  source->Stop();
+  advance(5.1);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayWithoutClipWarnsAndDisablingStops) {
+  source->clip = nullptr;
+  source->Play();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(logged("AudioSource on \"speaker\": Play with no clip"));
+  source->clip = clip;
+  source->Play();
+  source->gameObject()->SetActive(false);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledWithAClip) {
+  GameObject* go = GameObject::Create("music");
+  go->SetActive(false);
+  auto* s = go->AddComponent<AudioSource>();
+  s->clip = clip;
+  EXPECT_FALSE(s->isPlaying());
+  go->SetActive(true);
+  EXPECT_TRUE(s->isPlaying());
+  auto* silent = GameObject::Create("quiet")->AddComponent<AudioSource>();  // no clip: no warning, no sound
+  EXPECT_FALSE(silent->isPlaying());
+  EXPECT_FALSE(logged("quiet"));
+}
+
+TEST_F(AudioSourceTest, ListenerVolumeIsClampedToUnitRange) {
+  for (auto [in, out] :
+       std::vector<std::pair<float, float>>{{0.5f, 0.5f}, {-1, 0}, {3, 1}, {NAN, 0}, {1, 1}}) {
+    AudioListener::setVolume(in);
+    EXPECT_EQ(AudioListener::volume(), out) << in;
+  }
+}
+
+TEST(AudioDeviceFallback, NoUsableDriverFallsBackToDummyWithOneWarning) {
+  Debug::SetEcho(false);
+  Debug::ClearLog();
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    auto dev = AudioDevice::open();
+    ASSERT_TRUE(dev->usable());
+    EXPECT_EQ(dev->driver(), "dummy");
+    EXPECT_EQ(AudioDevice::current(), dev.get());
+    int warnings = 0;
+    for (auto& l : Debug::Lines()) warnings += l.warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(Debug::Contains("dummy driver"));
+  }
+  EXPECT_EQ(AudioDevice::current(), nullptr);
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  Debug::SetEcho(true);
+}
+
+}  // namespace
