@@ -26,9 +26,9 @@ class PressTest : public enginetest::EngineFixture {
     EngineFixture::SetUp();
     // Two overlapping 200 × 200 buttons at the screen centre; "front" is nearer the viewer.
     loadScene(R"({"objects": [
-      {"name": "back", "position": [0.5, 0.5, 0], "components": [
+      {"name": "back", "position": [0.5, 0.5, 0], "scale": [0, 0, 0], "components": [
         {"type": "ScreenImage", "pixelInset": [-100, -100, 200, 200]}, {"type": "Presser"}]},
-      {"name": "front", "position": [0.5, 0.5, 1], "components": [
+      {"name": "front", "position": [0.5, 0.5, 1], "scale": [0, 0, 0], "components": [
         {"type": "ScreenImage", "pixelInset": [0, 0, 100, 100]}, {"type": "Presser"}]}
     ]})");
     frames(1);
