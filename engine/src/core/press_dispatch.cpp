@@ -3,7 +3,10 @@
 // same object OnMouseUp, wherever it happens.
 
 #include "core/engine_state.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/physics.h"
 #include "engine/screen_image.h"
 
 namespace engine {
@@ -11,6 +14,12 @@ namespace {
 
 GameObject* objectUnderPointer(Vector2 p) {
   if (ScreenImage* img = ScreenImage::TopmostAt(p)) return img->gameObject();
+  // Screen images are in front of the 3D view; then the collider under the pointer.
+  Camera* cam = Camera::main();
+  if (!cam) return nullptr;
+  RaycastHit hit;
+  if (Physics::Raycast(cam->ScreenPointToRay(p), hit, cam->farClipPlane) && hit.collider)
+    return hit.collider->gameObject();
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "core/register_modules.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
+#include "physics/physics_system.h"
 
 namespace engine {
 
@@ -11,10 +12,12 @@ void registerEngineTypes(TypeRegistry& r) {
   registerUiTypes(r);
   registerRenderTypes(r);
   registerAudioTypes(r);
+  registerPhysicsTypes(r);
 }
 
 std::vector<std::unique_ptr<EngineSystem>> makeModuleSystems() {
   std::vector<std::unique_ptr<EngineSystem>> systems;
+  systems.push_back(createPhysicsSystem());
   return systems;
 }
 
