@@ -121,7 +121,7 @@ class MeshCollider final : public Collider {
   /// The vertices and triangles in use (the primitive's or the inline lists); empty on bad data.
   void geometry(std::vector<Vector3>& verts, std::vector<int>& tris) const;
   /// Empty when the data is usable, else what is wrong (field and value).
-  std::string validate() const;
+  std::string validate() const override;
 };
 
 }  // namespace engine

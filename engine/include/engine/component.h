@@ -3,6 +3,7 @@
 // lifecycle hooks; only the hooks a type overrides are ever called (the type
 // registry records which ones a type defines), so an empty hook costs nothing.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ class Component : public Object {
   /// First component of type T on the same object, or nullptr.
   template <class T>
   T* GetComponent() const;
+
+  /// Checks fields a scene file set; a non-empty text (naming the field) makes the load fail.
+  virtual std::string validate() const { return {}; }
 
   // ---- hooks (override the ones a type needs; the engine calls only those) ----
   virtual void Awake() {}                          ///< once, when first active

@@ -50,6 +50,8 @@ class Rigidbody final : public Component {
   ~Rigidbody() override;
 
   float mass = 1;                 ///< kg; must be positive (zero or negative is a scene error)
+  /// "field \"mass\": …" when the mass is not a positive finite number.
+  std::string validate() const override;
   float drag = 0;                 ///< linear damping (1/s): v shrinks by 1 / (1 + drag·Δt) per step
   float angularDrag = 0.05f;      ///< angular damping (1/s), same law
   bool useGravity = true;         ///< gravity acts on the body

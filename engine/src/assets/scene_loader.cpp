@@ -191,6 +191,7 @@ void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const 
     writeField(ctx, where, f->type, f->address(c), value);
     if (ctx.failed()) return;
   }
+  if (std::string err = c->validate(); !err.empty()) ctx.fail("object " + objPath + ": " + typeName, err);
 }
 
 // ---------------------------------------------------------------------------

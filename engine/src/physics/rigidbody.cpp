@@ -193,4 +193,9 @@ void Rigidbody::WakeUp() {
   if (rec_ && !rec_->kinematic) rec_->body->activate(true);
 }
 
+std::string Rigidbody::validate() const {
+  if (!(mass > 0) || !std::isfinite(mass)) return "field \"mass\": must be a positive number of kilograms";
+  return {};
+}
+
 }  // namespace engine

@@ -276,6 +276,10 @@ TEST_F(LifecycleTest, SceneErrorsNameFileObjectAndFieldAndLoadNothing) {
        "Probe.numbers[1]: expected an integer"},
       {R"({"objects": [{"name": "a", "colour": 1}]})", "object a: colour: unknown key"},
       {R"({"objects": [{"name": "a", "layer": "Nowhere"}]})", "object a: layer"},
+      {R"({"objects": [{"name": "a", "components": [{"type": "Rigidbody", "mass": 0}]}]})",
+       "object a: Rigidbody: field \"mass\""},
+      {R"({"objects": [{"name": "a", "components": [{"type": "ScreenImage", "texture": "no/such/picture"}]}]})",
+       "ScreenImage.texture: no texture \"no/such/picture\""},
   };
   for (const BadScene& c : cases) {
     size_t before = state().world.objects().size();

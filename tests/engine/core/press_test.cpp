@@ -57,4 +57,15 @@ TEST_F(PressTest, HiddenObjectTakesNoPress) {
   EXPECT_THAT(g_presses, ::testing::ElementsAre("back:down", "back:up"));
 }
 
+TEST_F(PressTest, ColliderUnderThePointerGetsThePressThroughTheMainCamera) {
+  loadScene(R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "crate", "components": [{"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "Presser"}]}
+  ]})");
+  frames(1);
+  tapAt({640, 360});  // the screen centre looks straight at the crate
+  tapAt({20, 20});    // a corner misses it
+  EXPECT_THAT(g_presses, ::testing::ElementsAre("crate:down", "crate:up"));
+}
+
 }  // namespace
