@@ -2,6 +2,7 @@
 // The engine log: plain-text lines to standard error, warnings marked.
 // Every line of a run is also kept in memory so tests and the dump can read it.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ void LogError(std::string_view text);
 const std::vector<LogLine>& Lines();
 /// Forgets the kept lines (tests call this between cases).
 void ClearLog();
+/// How many of the oldest lines were let go to bound memory (100,000 lines are kept).
+size_t DroppedLines();
 /// Turns printing to standard error on or off (lines are kept either way).
 void SetEcho(bool on);
 /// True when some kept line contains `needle`.

@@ -86,6 +86,7 @@ class Engine {
 
  private:
   EngineOptions options_;
+  std::filesystem::path previousAssetDir_;  // restored when an engine with its own asset folder ends
   std::unique_ptr<State> state_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 };

@@ -358,13 +358,11 @@ const json* loadPrefabJson(std::string_view name, std::string* error) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    try {
-      (void)json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-      *error = path.string() + ": bad JSON: " + e.what();
-    }
+  json doc;
+  try {
+    doc = json::parse(ss.str());
+  } catch (const json::parse_error& e) {
+    *error = path.string() + ": bad JSON: " + e.what();
     return nullptr;
   }
   return &cache.emplace(std::string(name), std::move(doc)).first->second;

@@ -47,7 +47,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   s.headless = options_.headless;
   InputSystem::setCurrent(&s.input);
   Random::InitState(options_.seed);
-  if (!options_.assetDir.empty()) Resources::setAssetDir(options_.assetDir);
+  if (!options_.assetDir.empty()) {
+    previousAssetDir_ = Resources::assetDir();
+    Resources::setAssetDir(options_.assetDir);
+  }
   registerEngineTypes(s.types);
   if (options_.registerTypes) options_.registerTypes(s.types);
   s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
@@ -69,6 +72,7 @@ Engine::~Engine() {
   PlayerPrefs::UseStore(nullptr);
   InputSystem::setCurrent(nullptr);
   Resources::ClearCache();
+  if (!previousAssetDir_.empty()) Resources::setAssetDir(previousAssetDir_);
   state_.reset();
   g_current = nullptr;
 }

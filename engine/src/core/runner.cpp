@@ -328,6 +328,7 @@ std::string dumpState() {
   json log = json::array();
   for (const LogLine& l : Debug::Lines()) log.push_back({{"text", l.text}, {"warning", l.warning}});
   d["log"] = std::move(log);
+  if (Debug::DroppedLines()) d["logLinesDropped"] = Debug::DroppedLines();
   return d.dump(1);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The pendulum switch: the first wheel contact with any pendulum trigger
+// releases every waiting pendulum for the rest of the run.
+
+#include "engine/collider.h"
+#include "engine/component.h"
+
+class pendulumTrigger : public engine::Behaviour {
+ public:
+  /// On from the first wheel contact with any pendulum trigger until the game ends (survives scene loads).
+  static inline bool canMovePend = false;
+
+  void OnCollisionEnter(const engine::Collision& col) override;
+};

@@ -1,0 +1,46 @@
+#include "game/track/spring_push.h"
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/rigidbody.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+#include "game/track/track_common.h"
+
+using namespace engine;
+
+void springPush::OnCollisionEnter(const Collision& col) {
+  if (colOnce) {
+    Tween::MoveTo(
+        gameObject(),
+        {.y = transform()->position().y + 10, .time = totalTime, .delay = Delay, .easetype = "spring"});
+    colOnce = false;
+  }
+  Debug::Log("collision with Bouncer");
+  // Any toucher pushes the bike, from where the toucher is (a falling block too).
+  if (col.gameObject) push(force, col.gameObject->transform()->position(), 20);
+}
+
+void springPush::OnTriggerEnter(Collider* other) {
+  Debug::Log(other->gameObject()->name);
+  Debug::Log("collision with Bouncer");
+  push(5, other->gameObject()->transform()->position(), 5);
+}
+
+void springPush::push(float strength, Vector3 centre, float radius) {
+  GameObject* bike = bikeBody.get();
+  if (!bike) {
+    track::reportMissing(reportedBikeBody_, *this, "springPush", "bikeBody", "nothing is pushed");
+    return;
+  }
+  auto* body = bike->GetComponent<Rigidbody>();
+  if (!body) {
+    if (!reportedNoBody_) {
+      reportedNoBody_ = true;
+      Debug::LogError("springPush on \"" + name() + "\": bikeBody \"" + bike->name +
+                      "\" has no Rigidbody; nothing is pushed");
+    }
+    return;
+  }
+  body->AddExplosionForce(strength, centre, radius, 0, ForceMode::Force);
+}
