@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "core/strings.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "render/component_list.h"
@@ -15,13 +16,6 @@ std::vector<MeshRenderer*>& renderers() {
   return list;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 }  // namespace
 
 bool parsePrimitiveMesh(std::string_view name, PrimitiveMesh* out) {
@@ -34,7 +28,7 @@ bool parsePrimitiveMesh(std::string_view name, PrimitiveMesh* out) {
       {"quad", PrimitiveMesh::Quad},
   }};
   for (auto& [n, p] : names)
-    if (sameIgnoringCase(n, name)) return *out = p, true;
+    if (equalsIgnoringCase(n, name)) return *out = p, true;
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/strings.h"
 #include "engine/debug.h"
 
 namespace engine {
@@ -53,14 +54,6 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "easeOutBack",   "easeInOutBack",   "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce",
     "easeOutBounce", "easeInOutBounce",
 };
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -149,7 +142,7 @@ std::string_view Easing::Name(Ease curve) { return kNames[static_cast<size_t>(cu
 
 std::optional<Ease> Easing::FromName(std::string_view name) {
   for (size_t i = 0; i < kNames.size(); ++i)
-    if (equalsNoCase(name, kNames[i])) return static_cast<Ease>(i);
+    if (equalsIgnoringCase(name, kNames[i])) return static_cast<Ease>(i);
   return std::nullopt;
 }
 

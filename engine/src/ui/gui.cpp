@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/strings.h"
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/input.h"
@@ -14,14 +15,6 @@ namespace engine {
 namespace {
 
 GuiSystem* g_current = nullptr;
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 GuiSystem* guiSystem() {
   if (!g_current) {
@@ -93,14 +86,14 @@ std::optional<TextAnchor> parseTextAnchor(std::string_view name) {
                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
   for (size_t i = 0; i < std::size(kNames); ++i)
-    if (equalsNoCase(name, kNames[i])) return static_cast<TextAnchor>(i);
+    if (equalsIgnoringCase(name, kNames[i])) return static_cast<TextAnchor>(i);
   return std::nullopt;
 }
 
 std::optional<TextAlignment> parseTextAlignment(std::string_view name) {
-  if (equalsNoCase(name, "Left")) return TextAlignment::Left;
-  if (equalsNoCase(name, "Center")) return TextAlignment::Center;
-  if (equalsNoCase(name, "Right")) return TextAlignment::Right;
+  if (equalsIgnoringCase(name, "Left")) return TextAlignment::Left;
+  if (equalsIgnoringCase(name, "Center")) return TextAlignment::Center;
+  if (equalsIgnoringCase(name, "Right")) return TextAlignment::Right;
   return std::nullopt;
 }
 
