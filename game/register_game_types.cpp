@@ -6,6 +6,15 @@
 
 #include "engine/reflection.h"
 
+// ride (game/ride, with the ride's stand-in results label in game/results)
+#include "game/results/level_time_label.h"
+#include "game/ride/body_trigger_cs.h"
+#include "game/ride/cam_trigger.h"
+#include "game/ride/camer.h"
+#include "game/ride/danger_alert.h"
+#include "game/ride/destination_check.h"
+#include "game/ride/motorcycle_controller.h"
+
 // track (game/track)
 #include "game/track/angle_rotate_trigger.h"
 #include "game/track/car_revolve_anim.h"
@@ -24,11 +33,77 @@
 #include "game/track/truck_carrier.h"
 #include "game/track/truck_carrier_verticle.h"
 
+// frontend start-up and loading, promo, events, audio, services (game/frontend, game/promo, game/events,
+// game/audio, game/services)
+#include "game/audio/bike_sel_sound.h"
+#include "game/audio/just_sound.h"
+#include "game/audio/mute.h"
+#include "game/audio/sounds.h"
+#include "game/events/event_manager.h"
+#include "game/frontend/adsetup_to_menu.h"
+#include "game/frontend/gc_image.h"
+#include "game/frontend/help_pop.h"
+#include "game/frontend/loading.h"
+#include "game/frontend/promise_loading.h"
+#include "game/promo/load_more_games.h"
+#include "game/promo/m_games_strip.h"
+#include "game/promo/moregames_btn.h"
+#include "game/promo/promo_allignment.h"
+#include "game/promo/savedata.h"
+#include "game/promo/xml_bg.h"
+#include "game/services/ad_overlay.h"
+#include "game/services/game_configs.h"
+#include "game/services/gs_config.h"
+#include "game/services/video_ads_setup.h"
+
 using engine::TypeRegistry;
 
 void registerGameTypes(TypeRegistry& r) {
   // ---- state (game/state) ----
   // ---- ride (game/ride) ----
+  r.add<BodyTriggerCs>("BodyTriggerCs").method("ShoTryAgain", &BodyTriggerCs::ShoTryAgain);
+  r.add<camTrigger>("camTrigger");
+  r.add<camer>("camer")
+      .field("isLevelStart", &camer::isLevelStart)
+      .field("noSavePoints", &camer::noSavePoints)
+      .field("playAreaSound", &camer::playAreaSound)
+      .field("levelFailSound", &camer::levelFailSound)
+      .field("myFont", &camer::myFont)
+      .field("relCameraPos", &camer::relCameraPos)
+      .method("playPlayAreaSound", &camer::playPlayAreaSound)
+      .method("playLevelFailSound", &camer::playLevelFailSound)
+      .method("ResetTimer", &camer::ResetTimer);
+  r.add<DangerAlert>("DangerAlert")
+      .field("dangerLight", &DangerAlert::dangerLight)
+      .field("refObject", &DangerAlert::refObject);
+  r.add<destinationCheck>("destinationCheck");
+  r.add<Motorcycle_Controller>("Motorcycle_Controller")
+      .field("body", &Motorcycle_Controller::body)
+      .field("frontFork", &Motorcycle_Controller::frontFork)
+      .field("rearFork", &Motorcycle_Controller::rearFork)
+      .field("frontWheel", &Motorcycle_Controller::frontWheel)
+      .field("rearWheel", &Motorcycle_Controller::rearWheel)
+      .field("hips", &Motorcycle_Controller::hips)
+      .field("leftHand", &Motorcycle_Controller::leftHand)
+      .field("rightHand", &Motorcycle_Controller::rightHand)
+      .field("leftFoot", &Motorcycle_Controller::leftFoot)
+      .field("rightFoot", &Motorcycle_Controller::rightFoot)
+      .field("dirt", &Motorcycle_Controller::dirt)
+      .field("throttleTexture", &Motorcycle_Controller::throttleTexture)
+      .field("brakeTexture", &Motorcycle_Controller::brakeTexture)
+      .field("leftTexture", &Motorcycle_Controller::leftTexture)
+      .field("rightTexture", &Motorcycle_Controller::rightTexture)
+      .field("buttonDrive", &Motorcycle_Controller::buttonDrive)
+      .field("buttonDriveBackwards", &Motorcycle_Controller::buttonDriveBackwards)
+      .field("buttonTurnRight", &Motorcycle_Controller::buttonTurnRight)
+      .field("buttonTurnLeft", &Motorcycle_Controller::buttonTurnLeft)
+      .field("speed", &Motorcycle_Controller::speed)
+      .field("frontTireSpeed", &Motorcycle_Controller::frontTireSpeed)
+      .field("inAirRotationSpeed", &Motorcycle_Controller::inAirRotationSpeed)
+      .field("ongroundRotationSpeed", &Motorcycle_Controller::ongroundRotationSpeed)
+      .field("stuntmode", &Motorcycle_Controller::stuntmode)
+      .field("is2D", &Motorcycle_Controller::is2D);
+  r.add<levelTimeLabel>("levelTimeLabel");
   // ---- track (game/track) ----
   r.add<AngleRotateTrigger>("AngleRotateTrigger")
       .field("duration", &AngleRotateTrigger::duration)
@@ -98,11 +173,76 @@ void registerGameTypes(TypeRegistry& r) {
       .method("delaytoMove", &truckCarrierVerticle::delaytoMove);
   // ---- results (game/results) ----
   // ---- frontend (game/frontend) ----
+  r.add<AdsetupToMenu>("AdsetupToMenu")
+      .field("loadingImg", &AdsetupToMenu::loadingImg)
+      .method("LoadMenu", &AdsetupToMenu::LoadMenu);
+  r.add<Loading>("Loading");
+  r.add<PromiseLoading>("PromiseLoading")
+      .field("zeltologo", &PromiseLoading::zeltologo)
+      .field("plystore", &PromiseLoading::plystore)
+      .field("loadingTxt", &PromiseLoading::loadingTxt)
+      .field("thisCam", &PromiseLoading::thisCam)
+      .method("changeCamColor", &PromiseLoading::changeCamColor)
+      .method("loadingprogress", &PromiseLoading::loadingprogress);
+  r.add<gcImage>("gcImage");
+  r.add<helpPop>("helpPop");
   // ---- promo (game/promo) ----
+  r.add<loadMoreGames>("loadMoreGames")
+      .method("LoadFeed", &loadMoreGames::LoadFeed)
+      .method("LoadImage", &loadMoreGames::LoadImage);
+  r.add<mGamesStrip>("mGamesStrip")
+      .field("gameImg", &mGamesStrip::gameImg)
+      .field("gameName", &mGamesStrip::gameName)
+      .field("gameDes", &mGamesStrip::gameDes)
+      .field("gameLinkTo", &mGamesStrip::gameLinkTo)
+      .method("LoadImage", &mGamesStrip::LoadImage);
+  r.add<moregamesBtn>("moregamesBtn")
+      .field("count", &moregamesBtn::count)
+      .field("countext", &moregamesBtn::countext)
+      .field("notification", &moregamesBtn::notification);
+  r.add<promoAllignment>("promoAllignment");
+  r.add<xmlBg>("xmlBg");
+  r.add<savedata>("savedata");
   // ---- events (game/events) ----
+  r.add<EventManager>("EventManager")
+      .field("allowSingleton", &EventManager::allowSingleton)
+      .field("allowWarningOutputs", &EventManager::allowWarningOutputs)
+      .field("allowDebugOutputs", &EventManager::allowDebugOutputs)
+      .field("allowAutoCleanUp", &EventManager::allowAutoCleanUp);
   // ---- rigs (game/rigs) ----
   // ---- audio (game/audio) ----
+  r.add<mute>("mute")
+      .field("muteTex", &mute::muteTex)
+      .field("unMuteTex", &mute::unMuteTex)
+      .method("Mutefunc", &mute::Mutefunc)
+      .method("Unmutefunc", &mute::Unmutefunc);
+  r.add<sounds>("sounds").field("SoundClip", &sounds::SoundClip);
+  r.add<bikeSelSound>("bikeSelSound")
+      .field("nextBikeSound", &bikeSelSound::nextBikeSound)
+      .field("nextLevelSound", &bikeSelSound::nextLevelSound)
+      .method("playBikeSound", &bikeSelSound::playBikeSound)
+      .method("playLevelSound", &bikeSelSound::playLevelSound);
+  r.add<justSound>("justSound").field("stuntSound", &justSound::stuntSound);
   // ---- services (game/services) ----
+  r.add<GameConfigs>("GameConfigs")
+      .method("ShowAd", &GameConfigs::ShowAd)
+      .method("ShowVideoAd", &GameConfigs::ShowVideoAd)
+      .method("ShowVideoAdNow", &GameConfigs::ShowVideoAdNow)
+      .method("ShowMoreGames", &GameConfigs::ShowMoreGames)
+      .method("LoadMenu", &GameConfigs::LoadMenu)
+      .method("RequestAd", &GameConfigs::RequestAd)
+      .method("RequestAdA", &GameConfigs::RequestAdA)
+      .method("RequestAdB", &GameConfigs::RequestAdB)
+      .method("LoadInterstitialC", &GameConfigs::LoadInterstitialC)
+      .method("ShowAdA", &GameConfigs::ShowAdA)
+      .method("ShowAdB", &GameConfigs::ShowAdB)
+      .method("ShowInterstitialC", &GameConfigs::ShowInterstitialC)
+      .method("ShowAdWhenReady", &GameConfigs::ShowAdWhenReady);
+  r.add<VideoAdsSetup>("VideoAdsSetup").field("testMode", &VideoAdsSetup::testMode);
+  r.add<GSConfig>("GSConfig").method("authenticationSucceededEvent", &GSConfig::authenticationSucceededEvent);
+  r.add<AdOverlay>("AdOverlay")
+      .field("interstitialCloseDelay", &AdOverlay::interstitialCloseDelay)
+      .field("videoLength", &AdOverlay::videoLength);
   // ---- legacy (game/legacy) ----
   (void)r;
 }

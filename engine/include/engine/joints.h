@@ -25,6 +25,9 @@ class Joint : public Component {
   Ref<Rigidbody> connectedBody;  ///< the other body; unset = the world
   Vector3 anchor;                ///< joint point in the object's local space (m)
   Vector3 axis{1, 0, 0};         ///< hinge axis in the object's local space (unit vector)
+  /// Solver iterations for this joint alone (count; 0 = the world's setting). Lets a chain of
+  /// light parts hold without raising the world's count, which forces elsewhere are tuned to.
+  int solverIterations = 0;
 
   /// True while the joint holds its bodies.
   bool inWorld() const { return rec_ != nullptr; }

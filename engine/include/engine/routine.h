@@ -6,7 +6,7 @@
 //     co_await WaitForSeconds(delaytoFall);   // scaled game time
 //     ...
 //     co_await NextFrame();                    // one frame
-//     co_await WaitUntil([req] { return req->isDone(); });
+//     co_await WaitUntil(*req, &HttpRequest::isDone);  // req: a local shared_ptr
 //   }
 //   StartCoroutine(fall());
 //
@@ -33,10 +33,16 @@ struct WaitForSeconds {
 };
 /// Wait for one frame.
 struct NextFrame {};
-/// Wait until the predicate returns true (tested once per frame).
+/// Wait until `(object.*isDone)()` is true (tested once per frame, on the main thread). The object must
+/// outlive the wait: keep it in a local of the routine.
+///
+/// No lambda form on purpose: GCC 12 never destroys a temporary lambda in a co_await expression, so its
+/// captures would leak or be freed twice. This awaitable holds only two pointers.
+template <class T>
 struct WaitUntil {
-  std::function<bool()> predicate;  ///< polled each frame on the main thread
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  const T* object;              ///< what is polled
+  bool (T::*isDone)() const;    ///< the test
+  WaitUntil(const T& o, bool (T::*test)() const) : object(&o), isDone(test) {}
 };
 
 /// The return type of a delayed routine.
@@ -59,7 +65,11 @@ class Routine {
     };
     Suspend await_transform(WaitForSeconds w);
     Suspend await_transform(NextFrame);
-    Suspend await_transform(WaitUntil w);
+    template <class T>
+    Suspend await_transform(WaitUntil<T> w) {
+      until = [w] { return (w.object->*w.isDone)(); };  // built here, not in the coroutine's expression
+      return {};
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -27,11 +27,6 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
   return {};
 }
 
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
-  until = std::move(w.predicate);
-  return {};
-}
-
 // ---------------------------------------------------------------------------
 // Timed calls
 // ---------------------------------------------------------------------------

@@ -182,6 +182,7 @@ class WorldImpl {
   void createConstraint(JointRec& j);
   void dropConstraint(JointRec& j);
   void dropConstraintsOf(BodyRec& b);
+  void shiftJointFrames(BodyRec& b, const btVector3& delta);
   void syncIn(float dt);
   void writeBack();
   void stepWheels(float dt);

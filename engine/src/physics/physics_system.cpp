@@ -402,6 +402,7 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     world_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
   btTransform objPose = poseOf(rb.transform());
   btTransform inv = objPose.inverse();
+  const btVector3 oldCom = b.com;
   float totalVolume = 0;
   btVector3 weighted(0, 0, 0);
   for (ColliderRec* s : b.solids) {
@@ -421,6 +422,9 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     b.com = bt(rb.centerOfMass);
   }
   b.appliedCom = rb.centerOfMass;
+  // Joint frames are kept relative to the centre of mass: a collider joining or leaving the body
+  // after its joints were tied must not drag the joint point along with the centre.
+  if (b.com != oldCom) shiftJointFrames(b, oldCom - b.com);
 
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
   btVector3 inertia(0, 0, 0);
@@ -680,6 +684,7 @@ void WorldImpl::createConstraint(JointRec& r) {
   r.anchor = j->anchor;
   r.axis = j->axis;
   r.axisInOwn = inA.getBasis().getColumn(2);
+  r.constraint->setOverrideNumSolverIterations(j->solverIterations > 0 ? j->solverIterations : -1);
   world_->addConstraint(r.constraint.get(), true);
   a.body->activate(true);
   if (r.other) r.other->body->activate(true);
@@ -692,6 +697,22 @@ void WorldImpl::dropConstraint(JointRec& r) {
   if (r.other) r.other->body->activate(true);
   r.constraint.reset();
   r.own = r.other = nullptr;
+}
+
+void WorldImpl::shiftJointFrames(BodyRec& b, const btVector3& delta) {
+  for (auto& j : joints_) {
+    if (!j->constraint || (j->own != &b && j->other != &b)) continue;
+    auto shift = [&](auto* c) {
+      btTransform a = c->getFrameOffsetA(), o = c->getFrameOffsetB();
+      if (j->own == &b) a.getOrigin() += delta;
+      if (j->other == &b) o.getOrigin() += delta;
+      c->setFrames(a, o);
+    };
+    if (auto* h = dynamic_cast<btHingeConstraint*>(j->constraint.get()))
+      shift(h);
+    else if (auto* f = dynamic_cast<btGeneric6DofSpring2Constraint*>(j->constraint.get()))
+      shift(f);
+  }
 }
 
 void WorldImpl::dropConstraintsOf(BodyRec& b) {
@@ -708,6 +729,9 @@ void WorldImpl::stepJointSprings() {
       createConstraint(*r);
       if (!r->constraint) continue;
     }
+    const int iterations = j->solverIterations > 0 ? j->solverIterations : -1;
+    if (r->constraint->getOverrideNumSolverIterations() != iterations)
+      r->constraint->setOverrideNumSolverIterations(iterations);
     auto* h = dynamic_cast<HingeJoint*>(r->joint);
     if (!h) continue;
     auto* hinge = static_cast<btHingeConstraint*>(r->constraint.get());
@@ -718,15 +742,25 @@ void WorldImpl::stepJointSprings() {
       hinge->setLimit(1, -1);  // lower above upper: free
     hinge->enableAngularMotor(h->useMotor, -h->motorTargetVelocity * Mathf::Deg2Rad, h->motorForce * lastDt_);
     if (h->useSpring) {
-      btVector3 axis = r->own->body->getWorldTransform().getBasis() * r->axisInOwn;
-      btVector3 relW = r->own->body->getAngularVelocity() -
-                       (r->other ? r->other->body->getAngularVelocity() : btVector3(0, 0, 0));
-      float angle = -hinge->getHingeAngle();
-      float torque = -h->springStrength * (angle - h->springTargetPosition * Mathf::Deg2Rad) -
-                     h->springDamper * relW.dot(axis);
-      r->own->body->applyTorque(axis * torque);
-      if (r->other) r->other->body->applyTorque(-axis * torque);
-      r->own->body->activate();
+      // Implicit (backward Euler) spring-damper on the relative turning about the axis: an
+      // explicit torque overshoots and diverges once k·Δt² exceeds the parts' inertia.
+      btRigidBody* a = r->own->body.get();
+      btRigidBody* o = r->other ? r->other->body.get() : nullptr;
+      btVector3 axis = a->getWorldTransform().getBasis() * r->axisInOwn;
+      float invI = axis.dot(a->getInvInertiaTensorWorld() * axis) +
+                   (o ? axis.dot(o->getInvInertiaTensorWorld() * axis) : 0.0f);
+      if (invI > 0 && lastDt_ > 0) {
+        const float dt = lastDt_;
+        float k = std::max(0.0f, h->springStrength), c = std::max(0.0f, h->springDamper);
+        // The joint's angle grows as the own body turns negatively about the axis.
+        float rate = -(a->getAngularVelocity() - (o ? o->getAngularVelocity() : btVector3(0, 0, 0))).dot(axis);
+        float x = -hinge->getHingeAngle() - h->springTargetPosition * Mathf::Deg2Rad;
+        float rateNext = (rate - dt * k * x * invI) / (1 + dt * c * invI + dt * dt * k * invI);
+        btVector3 impulse = axis * (-(rateNext - rate) / invI);
+        a->applyTorqueImpulse(impulse);
+        if (o) o->applyTorqueImpulse(-impulse);
+        a->activate();
+      }
     }
   }
 }

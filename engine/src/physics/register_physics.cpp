@@ -41,6 +41,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
                                    .field("connectedBody", &Joint::connectedBody)
                                    .field("anchor", &Joint::anchor)
                                    .field("axis", &Joint::axis)
+                                   .field("solverIterations", &Joint::solverIterations)
                                    .info();
   r.add<HingeJoint>("HingeJoint")
       .base<Joint>(jointBase)

@@ -38,6 +38,19 @@ class Probe : public Behaviour {
   void OnLevelWasLoaded(int) override { note("OnLevelWasLoaded"); }
   void ping() { note("ping"); }
   void add(int n) { counter += n; }
+  // A background operation as a routine sees one: shared, polled with isDone().
+  struct Operation {
+    bool finished = false;
+    bool isDone() const { return finished; }
+  };
+  // Waits on an operation held by a local of the routine.
+  Routine waitOnLocal() {
+    auto op = std::make_shared<Operation>();
+    opSeen = op;
+    co_await WaitUntil(*op, &Operation::isDone);
+    note("waited");
+  }
+  std::weak_ptr<Operation> opSeen;
   Routine steps() {
     note("step1");
     co_await WaitForSeconds(0.25f);
@@ -63,7 +76,8 @@ class LifecycleTest : public enginetest::EngineFixture {
         .field("numbers", &Probe::numbers)
         .method("ping", &Probe::ping)
         .method("add", &Probe::add)
-        .method("steps", &Probe::steps);
+        .method("steps", &Probe::steps)
+        .method("waitOnLocal", &Probe::waitOnLocal);
     r.add<Inert>("Inert");
   }
   void SetUp() override {
@@ -191,6 +205,22 @@ TEST_F(LifecycleTest, RoutineRunsToFirstWaitAtOnceAndFifteenFramesMakeAQuarterSe
   frames(1);
   EXPECT_THAT(g_events, ElementsAre("r:step1", "r:step2", "r:step3"));
   EXPECT_EQ(RunningCoroutines(p), 0);
+}
+
+TEST_F(LifecycleTest, WaitUntilResumesOnceTheOperationIsDoneAndFreesItsFrame) {
+  loadScene(R"({"objects": [{"name": "w", "components": [{"type": "Probe"}]}]})");
+  frames(1);
+  Probe* p = probe("w");
+  p->StartCoroutine(p->waitOnLocal());
+  frames(3);
+  EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("w:waited")));
+  auto op = p->opSeen.lock();
+  ASSERT_TRUE(op);
+  op->finished = true;
+  op.reset();
+  frames(1);
+  EXPECT_THAT(g_events, ::testing::Contains("w:waited"));
+  EXPECT_TRUE(p->opSeen.expired()) << "the routine's frame and what it waited on are freed when it ends";
 }
 
 TEST_F(LifecycleTest, RoutinesAreIndependentAndStopWithTheirComponent) {

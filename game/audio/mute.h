@@ -1,0 +1,32 @@
+#pragma once
+// The mute switch: a tappable screen image that silences or restores all sound
+// through the listener's master volume. The flag lives for the run only; the
+// level screens consult it whenever they set the volume.
+
+#include <memory>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+
+class mute : public engine::Behaviour {
+ public:
+  /// True while the player has muted the game.
+  static inline bool mute1 = false;
+  /// The switch that started last (the menu toggles sound through it).
+  static inline engine::Ref<mute> Mee;
+
+  std::shared_ptr<engine::Texture> muteTex;    ///< picture while sound is on
+  std::shared_ptr<engine::Texture> unMuteTex;  ///< picture while sound is off
+
+  /// Mutes: flag set, master volume 0, the sound-off picture.
+  void Mutefunc();
+  /// Unmutes: flag cleared, master volume 1, the sound-on picture.
+  void Unmutefunc();
+
+  void Start() override;
+  void OnMouseDown() override;
+
+ private:
+  void showPicture(const std::shared_ptr<engine::Texture>& tex);
+};

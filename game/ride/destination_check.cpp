@@ -1,0 +1,26 @@
+#include "game/ride/destination_check.h"
+
+#include "engine/collider.h"
+#include "engine/game_object.h"
+#include "engine/scene_manager.h"
+#include "game/ride/camer.h"
+#include "game/state/level_number.h"
+
+using namespace engine;
+
+void destinationCheck::Start() {
+  levelName = SceneManager::GetActiveScene().name;
+  levelNumber = levelNumberOf(levelName);
+}
+
+void destinationCheck::OnTriggerEnter(Collider* other) {
+  if (!other) return;
+  const std::string& n = other->gameObject()->name;
+  if (n == "front wheel" || n == "rear wheel") StartCoroutine(finishLevel());
+}
+
+Routine destinationCheck::finishLevel() {
+  co_await WaitForSeconds(1);
+  totalSeconds = camer::roundedRestSeconds;
+  SceneManager::LoadScene(levelNumber == 15 ? "gameWin" : "LevelComplete");
+}

@@ -1,0 +1,136 @@
+#include "game/services/ad_overlay.h"
+
+#include <cmath>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/resources.h"
+#include "engine/screen_image.h"
+#include "engine/time.h"
+
+using namespace engine;
+
+namespace {
+// Far in front of every scene image, so presses land on the card.
+constexpr float kCardDepth = 1000;
+// The PLAY FREE button of both card pictures, as fractions of the screen (origin lower left).
+constexpr Rect kPlayButton{0.069f, 0.16f, 0.253f, 0.13f};
+
+double now() { return Time::unscaledTime(); }
+}  // namespace
+
+AdOverlay* AdOverlay::get() {
+  if (AdOverlay* o = current_.get()) return o;
+  GameObject* go = GameObject::Create("AdOverlay");
+  DontDestroyOnLoad(go);
+  go->transform()->setPosition({0, 0, kCardDepth});
+  go->transform()->setLocalScale({0, 0, 0});
+  auto* img = go->AddComponent<ScreenImage>();
+  img->setEnabled(false);
+  AdOverlay* o = go->AddComponent<AdOverlay>();
+  current_ = o;
+  return o;
+}
+
+bool AdOverlay::showing() {
+  AdOverlay* o = current_.get();
+  return o && o->up_;
+}
+
+bool AdOverlay::blocksInput() {
+  AdOverlay* o = current_.get();
+  return o && (o->up_ || o->closedFrame_ == Time::frameCount());
+}
+
+bool AdOverlay::show(Card kind, Events events) {
+  if (up_) return false;
+  auto* img = GetComponent<ScreenImage>();
+  if (!img) return false;
+  img->texture = Resources::LoadTexture(kind == Card::Video ? "ads/video_card" : "ads/interstitial");
+  img->pixelInset = Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  img->color = Color{0.5f, 0.5f, 0.5f, 0.5f};
+  img->setEnabled(true);
+  up_ = true;
+  kind_ = kind;
+  events_ = std::move(events);
+  shownAt_ = now();
+  savedTimeScale_ = Time::timeScale();
+  Time::setTimeScale(0);
+  if (events_.shown) events_.shown();
+  return true;
+}
+
+void AdOverlay::after(float seconds, std::function<void()> fn) {
+  jobs_.push_back({now() + seconds, std::move(fn)});
+}
+
+float AdOverlay::secondsUntilClosable() const {
+  if (!up_) return 0;
+  const double wait = kind_ == Card::Video ? videoLength : interstitialCloseDelay;
+  return static_cast<float>(std::max(0.0, shownAt_ + wait - now()));
+}
+
+void AdOverlay::Update() {
+  // Due jobs may add jobs or show a card: run them from a detached list.
+  std::vector<Job> due;
+  const double t = now();
+  for (auto it = jobs_.begin(); it != jobs_.end();) {
+    if (it->at <= t) {
+      due.push_back(std::move(*it));
+      it = jobs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& j : due) j.fn();
+
+  if (!up_) return;
+  const bool pressed = Input::pointerDown();
+  if (!pressed && !Input::GetKeyDown("Escape")) return;
+  if (secondsUntilClosable() > 0) return;  // too early: the press is still taken by the card
+  bool clicked = false;
+  if (pressed) {
+    Vector2 p = Input::pointerPosition();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    clicked = p.x >= kPlayButton.x * w && p.x <= (kPlayButton.x + kPlayButton.width) * w &&
+              p.y >= kPlayButton.y * h && p.y <= (kPlayButton.y + kPlayButton.height) * h;
+  }
+  close(clicked);
+}
+
+void AdOverlay::close(bool clicked) {
+  up_ = false;
+  closedFrame_ = Time::frameCount();
+  if (auto* img = GetComponent<ScreenImage>()) img->setEnabled(false);
+  // Give game time back unless someone changed the scale while the card was up.
+  if (Time::timeScale() == 0) Time::setTimeScale(savedTimeScale_);
+  Events ev = std::move(events_);
+  events_ = {};
+  if (clicked && ev.clicked) ev.clicked();
+  if (ev.closed) ev.closed();
+}
+
+void AdOverlay::OnGUI() {
+  if (!up_) return;
+  const float w = static_cast<float>(Screen::width());
+  // The game's own GUI draws over screen images; draw the card again here so it stays on top.
+  if (auto* img = GetComponent<ScreenImage>())
+    GUI::DrawTexture(Rect{0, 0, w, float(Screen::height())}, img->texture);
+  const float left = secondsUntilClosable();
+  std::string text;
+  if (kind_ == Card::Video)
+    text = left > 0 ? "Video ends in " + std::to_string(static_cast<int>(std::ceil(left))) : "Tap to close";
+  else
+    text = left > 0 ? "" : "Tap to close";
+  GUIStyle style = GUI::defaultLabelStyle();
+  style.alignment = TextAnchor::UpperRight;
+  style.fontSize = 24;
+  if (!text.empty()) GUI::Label(Rect{w - 420, 100, 400, 40}, text, style);
+}
+
+void AdOverlay::OnDestroy() {
+  if (up_ && Time::timeScale() == 0) Time::setTimeScale(savedTimeScale_);
+}

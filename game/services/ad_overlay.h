@@ -1,0 +1,67 @@
+#pragma once
+// The card the local ad networks draw over the game: a full-screen house ad
+// (an interstitial, or a short "video") on an object that survives scene loads,
+// closable with a tap, a click or Escape once a short moment has passed. While a
+// card is up it takes the primary pointer: its image is in front of every other
+// screen image, so no object beneath gets the press, and blocksInput() tells
+// screens that poll the pointer themselves to ignore it. Game time stands still
+// while a card is up, as a phone pauses the game under a full-screen ad.
+//
+// It also runs the networks' delayed work (load completions) on unscaled time,
+// so ads keep loading while the game is paused.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+
+class AdOverlay : public engine::Behaviour {
+ public:
+  /// Which card to show.
+  enum class Card { Interstitial, Video };
+  /// What happens to a shown card (any may be empty).
+  struct Events {
+    std::function<void()> shown;    ///< the card is on screen
+    std::function<void()> clicked;  ///< the player pressed its PLAY FREE button (the card then closes)
+    std::function<void()> closed;   ///< the card went away
+  };
+
+  float interstitialCloseDelay = 1.0f;  ///< real seconds before an interstitial can be closed
+  float videoLength = 3.0f;             ///< real seconds the "video" plays before it can be closed
+
+  /// The overlay of the running game, made (surviving scene loads) on first use.
+  static AdOverlay* get();
+  /// True while a card is up, and in the frame whose press closed it.
+  static bool blocksInput();
+  /// True while a card is up.
+  static bool showing();
+
+  /// Shows a card; false (nothing shown) while another card is up.
+  bool show(Card kind, Events events);
+  /// Runs `fn` after `seconds` of real time (unscaled), from this overlay's Update.
+  void after(float seconds, std::function<void()> fn);
+  /// Real seconds until the shown card can be closed (0 when it can, or none is up).
+  float secondsUntilClosable() const;
+
+  void Update() override;
+  void OnGUI() override;
+  void OnDestroy() override;
+
+ private:
+  struct Job {
+    double at;
+    std::function<void()> fn;
+  };
+  void close(bool clicked);
+
+  static inline engine::Ref<AdOverlay> current_;
+  std::vector<Job> jobs_;
+  bool up_ = false;
+  Card kind_ = Card::Interstitial;
+  Events events_;
+  double shownAt_ = 0;
+  int closedFrame_ = -1;
+  float savedTimeScale_ = 1;
+};

@@ -1,0 +1,132 @@
+// The ride on the shipped level: buttons, help screen, timer, crash and finish.
+
+#include <gtest/gtest.h>
+
+#include "engine/audio_source.h"
+#include "engine/collider.h"
+#include "engine/input.h"
+#include "game/ride/destination_check.h"
+#include "ride_fixture.h"
+
+namespace ridetest {
+namespace {
+
+TEST_F(RideTest, FirstHelpScreenStopsTimeAndSoundAndClosesOnATap) {
+  loadLevel("TraxLevel-1");
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(camer::gamePause);
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  float t0 = Time::time();
+  frames(30);
+  EXPECT_EQ(Time::time(), t0) << "game time stands still behind the help screen";
+  closeHelp();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(camer::gamePause);
+  EXPECT_TRUE(camer::helpDisplayed);
+  EXPECT_EQ(GameObject::Find("helpScreen"), nullptr);
+  frames(1);
+  EXPECT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST_F(RideTest, TwoFingersHoldTwoFlagsAndASlidingFingerLetsGo) {
+  loadLevel("TraxLevel-1");
+  closeHelp();
+  Motorcycle_Controller* m = bike();
+  ASSERT_NE(m, nullptr);
+  state().input.touchDown(1, centre("Acceleration"));
+  state().input.touchDown(2, centre("tiltleft"));
+  frames(1);
+  EXPECT_TRUE(RideProbe::accelerate(*m));
+  EXPECT_TRUE(RideProbe::left(*m));
+  EXPECT_FALSE(RideProbe::brake(*m));
+  state().input.touchUp(2);
+  frames(1);
+  EXPECT_TRUE(RideProbe::accelerate(*m));
+  EXPECT_FALSE(RideProbe::left(*m)) << "cleared in the frame the finger leaves";
+  state().input.touchMove(1, {640, 600});
+  frames(1);
+  EXPECT_FALSE(RideProbe::accelerate(*m)) << "the touch is live but off the button";
+}
+
+TEST_F(RideTest, KeysSetTheSameFlagsOnlyWhileControllable) {
+  loadLevel("TraxLevel-1");
+  closeHelp();
+  Motorcycle_Controller* m = bike();
+  state().input.keyDown("Down");
+  state().input.keyDown("Right");
+  frames(1);
+  EXPECT_TRUE(RideProbe::brake(*m));
+  EXPECT_TRUE(RideProbe::right(*m));
+  Motorcycle_Controller::isControllable = false;
+  state().input.keyUp("Down");
+  frames(1);
+  EXPECT_TRUE(RideProbe::brake(*m)) << "an uncontrollable bike reads nothing";
+}
+
+struct TimerCase {
+  double seconds;
+  const char* label;
+};
+class RideTimer : public RideTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(RideTimer, LabelShowsWholeSecondsTaken) {
+  loadLevel("TraxLevel-2");  // no help screen: the clock runs from the start
+  camer::startTime = Time::time();
+  float target = Time::time() + static_cast<float>(GetParam().seconds);
+  while (Time::time() < target - 1e-4f) frames(1, 1.0 / 50.0);
+  camer::startTime = Time::time() - static_cast<float>(GetParam().seconds);
+  frames(1, 1e-6);
+  EXPECT_EQ(lastLabel(), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ride, RideTimer, ::testing::Values(TimerCase{75.4, "01:15"}, TimerCase{0.6, "00:00"}));
+
+TEST_F(RideTest, BodyContactCrashesOnceAndShowsTryAgainTwoSecondsLater) {
+  loadLevel("TraxLevel-2");
+  GameObject* rider = GameObject::Find("BodyTrigger");
+  ASSERT_NE(rider, nullptr);
+  auto* trigger = rider->GetComponent<BodyTriggerCs>();
+  Collider* head = GameObject::Find("Head001")->GetComponent<Collider>();
+  trigger->OnTriggerEnter(head);
+  EXPECT_FALSE(Motorcycle_Controller::crash) << "the rider's own head is no crash";
+  Collider* ground = GameObject::Find("track")->GetComponent<Collider>();
+  trigger->OnTriggerEnter(ground);
+  trigger->OnTriggerEnter(ground);
+  EXPECT_TRUE(Motorcycle_Controller::crash);
+  EXPECT_EQ(trigger->IsInvoking("ShoTryAgain"), true);
+  frames(1);
+  EXPECT_TRUE(Motorcycle_Controller::crashed);
+  EXPECT_FALSE(Motorcycle_Controller::isControllable);
+  EXPECT_EQ(GameObject::Find("hips")->transform(), camer::mee->player.get()) << "the camera follows the hips";
+  advance(1.9);
+  EXPECT_EQ(GameObject::Find("TryAgainScreen"), nullptr);
+  advance(0.2);
+  EXPECT_NE(GameObject::Find("TryAgainScreen"), nullptr);
+  EXPECT_TRUE(TryAgainPop::showingTryAgain);
+  advance(3);
+  EXPECT_EQ(Debug::Count("camer: no audio source to play the level sounds"), 0);
+}
+
+TEST_F(RideTest, RetryStartsTwoUnitsAboveTheLastSavePoint) {
+  camer::savePoint1 = camer::savePoint2 = true;
+  loadLevel("TraxLevel-2");
+  Vector3 sp = GameObject::Find("SavePoint2")->transform()->position();
+  Vector3 root = GameObject::Find("Playerbike1")->transform()->position();
+  EXPECT_FLOAT_EQ(root.x, sp.x);
+  EXPECT_NEAR(root.y, sp.y + 2, 1e-4);
+}
+
+TEST_F(RideTest, LevelFifteenFinishLoadsGameWinWithTheTime) {
+  loadLevel("TraxLevel-15");
+  Collider* line = GameObject::Find("finishLine")->GetComponent<Collider>();
+  GameObject* wheel = GameObject::Find("front wheel");
+  line->gameObject()->GetComponent<destinationCheck>()->OnTriggerEnter(wheel->GetComponent<Collider>());
+  advance(0.9);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "TraxLevel-15");
+  advance(0.2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "gameWin");
+  EXPECT_LE(destinationCheck::totalSeconds, 0);
+}
+
+}  // namespace
+}  // namespace ridetest
