@@ -87,9 +87,28 @@ void AdOverlay::Update() {
   }
   for (auto& j : due) j.fn();
 
-  if (!up_) return;
+}
+
+void AdOverlay::Awake() {
+  Ref<AdOverlay> self = this;
+  Input::SetCaptureHook([self] {
+    if (AdOverlay* o = self.get()) o->captureInput();
+  });
+}
+
+void AdOverlay::captureInput() {
+  if (!up_) {
+    // The press that closed the card is the card's until its finger or button comes up.
+    if (!swallowRelease_) return;
+    const bool released = Input::pointerUp() || !Input::pointerHeld();
+    Input::Capture();
+    if (released) swallowRelease_ = false;
+    return;
+  }
   const bool pressed = Input::pointerDown();
-  if (!pressed && !Input::GetKeyDown("Escape")) return;
+  const bool escape = Input::GetKeyDown("Escape");
+  Input::Capture();  // whatever happens next, nothing beneath the card sees this frame's input
+  if (!pressed && !escape) return;
   if (secondsUntilClosable() > 0) return;  // too early: the press is still taken by the card
   bool clicked = false;
   if (pressed) {
@@ -98,6 +117,7 @@ void AdOverlay::Update() {
     clicked = p.x >= kPlayButton.x * w && p.x <= (kPlayButton.x + kPlayButton.width) * w &&
               p.y >= kPlayButton.y * h && p.y <= (kPlayButton.y + kPlayButton.height) * h;
   }
+  swallowRelease_ = pressed;
   close(clicked);
 }
 
@@ -132,5 +152,6 @@ void AdOverlay::OnGUI() {
 }
 
 void AdOverlay::OnDestroy() {
+  Input::SetCaptureHook({});
   if (up_ && Time::timeScale() == 0) Time::setTimeScale(savedTimeScale_);
 }

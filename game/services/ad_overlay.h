@@ -2,10 +2,10 @@
 // The card the local ad networks draw over the game: a full-screen house ad
 // (an interstitial, or a short "video") on an object that survives scene loads,
 // closable with a tap, a click or Escape once a short moment has passed. While a
-// card is up it takes the primary pointer: its image is in front of every other
-// screen image, so no object beneath gets the press, and blocksInput() tells
-// screens that poll the pointer themselves to ignore it. Game time stands still
-// while a card is up, as a phone pauses the game under a full-screen ad.
+// card is up it captures all input the moment it is read (Input::SetCaptureHook),
+// so no button, key or touch of the game beneath sees it — the closing press
+// included. Game time stands still while a card is up, as a phone pauses the
+// game under a full-screen ad.
 //
 // It also runs the networks' delayed work (load completions) on unscaled time,
 // so ads keep loading while the game is paused.
@@ -35,6 +35,7 @@ class AdOverlay : public engine::Behaviour {
   static AdOverlay* get();
   /// True while a card is up, and in the frame whose press closed it.
   static bool blocksInput();
+  void Awake() override;
   /// True while a card is up.
   static bool showing();
 
@@ -55,6 +56,8 @@ class AdOverlay : public engine::Behaviour {
     std::function<void()> fn;
   };
   void close(bool clicked);
+  void captureInput();  // the capture hook: reads the press, then takes the frame's input
+  bool swallowRelease_ = false;  // the closing press is still down
 
   static inline engine::Ref<AdOverlay> current_;
   std::vector<Job> jobs_;

@@ -3,6 +3,7 @@
 // accelerometer. Everything reflects the state of the current frame, fixed at the
 // "read input" stage. Screen positions are pixels with the origin at the lower left.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,12 @@ class Input {
   static float GetAxis(std::string_view axisName);
   /// Device acceleration in g (zero without a sensor).
   static Vector3 acceleration();
+
+  /// Installs the hook of a modal overlay (an ad card): it runs each frame right after input is read,
+  /// before any component sees it, and may call Capture(). One at a time; an empty function removes it.
+  static void SetCaptureHook(std::function<void()> hook);
+  /// Takes this frame's input: for the rest of the frame nothing reads as pressed, touched or held.
+  static void Capture();
 };
 
 }  // namespace engine

@@ -41,4 +41,7 @@ bool Input::GetKeyUp(std::string_view name) { return sys().getKeyUp(name); }
 float Input::GetAxis(std::string_view axisName) { return sys().getAxis(axisName); }
 Vector3 Input::acceleration() { return sys().acceleration(); }
 
+void Input::SetCaptureHook(std::function<void()> hook) { sys().setCaptureHook(std::move(hook)); }
+void Input::Capture() { sys().capture(); }
+
 }  // namespace engine

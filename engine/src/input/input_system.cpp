@@ -313,6 +313,8 @@ void InputSystem::update() {
     }
   }
   rebuildReported();
+  captured_ = false;
+  if (captureHook_) captureHook_();
 }
 
 void InputSystem::rebuildReported() {
@@ -332,28 +334,31 @@ void InputSystem::setMultiTouchEnabled(bool enabled) {
 // ---- queries -----------------------------------------------------------------
 
 bool InputSystem::getMouseButtonDown(int button) const {
-  return button >= 0 && button < kMouseButtons && mouse_[button].down;
+  return !captured_ && button >= 0 && button < kMouseButtons && mouse_[button].down;
 }
 bool InputSystem::getMouseButton(int button) const {
-  return button >= 0 && button < kMouseButtons && mouse_[button].held;
+  return !captured_ && button >= 0 && button < kMouseButtons && mouse_[button].held;
 }
 bool InputSystem::getMouseButtonUp(int button) const {
-  return button >= 0 && button < kMouseButtons && mouse_[button].up;
+  return !captured_ && button >= 0 && button < kMouseButtons && mouse_[button].up;
 }
 
 const Touch* InputSystem::primaryTouch() const { return reported_.empty() ? nullptr : &reported_.front(); }
 
 bool InputSystem::pointerDown() const {
+  if (captured_) return false;
   const Touch* t = primaryTouch();
   return mouse_[0].down || (t && t->phase == TouchPhase::Began);
 }
 
 bool InputSystem::pointerHeld() const {
+  if (captured_) return false;
   const Touch* t = primaryTouch();
   return mouse_[0].held || (t && isLive(*t));
 }
 
 bool InputSystem::pointerUp() const {
+  if (captured_) return false;
   const Touch* t = primaryTouch();
   return mouse_[0].up || (t && !isLive(*t));
 }
@@ -370,6 +375,7 @@ Vector2 InputSystem::pointerPosition() const {
 
 const InputSystem::ButtonState* InputSystem::keyState(std::string_view name) {
   static const ButtonState released;
+  if (captured_) return &released;
   auto canonical = canonicalKeyName(name);
   if (!canonical) {
     warnOnce(warnedKeys_, "key name", name);
@@ -389,6 +395,7 @@ float InputSystem::getAxis(std::string_view name) {
     return it != keys_.end() && it->second.held;
   };
   float keys = 0, stick = 0;
+  if (captured_ && isAxisName(name)) return 0;
   if (name == "Horizontal") {
     keys = (held("Right") || held("D") ? 1.0f : 0.0f) - (held("Left") || held("A") ? 1.0f : 0.0f);
     stick = stickHorizontal_;

@@ -11,6 +11,7 @@
 // lost and nothing is reordered.
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -114,8 +115,16 @@ class InputSystem {
   /// Receives every accepted raw event at the update() that takes it; nullptr for none. Not owned.
   void setObserver(InputEventObserver* observer) { observer_ = observer; }
 
-  /// Touches reported this frame, in the order the fingers went down.
-  const std::vector<Touch>& touches() const { return reported_; }
+  /// Touches reported this frame, in the order the fingers went down (none once captured).
+  const std::vector<Touch>& touches() const { return captured_ ? kNoTouches : reported_; }
+
+  /// A modal overlay's hook, run at the end of every update() before anyone else reads input; it
+  /// may call capture(). One at a time; an empty function removes it.
+  void setCaptureHook(std::function<void()> hook) { captureHook_ = std::move(hook); }
+  /// For the rest of this frame every query reads as if nothing were pressed, moved or touched.
+  void capture() { captured_ = true; }
+  /// True once capture() was called in this frame.
+  bool captured() const { return captured_; }
   /// True when every finger is reported (default true).
   bool multiTouchEnabled() const { return multiTouch_; }
   /// Turns multi-touch reporting on or off; fingers put down while it is off stay hidden until they lift.
@@ -169,6 +178,9 @@ class InputSystem {
   bool acceptFinite(bool finite);  // warns once about non-finite input
   void warnOnce(std::unordered_set<std::string>& seen, std::string_view what, std::string_view name);
 
+  static inline const std::vector<Touch> kNoTouches{};
+  std::function<void()> captureHook_;
+  bool captured_ = false;
   std::vector<InputEvent> incoming_;  // posted since the last update
   std::vector<InputEvent> waiting_;   // held back to a later frame, in order
   InputEventObserver* observer_ = nullptr;

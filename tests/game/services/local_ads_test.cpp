@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/screen_image.h"
@@ -19,6 +20,17 @@ namespace gametest {
 namespace {
 
 using namespace engine;
+
+// Counts what the game beneath a card would see: presses, keys and GUI button clicks.
+class Poller : public Behaviour {
+ public:
+  int presses = 0, escapes = 0, clicks = 0;
+  void Update() override {
+    presses += Input::pointerDown() || Input::touchCount() > 0;
+    escapes += Input::GetKeyDown("Escape");
+  }
+  void OnGUI() override { clicks += GUI::Button(Rect{0, 0, 1280, 720}, "under the card"); }
+};
 
 class LocalAds : public GameTest {
  protected:
@@ -84,6 +96,25 @@ TEST_F(LocalAds, BlocksInputForTheWholeFrameOfTheClosingPress) {
   state().input.touchUp(0);
   frames(1);
   EXPECT_FALSE(AdOverlay::blocksInput());
+}
+
+TEST_F(LocalAds, NothingBeneathTheCardSeesItsInputNotEvenTheClosingPress) {
+  GameConfigs* g = menuWithLoadedAds();
+  ASSERT_NE(g, nullptr);
+  auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+  g->ShowAd("menu");
+  ASSERT_TRUE(AdOverlay::showing());
+  tapAt({640, 360});   // too early to close
+  pressKey("Escape");  // too early too
+  advance(1.1);
+  tapAt({640, 360});   // closes the card
+  EXPECT_FALSE(AdOverlay::showing());
+  EXPECT_EQ(poller->presses, 0);
+  EXPECT_EQ(poller->escapes, 0);
+  EXPECT_EQ(poller->clicks, 0);
+  tapAt({640, 360});   // the card is gone: the game hears it
+  EXPECT_GT(poller->presses, 0);
+  EXPECT_EQ(poller->clicks, 1);
 }
 
 TEST_F(LocalAds, EscapeClosesTheCardAndNetworkCReportsImpressionAndClose) {
