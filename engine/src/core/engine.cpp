@@ -11,6 +11,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "core/engine_state.h"
 #include "core/register_modules.h"
 #include "engine/application.h"
@@ -209,9 +211,11 @@ void Application::OpenURL(std::string_view url) {
     Debug::LogWarning("OpenURL: could not start xdg-open for " + u);
     return;
   }
-  // Reap it off the main thread's way: xdg-open returns quickly.
-  int status;
-  waitpid(pid, &status, WNOHANG);
+  // Reap it off the main thread, so neither the frame waits nor a zombie stays behind.
+  std::thread([pid] {
+    int status;
+    waitpid(pid, &status, 0);
+  }).detach();
 }
 
 int Screen::width() { return engineState().screenWidth; }
