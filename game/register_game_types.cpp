@@ -44,6 +44,7 @@
 #include "game/frontend/gc_image.h"
 #include "game/frontend/help_pop.h"
 #include "game/frontend/loading.h"
+#include "game/frontend/menu_level_picker.h"
 #include "game/frontend/promise_loading.h"
 #include "game/promo/load_more_games.h"
 #include "game/promo/m_games_strip.h"
@@ -173,6 +174,7 @@ void registerGameTypes(TypeRegistry& r) {
       .method("delaytoMove", &truckCarrierVerticle::delaytoMove);
   // ---- results (game/results) ----
   // ---- frontend (game/frontend) ----
+  r.add<menuLevelPicker>("menuLevelPicker");
   r.add<AdsetupToMenu>("AdsetupToMenu")
       .field("loadingImg", &AdsetupToMenu::loadingImg)
       .method("LoadMenu", &AdsetupToMenu::LoadMenu);
