@@ -13,7 +13,7 @@ namespace {
 
 nlohmann::json replay(const std::string& dumpFile) {
   std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene TraxLevel-1 --input " + STUNTBIKE_TEST_DIR +
-                    "/scenarios/traxlevel1_ride.rec --seconds 16 --dump " + dumpFile +
+                    "/scenarios/traxlevel1_ride.rec --seconds 18 --dump " + dumpFile +
                     " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(dumpFile);

@@ -27,6 +27,7 @@ struct RideProbe {
   static bool brake(const Motorcycle_Controller& m) { return m.brake; }
   static bool left(const Motorcycle_Controller& m) { return m.left; }
   static bool right(const Motorcycle_Controller& m) { return m.right; }
+  static bool flip(const Motorcycle_Controller& m) { return m.flip; }
 };
 
 namespace ridetest {

@@ -1,0 +1,61 @@
+// The recorded TraxLevel-1 ride replayed headless in-process, from the level's load to the
+// results scene: reports game seconds simulated per wall second ("x_real_time", goal >= 300).
+//
+//   taskset -c 0 <build>/bench/bench_ride
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/debug.h"
+#include "engine/resources.h"
+#include "engine/runner.h"
+#include "game/register_game_types.h"
+
+namespace {
+
+std::filesystem::path recording() {
+  return engine::Resources::assetDir().parent_path() / "tests" / "scenarios" / "traxlevel1_ride.rec";
+}
+
+// Game time of the recording: the sum of its frame times.
+double recordedSeconds(const std::filesystem::path& rec) {
+  std::ifstream in(rec);
+  std::string line;
+  double total = 0;
+  while (std::getline(in, line))
+    if (line.rfind("frame ", 0) == 0) total += std::stod(line.substr(6));
+  return total;
+}
+
+void BM_RideReplay(benchmark::State& state) {
+  engine::Debug::SetEcho(false);
+  const auto rec = recording();
+  const double game = recordedSeconds(rec);
+  if (game <= 0) {
+    state.SkipWithError(("no recording at " + rec.string()).c_str());
+    return;
+  }
+  const auto dataDir = std::filesystem::temp_directory_path() / "stuntbike_bench_ride";
+  engine::RunOptions o;
+  o.headless = true;
+  o.scene = "TraxLevel-1";
+  o.inputScript = rec.string();
+  o.untilScene = "LevelComplete";
+  o.seconds = 120;
+  o.dataDir = dataDir.string();
+  for (auto _ : state) {
+    std::filesystem::remove_all(dataDir);
+    int rc = engine::run(o, registerGameTypes);
+    if (rc != 0) state.SkipWithError("the replay failed");
+  }
+  state.counters["game_s"] = game;
+  state.counters["x_real_time"] =
+      benchmark::Counter(game * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RideReplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
