@@ -167,17 +167,17 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
   }
 }
 
-void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const json& spec) {
-  if (!spec.is_object()) return ctx.fail("object " + objPath, "a component must be a JSON object");
-  auto typeIt = spec.find("type");
-  if (typeIt == spec.end() || !typeIt->is_string())
+void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const json& entry) {
+  if (!entry.is_object()) return ctx.fail("object " + objPath, "a component must be a JSON object");
+  auto typeIt = entry.find("type");
+  if (typeIt == entry.end() || !typeIt->is_string())
     return ctx.fail("object " + objPath, "component without a \"type\"");
   std::string typeName = typeIt->get<std::string>();
   const TypeInfo* type = engineState().types.find(typeName);
   if (!type) return ctx.fail("object " + objPath, "unknown component type \"" + typeName + "\"");
   if (!type->create) return ctx.fail("object " + objPath, "component type \"" + typeName + "\" cannot be created");
   Component* c = go->addComponent(type->create(), type);
-  for (auto& [key, value] : spec.items()) {
+  for (auto& [key, value] : entry.items()) {
     if (key == "type") continue;
     std::string where = "object " + objPath + ": " + typeName + "." + key;
     if (key == "enabled") {
@@ -198,34 +198,34 @@ void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const 
 // Objects
 // ---------------------------------------------------------------------------
 
-void applyTransformKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const json& spec) {
+void applyTransformKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const json& entry) {
   float f[3];
   Transform* t = go->transform();
-  if (auto it = spec.find("position"); it != spec.end()) {
+  if (auto it = entry.find("position"); it != entry.end()) {
     if (!readFloats(*it, 3, 3, f)) return ctx.fail("object " + objPath + ": position", "expected [x, y, z]");
     t->setLocalPosition({f[0], f[1], f[2]});
   }
-  if (auto it = spec.find("rotation"); it != spec.end()) {
+  if (auto it = entry.find("rotation"); it != entry.end()) {
     if (!readFloats(*it, 3, 3, f))
       return ctx.fail("object " + objPath + ": rotation", "expected Euler degrees [x, y, z]");
     t->setLocalRotation(Quaternion::Euler(f[0], f[1], f[2]));
   }
-  if (auto it = spec.find("scale"); it != spec.end()) {
+  if (auto it = entry.find("scale"); it != entry.end()) {
     if (!readFloats(*it, 3, 3, f)) return ctx.fail("object " + objPath + ": scale", "expected [x, y, z]");
     t->setLocalScale({f[0], f[1], f[2]});
   }
 }
 
-bool applyHeaderKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const json& spec) {
-  if (auto it = spec.find("name"); it != spec.end()) {
+bool applyHeaderKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const json& entry) {
+  if (auto it = entry.find("name"); it != entry.end()) {
     if (!it->is_string()) return ctx.fail("object " + objPath + ": name", "expected a string"), false;
     go->name = it->get<std::string>();
   }
-  if (auto it = spec.find("tag"); it != spec.end()) {
+  if (auto it = entry.find("tag"); it != entry.end()) {
     if (!it->is_string()) return ctx.fail("object " + objPath + ": tag", "expected a string"), false;
     go->tag = it->get<std::string>();
   }
-  if (auto it = spec.find("layer"); it != spec.end()) {
+  if (auto it = entry.find("layer"); it != entry.end()) {
     int layer = -1;
     if (it->is_number_integer()) layer = it->get<int>();
     else if (it->is_string()) layer = layerByName(it->get<std::string>());
@@ -233,30 +233,30 @@ bool applyHeaderKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const
       return ctx.fail("object " + objPath + ": layer", "expected a layer name or a number 0 to 31"), false;
     go->layer = layer;
   }
-  if (auto it = spec.find("active"); it != spec.end()) {
+  if (auto it = entry.find("active"); it != entry.end()) {
     if (!it->is_boolean()) return ctx.fail("object " + objPath + ": active", "expected a bool"), false;
     go->SetActive(it->get<bool>());
   }
-  if (auto it = spec.find("dontDestroyOnLoad"); it != spec.end()) {
+  if (auto it = entry.find("dontDestroyOnLoad"); it != entry.end()) {
     if (!it->is_boolean()) return ctx.fail("object " + objPath + ": dontDestroyOnLoad", "expected a bool"), false;
     if (it->get<bool>()) DontDestroyOnLoad(go);
   }
-  applyTransformKeys(ctx, go, objPath, spec);
+  applyTransformKeys(ctx, go, objPath, entry);
   return !ctx.failed();
 }
 
 const json* loadPrefabJson(std::string_view name, std::string* error);
-GameObject* buildObject(Ctx& ctx, const json& spec, Transform* parent, const std::string& parentPath);
+GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath);
 
-GameObject* buildPrefabInstance(Ctx& ctx, const json& spec, Transform* parent, const std::string& parentPath) {
-  std::string prefabName = spec["prefab"].is_string() ? spec["prefab"].get<std::string>() : "";
+GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath) {
+  std::string prefabName = entry["prefab"].is_string() ? entry["prefab"].get<std::string>() : "";
   std::string where = "object " + (parentPath.empty() ? "" : parentPath + "/") + prefabName;
   if (prefabName.empty()) return ctx.fail(where, "\"prefab\" must name a prefab"), nullptr;
   if (ctx.prefabDepth > 8) return ctx.fail(where, "prefabs nested too deeply (a prefab that contains itself?)"), nullptr;
   std::string err;
   const json* doc = loadPrefabJson(prefabName, &err);
   if (!doc) return ctx.fail(where, err), nullptr;
-  for (auto& [key, value] : spec.items()) {
+  for (auto& [key, value] : entry.items()) {
     static const char* allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "dontDestroyOnLoad"};
     if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return key == a; }) ==
@@ -270,16 +270,16 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& spec, Transform* parent, c
   --ctx.prefabDepth;
   ctx.origin = savedOrigin;
   if (!root) return nullptr;
-  applyHeaderKeys(ctx, root, (parentPath.empty() ? "" : parentPath + "/") + root->name, spec);
+  applyHeaderKeys(ctx, root, (parentPath.empty() ? "" : parentPath + "/") + root->name, entry);
   return root;
 }
 
-GameObject* buildObject(Ctx& ctx, const json& spec, Transform* parent, const std::string& parentPath) {
-  if (!spec.is_object()) return ctx.fail(parentPath.empty() ? "objects" : "object " + parentPath, "an object must be a JSON object"), nullptr;
-  if (spec.contains("prefab")) return buildPrefabInstance(ctx, spec, parent, parentPath);
-  std::string name = spec.value("name", std::string("GameObject"));
+GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath) {
+  if (!entry.is_object()) return ctx.fail(parentPath.empty() ? "objects" : "object " + parentPath, "an object must be a JSON object"), nullptr;
+  if (entry.contains("prefab")) return buildPrefabInstance(ctx, entry, parent, parentPath);
+  std::string name = entry.value("name", std::string("GameObject"));
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  for (auto& [key, value] : spec.items()) {
+  for (auto& [key, value] : entry.items()) {
     static const char* allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "components", "children", "dontDestroyOnLoad"};
     if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return key == a; }) ==
@@ -289,15 +289,15 @@ GameObject* buildObject(Ctx& ctx, const json& spec, Transform* parent, const std
   GameObject* go = engineState().world.createStaged(name);
   ctx.out.all.push_back(go);
   if (parent) go->transform()->SetParent(parent, false);
-  if (!applyHeaderKeys(ctx, go, path, spec)) return nullptr;
-  if (auto it = spec.find("components"); it != spec.end()) {
+  if (!applyHeaderKeys(ctx, go, path, entry)) return nullptr;
+  if (auto it = entry.find("components"); it != entry.end()) {
     if (!it->is_array()) return ctx.fail("object " + path + ": components", "expected an array"), nullptr;
     for (const json& c : *it) {
       buildComponent(ctx, go, path, c);
       if (ctx.failed()) return nullptr;
     }
   }
-  if (auto it = spec.find("children"); it != spec.end()) {
+  if (auto it = entry.find("children"); it != entry.end()) {
     if (!it->is_array()) return ctx.fail("object " + path + ": children", "expected an array"), nullptr;
     for (const json& c : *it)
       if (!buildObject(ctx, c, go->transform(), path)) return nullptr;
