@@ -192,6 +192,8 @@ def common(level_start, start_x=0):
     return [cam, sun]
 
 def backdrop(x0, x1):
+    # The chase camera looks down the track: the sky and grass reach well past both ends.
+    x0, x1 = x0 - 120, x1 + 240
     out = []
     x = x0
     i = 0
