@@ -183,7 +183,7 @@ def hud(level_start):
 
 def common(level_start, start_x=0):
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [start_x + 6, 3, -4],
-           "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400, "backgroundColor": [0.55, 0.78, 0.95, 1]},
+           "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 700, "backgroundColor": [0.55, 0.78, 0.95, 1]},
                           {"type": "AudioListener"},
                           {"type": "AudioSource", "playOnAwake": False, "loop": True},
                           {"type": "camer", "isLevelStart": level_start, "playAreaSound": "music/level",
@@ -203,6 +203,9 @@ def backdrop(x0, x1):
                                     "castShadows": False, "receiveShadows": False}]})
         x += 120; i += 1
     out.append({"name": "grass", "position": [(x0+x1)/2, -3, 30], "scale": [x1-x0+200, 4, 56],
+                "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
+    # and on the viewer's side of the track, which the chase camera sees on its right
+    out.append({"name": "near grass", "position": [(x0+x1)/2, -3, -33], "scale": [x1-x0+200, 4, 60],
                 "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
     return out
 
