@@ -61,6 +61,10 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh, Other };
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  // What contact collection reads per manifold, kept beside the pointer so one cache line serves.
+  Ref<Collider> ref;  // to `collider`
+  int id = 0;         // the collider's instance id
+  bool trigger = false;
   Transform* transform = nullptr;  // the collider's (fixed for its life), read every step
   GameObject* object = nullptr;
   ShapeKind kind = ShapeKind::Other;
@@ -72,7 +76,6 @@ struct ColliderRec {
   btTransform rel = btTransform::getIdentity();  // pose relative to the owner's object frame
   uint64_t stamp = ~0ull;
   int layer = 0;
-  bool trigger = false;
   bool moving = false;              // a static collider moved by code: kinematic from then on
   float volume = 0;
   ShapeParams params;
@@ -91,6 +94,7 @@ struct BodyRec {
   int depth = 0;
   // values last applied to Bullet
   float mass = 1, drag = 0, angularDrag = 0, dampDt = 0;
+  float maxAngularVelocity = 7;  // rad/s, read inside Bullet's step without reaching the component
   bool useGravity = true, kinematic = false, autoCom = true;
   int constraints = 0;
   Vector3 appliedCom;
@@ -115,6 +119,17 @@ struct WheelRec {
   WheelHit hit;
   Vector3 wheelPos;
 };
+
+/// Key of a collider pair from the two instance ids, smaller first; orders as (a, b) does.
+inline uint64_t pairKey(int a, int b) {
+  auto bits = [](int id) { return static_cast<uint64_t>(static_cast<uint32_t>(id) ^ 0x80000000u); };
+  return bits(a) << 32 | bits(b);
+}
+/// True when the pair key names instance id `id`.
+inline bool pairHas(uint64_t key, int id) {
+  uint64_t bits = static_cast<uint32_t>(id) ^ 0x80000000u;
+  return (key >> 32) == bits || (key & 0xffffffffu) == bits;
+}
 
 /// A collider pair in touch, keyed by the two instance ids (smaller first).
 struct Touch {
@@ -184,6 +199,8 @@ class WorldImpl {
   void dropConstraintsOf(BodyRec& b);
   void shiftJointFrames(BodyRec& b, const btVector3& delta);
   void syncIn(float dt);
+  void syncCollider(ColliderRec& c, std::vector<BodyRec*>& rebuild,
+                    std::vector<btCollisionObject*>& refilter);
   void writeBack();
   void stepWheels(float dt);
   void stepJointSprings();
@@ -203,20 +220,36 @@ class WorldImpl {
   std::vector<BodyRec*> byDepth_;                 // write-back order: parents before children
   bool depthDirty_ = false;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  // What syncIn compares each step, one flat entry per collider (same order as colliders_): the
+  // common case, nothing changed, then costs three independent reads and no visit to the record.
+  struct ColliderWatch {
+    const Collider* collider;
+    const Transform* transform;
+    const GameObject* object;
+    uint64_t stamp;
+    std::array<uint32_t, 7> bits;  // box / sphere numbers as read by sameFields
+    int layer;
+    ShapeKind kind;
+    bool everyStep;  // always examined: a trigger on a body follows it each step; NaN fields
+  };
+  std::vector<ColliderWatch> watch_;
+  bool watchDirty_ = true;  // a record changed outside syncIn's own pass: re-read them all
+  static ColliderWatch watchOf(const ColliderRec& c);
+  static bool sameFields(const ColliderWatch& w, const ColliderRec& rec);
   std::vector<std::unique_ptr<JointRec>> joints_;
   std::vector<std::unique_ptr<WheelRec>> wheels_;
   uint64_t seq_ = 0;
   float lastDt_ = 0.02f;
 
   struct SeenPair {
-    std::pair<int, int> key;
-    ColliderRec* a;
+    ColliderRec* a;  // the one with the smaller instance id
     ColliderRec* b;
     float minDist;
     btPersistentManifold* manifold;
   };
-  std::vector<SeenPair> seen_;  // scratch of collectTouches
-  std::vector<std::pair<std::pair<int, int>, Touch>> touching_, nowTouching_;  // sorted by key
+  std::vector<SeenPair> seen_;                            // scratch of collectTouches, manifold order
+  std::vector<std::pair<uint64_t, uint32_t>> seenOrder_;  // (pair key, index into seen_), sorted
+  std::vector<std::pair<uint64_t, Touch>> touching_, nowTouching_;  // sorted by pair key
   std::vector<PendingEvent> pending_;
 };
 

@@ -13,6 +13,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <functional>
@@ -120,7 +121,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       auto* rec = static_cast<BodyRec*>(body->getUserPointer());
       body->setLinearVelocity(body->getLinearVelocity() * rec->linFactor);
       btVector3 w = body->getAngularVelocity() * rec->angFactor;
-      float maxW = std::max(0.0f, rec->rb->maxAngularVelocity);
+      float maxW = rec->maxAngularVelocity;
       float len2 = w.length2();
       if (len2 > maxW * maxW) w *= maxW / std::sqrt(len2);
       body->setAngularVelocity(w);
@@ -190,12 +191,11 @@ ShapeKind kindOf(const Collider* c) {
   return ShapeKind::Other;
 }
 // Read every step for every collider, so it goes by the kind found once instead of casting.
-ShapeParams paramsOf(const ColliderRec& r) {
-  const Collider* c = r.collider;
+ShapeParams paramsOf(const Collider* c, ShapeKind kind) {
   ShapeParams p;
   p.center = c->center;
   p.trigger = c->isTrigger;
-  switch (r.kind) {
+  switch (kind) {
     case ShapeKind::Box:
       p.a = static_cast<const BoxCollider*>(c)->size;
       break;
@@ -220,6 +220,7 @@ ShapeParams paramsOf(const ColliderRec& r) {
   }
   return p;
 }
+ShapeParams paramsOf(const ColliderRec& r) { return paramsOf(r.collider, r.kind); }
 Vector3 absScale(const Transform* t) {
   Vector3 s = t->lossyScale();
   return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -312,6 +313,7 @@ void WorldImpl::dropStandalone(ColliderRec& c) {
 }
 
 void WorldImpl::attach(ColliderRec& c) {
+  watchDirty_ = true;
   c.owner = resolveOwner(c.collider);
   c.layer = c.collider->gameObject()->layer & 31;
   c.trigger = c.collider->isTrigger;
@@ -324,6 +326,7 @@ void WorldImpl::attach(ColliderRec& c) {
 }
 
 void WorldImpl::detach(ColliderRec& c) {
+  watchDirty_ = true;
   if (c.owner) std::erase(c.owner->solids, &c);
   dropStandalone(c);
   c.owner = nullptr;
@@ -344,6 +347,8 @@ void WorldImpl::addCollider(Collider* col) {
   reportBadMesh(col);
   auto rec = std::make_unique<ColliderRec>();
   rec->collider = col;
+  rec->ref = col;
+  rec->id = col->GetInstanceID();
   rec->transform = col->transform();
   rec->object = col->gameObject();
   rec->kind = kindOf(col);
@@ -354,6 +359,7 @@ void WorldImpl::addCollider(Collider* col) {
   col->rec_ = rec.get();
   ColliderRec& c = *rec;
   colliders_.push_back(std::move(rec));
+  watchDirty_ = true;
   attach(c);
   if (c.owner && !c.trigger) rebuildBody(*c.owner);
 }
@@ -368,6 +374,7 @@ void WorldImpl::removeCollider(Collider* col) {
   forgetPairs(col->GetInstanceID());
   col->rec_ = nullptr;
   std::erase_if(colliders_, [c](auto& p) { return p.get() == c; });
+  watchDirty_ = true;
 }
 
 // Re-resolves which body every collider under `root` belongs to (a body was added or removed).
@@ -397,6 +404,7 @@ btTransform WorldImpl::bodyObjectPose(const BodyRec& b) const {
 
 void WorldImpl::rebuildBody(BodyRec& b) {
   Rigidbody& rb = *b.rb;
+  watchDirty_ = true;  // the solids' records are re-read below
   // Collision algorithms of the old shapes go first: the shapes are rebuilt below.
   if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
     world_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
@@ -549,6 +557,7 @@ void WorldImpl::removeBody(Rigidbody* rb) {
 
 void WorldImpl::syncSettings(BodyRec& b) {
   Rigidbody& rb = *b.rb;
+  b.maxAngularVelocity = std::max(0.0f, rb.maxAngularVelocity);
   bool massDirty = false;
   if (rb.mass != b.mass) {
     if (!(rb.mass > 0) || !std::isfinite(rb.mass)) {
@@ -989,6 +998,91 @@ void WorldImpl::solverIterationsChanged() { world_->getSolverInfo().m_numIterati
 // The step
 // ---------------------------------------------------------------------------
 
+WorldImpl::ColliderWatch WorldImpl::watchOf(const ColliderRec& c) {
+  ColliderWatch w{c.collider, c.transform, c.object, c.stamp, {}, c.layer, c.kind, c.body && c.owner};
+  const ShapeParams& p = c.params;
+  const float numbers[7] = {p.center.x, p.center.y, p.center.z, 0, p.a.x, p.a.y, p.a.z};
+  for (int i = 0; i < 7; ++i) w.bits[i] = std::bit_cast<uint32_t>(numbers[i]);
+  w.bits[3] = p.trigger;
+  if (c.kind == ShapeKind::Sphere) w.bits[4] = std::bit_cast<uint32_t>(p.b);
+  // NaN never equals itself, so such a collider is re-examined every step, as paramsOf comparison does.
+  for (float f : numbers)
+    if (std::isnan(f)) w.everyStep = true;
+  if (std::isnan(p.b)) w.everyStep = true;
+  return w;
+}
+
+// One collider that may have moved or changed: reattach, refilter or re-pose it as needed.
+void WorldImpl::syncCollider(ColliderRec& c, std::vector<BodyRec*>& rebuild,
+                             std::vector<btCollisionObject*>& refilter) {
+  Collider* col = c.collider;
+  Transform* t = c.transform;
+  bool moved = t->changeStamp() != c.stamp;
+  int layer = c.object->layer & 31;
+  ShapeParams p = paramsOf(c);
+  p.scale = moved ? absScale(t) : c.params.scale;
+  c.stamp = t->changeStamp();
+  bool reattach = !(p == c.params) || (moved && resolveOwner(col) != c.owner);
+  if (reattach) {
+    reportBadMesh(col);
+    BodyRec* old = c.owner && !c.trigger ? c.owner : nullptr;
+    detach(c);
+    c.params = p;
+    attach(c);
+    if (old) rebuild.push_back(old);
+    if (c.owner && !c.trigger) rebuild.push_back(c.owner);
+    return;
+  }
+  if (layer != c.layer) {
+    c.layer = layer;
+    if (c.body)
+      refilter.push_back(c.body.get());
+    else if (c.owner)
+      rebuild.push_back(c.owner);
+  }
+  if (c.owner && !c.trigger) {
+    if (moved && !sameTransform(c.rel, poseOf(c.owner->rb->transform()).inverse() * colliderPose(col)))
+      rebuild.push_back(c.owner);
+  } else if (c.body && (moved || c.owner)) {
+    btTransform pose = colliderPose(col);
+    if (!finite(pose.getOrigin())) return;
+    if (!c.owner && !c.moving) {
+      c.moving = true;
+      c.body->setCollisionFlags(c.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      c.body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    c.body->setWorldTransform(pose);
+    world_->updateSingleAabb(c.body.get());
+  }
+}
+
+namespace {
+// The general test, for the kinds with more than a few numbers (mesh geometry is hashed).
+[[gnu::noinline]] bool sameParams(const Collider* c, ShapeKind kind, const ShapeParams& p) {
+  ShapeParams now = paramsOf(c, kind);
+  now.scale = p.scale;
+  return now == p;
+}
+}  // namespace
+
+// True when the collider's fields still read as when its record was last brought up to date: the
+// same test as comparing paramsOf, without building one for each of hundreds of colliders a step.
+// Box and sphere numbers are compared as bits (a NaN field makes watchOf send it down the full path);
+// other kinds compare against their record, which holds the same values as the watch.
+inline bool WorldImpl::sameFields(const ColliderWatch& w, const ColliderRec& rec) {
+  const Collider* c = w.collider;
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  uint32_t diff = (bits(c->center.x) ^ w.bits[0]) | (bits(c->center.y) ^ w.bits[1]) |
+                  (bits(c->center.z) ^ w.bits[2]) | (static_cast<uint32_t>(c->isTrigger) ^ w.bits[3]);
+  if (w.kind == ShapeKind::Box) {
+    const Vector3& size = static_cast<const BoxCollider*>(c)->size;
+    return (diff | (bits(size.x) ^ w.bits[4]) | (bits(size.y) ^ w.bits[5]) | (bits(size.z) ^ w.bits[6])) == 0;
+  }
+  if (w.kind == ShapeKind::Sphere)
+    return (diff | (bits(static_cast<const SphereCollider*>(c)->radius) ^ w.bits[4])) == 0;
+  return sameParams(c, w.kind, rec.params);
+}
+
 void WorldImpl::syncIn(float dt) {
   lastDt_ = dt;
   if (depthDirty_) sortBodies();
@@ -1017,47 +1111,31 @@ void WorldImpl::syncIn(float dt) {
     }
     world_->updateSingleAabb(b->body.get());
   }
-  for (auto& cp : colliders_) {
-    ColliderRec& c = *cp;
-    Collider* col = c.collider;
-    Transform* t = c.transform;
-    bool moved = t->changeStamp() != c.stamp;
-    int layer = c.object->layer & 31;
-    ShapeParams p = paramsOf(c);
-    p.scale = moved ? absScale(t) : c.params.scale;
-    c.stamp = t->changeStamp();
-    bool reattach = !(p == c.params) || (moved && resolveOwner(col) != c.owner);
-    if (reattach) {
-      reportBadMesh(col);
-      BodyRec* old = c.owner && !c.trigger ? c.owner : nullptr;
-      detach(c);
-      c.params = p;
-      attach(c);
-      if (old) rebuild.push_back(old);
-      if (c.owner && !c.trigger) rebuild.push_back(c.owner);
+  if (watchDirty_) {
+    watch_.clear();
+    for (auto& c : colliders_) watch_.push_back(watchOf(*c));
+    watchDirty_ = false;
+  }
+  // The three objects read per collider are scattered on the heap and mostly out of cache after
+  // Bullet's step; asking for them a few entries ahead overlaps the misses.
+  constexpr size_t kAhead = 16;
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const ColliderWatch& next = watch_[i + kAhead];
+      // The stamp is the Transform's last field; the collider's fields follow its centre.
+      __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Transform) -
+                         sizeof(uint64_t));
+      __builtin_prefetch(&next.object->layer);
+      __builtin_prefetch(&next.collider->center);
+    }
+    ColliderWatch& w = watch_[i];
+    if (w.transform->changeStamp() == w.stamp && !w.everyStep && (w.object->layer & 31) == w.layer &&
+        sameFields(w, *colliders_[i]))
       continue;
-    }
-    if (layer != c.layer) {
-      c.layer = layer;
-      if (c.body)
-        refilter.push_back(c.body.get());
-      else if (c.owner)
-        rebuild.push_back(c.owner);
-    }
-    if (c.owner && !c.trigger) {
-      if (moved && !sameTransform(c.rel, poseOf(c.owner->rb->transform()).inverse() * colliderPose(col)))
-        rebuild.push_back(c.owner);
-    } else if (c.body && (moved || c.owner)) {
-      btTransform pose = colliderPose(col);
-      if (!finite(pose.getOrigin())) continue;
-      if (!c.owner && !c.moving) {
-        c.moving = true;
-        c.body->setCollisionFlags(c.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        c.body->forceActivationState(DISABLE_DEACTIVATION);
-      }
-      c.body->setWorldTransform(pose);
-      world_->updateSingleAabb(c.body.get());
-    }
+    ColliderRec& c = *colliders_[i];
+    syncCollider(c, rebuild, refilter);
+    w = watchOf(c);
   }
   std::sort(rebuild.begin(), rebuild.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
   rebuild.erase(std::unique(rebuild.begin(), rebuild.end()), rebuild.end());
@@ -1121,7 +1199,7 @@ ColliderRec* WorldImpl::colliderOf(const btCollisionObject* o, int part) const {
 }
 
 void WorldImpl::forgetPairs(int id) {
-  std::erase_if(touching_, [id](auto& kv) { return kv.first.first == id || kv.first.second == id; });
+  std::erase_if(touching_, [id](auto& kv) { return pairHas(kv.first, id); });
   for (auto& e : pending_)
     if ((e.a.get() && e.a->GetInstanceID() == id) || (e.b.get() && e.b->GetInstanceID() == id)) e.a.reset();
 }
@@ -1157,10 +1235,11 @@ float WorldImpl::exactDistance(ColliderRec& a, ColliderRec& b) {
 }
 
 void WorldImpl::collectTouches() {
-  // One entry per manifold and collider pair; grouped by pair after sorting. Contact points are
-  // only gathered for pairs that begin, since only their events carry them.
-  using Seen = SeenPair;
+  // One entry per manifold and collider pair; grouped by pair through a sorted index. Contact
+  // points are only gathered for pairs that begin, since only their events carry them. The
+  // scratch vectors keep their storage from step to step.
   seen_.clear();
+  seenOrder_.clear();
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -1173,39 +1252,40 @@ void WorldImpl::collectTouches() {
     if (!c0 || !c1 || c0 == c1) continue;
     float minDist = BT_LARGE_FLOAT;
     for (int k = 0; k < count; ++k) minDist = std::min(minDist, m->getContactPoint(k).getDistance());
-    int id0 = c0->collider->GetInstanceID(), id1 = c1->collider->GetInstanceID();
-    if (id1 < id0) seen_.push_back({{id1, id0}, c1, c0, minDist, m});
-    else seen_.push_back({{id0, id1}, c0, c1, minDist, m});
+    if (c1->id < c0->id) std::swap(c0, c1);
+    uint64_t key = pairKey(c0->id, c1->id);
+    seenOrder_.push_back({key, static_cast<uint32_t>(seen_.size())});
+    seen_.push_back({c0, c1, minDist, m});
   }
-  std::stable_sort(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) { return x.key < y.key; });
+  // Equal keys stay in manifold order (the index breaks ties), as a stable sort would leave them.
+  std::sort(seenOrder_.begin(), seenOrder_.end());
   auto velOf = [](ColliderRec* c) { return c->owner ? ev(c->owner->preVel) : Vector3{}; };
-  auto wasTouching = [this](const std::pair<int, int>& key) {
-    auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
-                               [](const auto& t, const auto& k) { return t.first < k; });
-    return it != touching_.end() && it->first == key;
-  };
   nowTouching_.clear();
-  for (size_t i = 0; i < seen_.size();) {
+  size_t before = 0;  // cursor into touching_, sorted by key like seenOrder_
+  for (size_t i = 0; i < seenOrder_.size();) {
+    const uint64_t key = seenOrder_[i].first;
     size_t j = i;
     float minDist = BT_LARGE_FLOAT;
-    for (; j < seen_.size() && seen_[j].key == seen_[i].key; ++j) minDist = std::min(minDist, seen_[j].minDist);
-    const Seen& s = seen_[i];
+    for (; j < seenOrder_.size() && seenOrder_[j].first == key; ++j)
+      minDist = std::min(minDist, seen_[seenOrder_[j].second].minDist);
+    const SeenPair& s = seen_[seenOrder_[i].second];
     bool trigger = s.a->trigger || s.b->trigger;
     if (trigger && minDist <= 0) minDist = exactDistance(*s.a, *s.b);
-    bool was = wasTouching(s.key);
+    while (before < touching_.size() && touching_[before].first < key) ++before;
+    bool was = before < touching_.size() && touching_[before].first == key;
     float limit = was && !trigger ? kContactSlop : 0.0f;
     if (minDist <= limit) {
-      nowTouching_.push_back({s.key, Touch{s.a->collider, s.b->collider, trigger}});
+      nowTouching_.push_back({key, Touch{s.a->ref, s.b->ref, trigger}});
       if (!was) {
         PendingEvent e;
-        e.a = s.a->collider;
-        e.b = s.b->collider;
+        e.a = s.a->ref;
+        e.b = s.b->ref;
         e.trigger = trigger;
         e.began = true;
         e.velA = velOf(s.a);
         e.velB = velOf(s.b);
         for (size_t g = i; g < j && !trigger; ++g) {
-          btPersistentManifold* m = seen_[g].manifold;
+          btPersistentManifold* m = seen_[seenOrder_[g].second].manifold;
           bool aIsBody0 = colliderOf(m->getBody0(), m->getContactPoint(0).m_index0) == s.a;
           for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
