@@ -7,10 +7,13 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_text.h"
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
+#include "game/state/game_enums.h"
+#include "game/state/level_number.h"
 
 using namespace engine;
 
@@ -25,6 +28,10 @@ void levelTimeLabel::Start() {
   char buf[48];
   std::snprintf(buf, sizeof buf, "TIME %02d:%02d", seconds / 60, seconds % 60);
   label->text = buf;
+  // A completed level unlocks the next one on the menu, as the results screen does.
+  const int reached = destinationCheck::levelName.empty() ? camer::currentlevel + 1
+                                                          : levelNumberOf(destinationCheck::levelName) + 1;
+  if (reached > PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs)) PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, reached);
 }
 
 void levelTimeLabel::Update() {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+
 #include "engine/audio_source.h"
 #include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/player_prefs.h"
+#include "engine/time.h"
 #include "game/ride/destination_check.h"
+#include "game/state/game_enums.h"
 #include "ride_fixture.h"
 
 namespace ridetest {
@@ -126,6 +130,27 @@ TEST_F(RideTest, LevelFifteenFinishLoadsGameWinWithTheTime) {
   advance(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "gameWin");
   EXPECT_LE(destinationCheck::totalSeconds, 0);
+}
+
+TEST_F(RideTest, FinishingALevelUnlocksTheNextOneButNeverLowersTheCount) {
+  struct Case {
+    int savedBefore;
+    const char* level;
+    int savedAfter;
+  };
+  const Case cases[] = {{1, "TraxLevel-1", 2}, {5, "TraxLevel-2", 5}, {14, "TraxLevel-14", 15}};
+  for (const Case& c : cases) {
+    PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, c.savedBefore);
+    loadLevel(c.level);
+    Time::setTimeScale(1);  // past level 1's help screen
+    Collider* line = GameObject::Find("finishLine")->GetComponent<Collider>();
+    line->gameObject()->GetComponent<destinationCheck>()->OnTriggerEnter(
+        GameObject::Find("rear wheel")->GetComponent<Collider>());
+    advance(1.2);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, "LevelComplete") << c.level;
+    frames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs), c.savedAfter) << c.level;
+  }
 }
 
 }  // namespace
