@@ -14,4 +14,4 @@ export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 export LIBGL_ALWAYS_SOFTWARE=1
 export STUNTBIKE_REQUIRE_GL=1  # no GL context is a failure here, not a skip
-exec "$tests" --gtest_filter='OffscreenRender*' --gtest_brief=1
+exec "$tests" --gtest_filter='OffscreenRender*:CullingRender*' --gtest_brief=1

@@ -65,7 +65,7 @@
                                                                                   X(PFNGLREADBUFFERPROC,     \
                                                                                     glReadBuffer)            \
                                                                                       X(PFNGLFINISHPROC,     \
-                                                                                        glFinish)
+                                                                                        glFinish) X(PFNGLFRONTFACEPROC, glFrontFace)
 
 namespace engine::gl {
 

@@ -46,36 +46,41 @@ void main() {
   gl_Position = uViewProj * w;
 })";
 
-const char* kMeshFs = R"(#version 330 core
+// Compiled once per variant (HAS_TEX, USE_SHADOW, POINT_LIGHTS defined or not): a software driver runs both
+// sides of a branch on a uniform, so features a draw does not use must not be in its shader at all.
+const char* kMeshFs = R"(
 in vec3 vNormal; in vec2 vUv; in vec3 vWorld; in vec4 vLight;
-uniform vec4 uColor; uniform int uHasTex; uniform sampler2D uTex;
+uniform vec4 uColor; uniform sampler2D uTex;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
-uniform sampler2DShadow uShadowMap; uniform int uUseShadow;
+uniform sampler2DShadow uShadowMap;
 uniform int uPointCount; uniform vec4 uPointPos[4]; uniform vec3 uPointColor[4];
 out vec4 frag;
 void main() {
   vec4 base = uColor;
-  if (uHasTex == 1) base *= texture(uTex, vUv);
+#ifdef HAS_TEX
+  base *= texture(uTex, vUv);
+#endif
   vec3 n = normalize(vNormal);
   float lit = max(dot(n, -uLightDir), 0.0);
-  if (uUseShadow == 1 && lit > 0.0) {
+#ifdef USE_SHADOW
+  if (lit > 0.0) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       float bias = 0.0015 + 0.003 * (1.0 - lit);
-      vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-      float s = 0.0;
-      for (int i = -1; i <= 1; i += 2)
-        for (int j = -1; j <= 1; j += 2) s += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel * 0.75, p.z - bias));
-      lit *= 0.25 + 0.75 * (s * 0.25);
+      // One filtered compare is a 2 × 2 percentage-closer lookup, soft enough at the map's texel size.
+      lit *= 0.25 + 0.75 * texture(uShadowMap, vec3(p.xy, p.z - bias));
     }
   }
+#endif
   vec3 light = uAmbient + uLightColor * lit;
+#ifdef POINT_LIGHTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
     float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
     light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
   }
+#endif
   frag = vec4(base.rgb * light, base.a);
 })";
 
@@ -151,7 +156,7 @@ uint32_t makeTexture(int w, int h, GLenum format, const void* pixels, bool smoot
   glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE,
                pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (smooth ? GL_LINEAR : GL_NEAREST));
+                  mipmaps ? GL_LINEAR_MIPMAP_NEAREST : (smooth ? GL_LINEAR : GL_NEAREST));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -175,14 +180,23 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create() {
 }
 
 bool GlRenderer::init(std::string* error) {
-  meshProgram_ = link(kMeshVs, kMeshFs, error);
-  shadowProgram_ = meshProgram_ ? link(kShadowVs, kShadowFs, error) : 0;
+  for (int v = 0; v < kMeshVariants; ++v) {
+    std::string fs = "#version 330 core\n";
+    if (v & kVariantTexture) fs += "#define HAS_TEX\n";
+    if (v & kVariantShadow) fs += "#define USE_SHADOW\n";
+    if (v & kVariantPoints) fs += "#define POINT_LIGHTS\n";
+    fs += kMeshFs;
+    MeshProgram& mp = meshPrograms_[v];
+    mp.id = link(kMeshVs, fs.c_str(), error);
+    if (!mp.id) return false;
+    auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
+    mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
+            u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
+            u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
+  }
+  shadowProgram_ = link(kShadowVs, kShadowFs, error);
   spriteProgram_ = shadowProgram_ ? link(kSpriteVs, kSpriteFs, error) : 0;
   if (!spriteProgram_) return false;
-  auto u = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  mu_ = {u("uModel"),     u("uNormal"),    u("uViewProj"),   u("uLightViewProj"), u("uColor"),
-         u("uHasTex"),    u("uTex"),       u("uLightDir"),   u("uLightColor"),    u("uAmbient"),
-         u("uShadowMap"), u("uUseShadow"), u("uPointCount"), u("uPointPos[0]"),   u("uPointColor[0]")};
   shadowMvp_ = glGetUniformLocation(shadowProgram_, "uMvp");
   spriteMatrix_ = glGetUniformLocation(spriteProgram_, "uMatrix");
   spriteModeLoc_ = glGetUniformLocation(spriteProgram_, "uMode");
@@ -206,6 +220,8 @@ bool GlRenderer::init(std::string* error) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
     m.indexCount = static_cast<int>(data.indices.size());
+    m.boundsMin = data.boundsMin;
+    m.boundsMax = data.boundsMax;
   }
 
   glGenVertexArrays(1, &spriteVao_);
@@ -274,7 +290,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &particleTex_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteProgram(meshProgram_);
+  for (auto& mp : meshPrograms_) glDeleteProgram(mp.id);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(spriteProgram_);
 }
@@ -329,22 +345,61 @@ uint32_t GlRenderer::atlasTexture(FontAtlas& atlas) {
 void GlRenderer::renderScene(int width, int height) {
   stats_ = {};
   if (++frames_ % 300 == 0) sweepTextures();
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   for (ParticleSystem* p : ParticleSystem::all()) p->simulate(Time::deltaTime());
 
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  collectDrawItems();
   shadowReady_ = false;
   if (Camera* main = Camera::main(); main && shadowsOn_) renderShadowMap(*main);
+
+  // A first camera that clears the whole screen makes the frame's own clear redundant.
+  bool cleared = false;
+  if (!cams.empty() && !cams.front()->clearDepthOnly) {
+    Rect r = cams.front()->rect;
+    cleared = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  if (!cleared) {
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (Camera* c : cams) drawCamera(*c, width, height);
 
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
   glViewport(0, 0, width, height);
   drawScreenOverlays(width, height);
+}
+
+void GlRenderer::collectDrawItems() {
+  items_.clear();
+  for (MeshRenderer* r : MeshRenderer::all()) {
+    if (!r->enabled()) continue;
+    const Transform* t = r->transform();
+    Vector3 scale = lossyScaleOf(t);
+    DrawItem it{r,
+                Mat4::trs(t->position(), t->rotation(), scale),
+                {},
+                {},
+                static_cast<int>(r->primitive()),
+                0,
+                scale.x * scale.y * scale.z < 0,
+                0};
+    it.normal = it.model.normalMatrix();
+    it.bounds = Bounds::transformed(it.model, meshes_[it.mesh].boundsMin, meshes_[it.mesh].boundsMax);
+    items_.push_back(it);
+  }
+  // Textures after the poses: an upload may not move the list under us, and each is looked up once.
+  for (DrawItem& it : items_) it.texture = textureFor(it.renderer->material.mainTexture);
+}
+
+void GlRenderer::setFrontFace(bool mirrored) {
+  if (mirrored == frontMirrored_) return;
+  glFrontFace(mirrored ? GL_CW : GL_CCW);
+  frontMirrored_ = mirrored;
 }
 
 void GlRenderer::drawCamera(Camera& cam, int width, int height) {
@@ -356,8 +411,14 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
   int w = static_cast<int>(std::lround(px.width * sx)), h = static_cast<int>(std::lround(px.height * sy));
   if (w <= 0 || h <= 0) return;
   glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
+  // A scissored clear is a drawn quad in a software driver; a whole-screen one is nearly free.
+  bool whole = x <= 0 && y <= 0 && x + w >= width && y + h >= height;
+  if (whole) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+  }
   Color bg = cam.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
@@ -374,11 +435,15 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   drawMeshes(viewProj, t->position(), false);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   drawMeshes(viewProj, t->position(), true);
+  setFrontFace(false);
+  glDisable(GL_CULL_FACE);  // billboards and 3D text face either way
   drawParticles(cam, viewProj);
   drawTextMeshes(viewProj);
   glDepthMask(GL_TRUE);
@@ -386,24 +451,29 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
 }
 
 void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass) {
-  struct Item {
-    MeshRenderer* r;
-    float dist;
-  };
-  std::vector<Item> items;
-  for (MeshRenderer* r : MeshRenderer::all()) {
-    bool transparent = r->material.color.a < 0.999f;
-    if (transparent != transparentPass || r->material.color.a <= 0 || !r->enabled()) continue;
-    items.push_back({r, transparentPass ? (r->transform()->position() - eye).sqrMagnitude() : 0});
+  Frustum view = Frustum::fromMatrix(viewProj);
+  pass_.clear();
+  for (DrawItem& it : items_) {
+    const Color& c = it.renderer->material.color;
+    if ((c.a < 0.999f) != transparentPass || c.a <= 0) continue;
+    if (!view.intersects(it.bounds)) {
+      ++stats_.culledMeshes;
+      continue;
+    }
+    // Opaque: nearest first, so the depth test rejects hidden pixels before they are shaded.
+    // Transparent: farthest first by position, for blending.
+    it.sortKey = transparentPass ? (it.renderer->transform()->position() - eye).sqrMagnitude()
+                                 : it.bounds.sqrDistanceTo(eye);
+    pass_.push_back(&it);
   }
-  if (items.empty()) return;
+  if (pass_.empty()) return;
   if (transparentPass)
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.dist > b.dist; });
+    std::stable_sort(pass_.begin(), pass_.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
+  else
+    std::stable_sort(pass_.begin(), pass_.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
 
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, lightViewProj_.m);
   // The first enabled directional light lights the scene; without one, a soft light from the upper left.
   Vector3 dir = Vector3{0.4f, -0.8f, 0.45f}.normalized();
   Color lc{0.75f, 0.75f, 0.72f, 1};
@@ -426,35 +496,49 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     }
   }
   Color amb = Light::ambientLight();
-  glUniform3f(mu_.lightDir, dir.x, dir.y, dir.z);
-  glUniform3f(mu_.lightColor, lc.r, lc.g, lc.b);
-  glUniform3f(mu_.ambient, amb.r, amb.g, amb.b);
-  glUniform1i(mu_.pointCount, points);
-  glUniform4fv(mu_.pointPos, 4, pointPos);
-  glUniform3fv(mu_.pointColor, 4, pointColor);
-  glUniform1i(mu_.tex, 0);
-  glUniform1i(mu_.shadowMap, 1);
+  // Each variant gets the pass's shared uniforms the first time a draw uses it.
+  unsigned prepared = 0;
+  int current = -1;
+  auto use = [&](int v) {
+    if (v == current) return;
+    current = v;
+    const MeshUniforms& u = meshPrograms_[v].u;
+    glUseProgram(meshPrograms_[v].id);
+    if (prepared & (1u << v)) return;
+    prepared |= 1u << v;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj_.m);
+    glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(u.ambient, amb.r, amb.g, amb.b);
+    glUniform1i(u.pointCount, points);
+    glUniform4fv(u.pointPos, 4, pointPos);
+    glUniform3fv(u.pointColor, 4, pointColor);
+    glUniform1i(u.tex, 0);
+    glUniform1i(u.shadowMap, 1);
+  };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
 
   int boundMesh = -1;
-  uint32_t boundTex = 0;
-  for (const Item& it : items) {
-    MeshRenderer* r = it.r;
-    const Transform* t = r->transform();
-    Mat4 model = Mat4::trs(t->position(), t->rotation(), lossyScaleOf(t));
-    int mesh = static_cast<int>(r->primitive());
-    if (mesh != boundMesh) glBindVertexArray(meshes_[mesh].vao), boundMesh = mesh;
-    uint32_t tex = textureFor(r->material.mainTexture);
-    if (tex != boundTex) glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_), boundTex = tex;
+  uint32_t boundTex = ~0u;
+  for (const DrawItem* it : pass_) {
+    MeshRenderer* r = it->renderer;
+    int variant = (it->texture ? kVariantTexture : 0) |
+                  (shadowReady_ && r->receiveShadows ? kVariantShadow : 0) |
+                  (points > 0 ? kVariantPoints : 0);
+    use(variant);
+    const MeshUniforms& u = meshPrograms_[variant].u;
+    if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
+    if (it->texture && it->texture != boundTex)
+      glBindTexture(GL_TEXTURE_2D, it->texture), boundTex = it->texture;
+    setFrontFace(it->mirrored);
     Color c = r->material.color;
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, model.m);
-    glUniformMatrix4fv(mu_.normal, 1, GL_FALSE, model.normalMatrix().m);
-    glUniform4f(mu_.color, c.r, c.g, c.b, c.a);
-    glUniform1i(mu_.hasTex, tex ? 1 : 0);
-    glUniform1i(mu_.useShadow, shadowReady_ && r->receiveShadows ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, it->model.m);
+    glUniformMatrix4fv(u.normal, 1, GL_FALSE, it->normal.m);
+    glUniform4f(u.color, c.r, c.g, c.b, c.a);
+    glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshes;
   }
@@ -471,34 +555,69 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
       break;
     }
   if (!sun || !sun->shadows) return;
-  // A box of light space around what the main camera looks at: a side view sees a band of track.
+  // The map covers the part of the main camera's view nearer than kShadowDistance: its corners, seen along
+  // the light, give the map's square; everything farther is drawn unshadowed.
+  constexpr float kShadowDistance = 35, kCasterReach = 60, kSizeStep = 4;
   const Transform* ct = cam.transform();
-  Vector3 focus = ct->position() + ct->forward() * 25.0f;
   Quaternion lightRot = sun->transform()->rotation();
-  constexpr float kHalf = 40, kDepth = 120;
-  Mat4 view = Mat4::view(focus - lightRot * Vector3::forward() * (kDepth / 2), lightRot);
-  lightViewProj_ = Mat4::ortho(-kHalf, kHalf, -kHalf, kHalf, 0.1f, kDepth) * view;
+  Quaternion toLight = Quaternion::Inverse(lightRot);
+  Vector3 eye = ct->position(), fwd = ct->forward(), right = ct->right(), up = ct->up();
+  float aspect = cam.aspect();
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (float d : {std::max(cam.nearClipPlane, 0.001f), std::min(cam.farClipPlane, kShadowDistance)}) {
+    float hh =
+        cam.orthographic ? cam.orthographicSize : d * std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float hw = hh * aspect;
+    for (float sxv : {-1.0f, 1.0f})
+      for (float syv : {-1.0f, 1.0f}) {
+        Vector3 p = toLight * (eye + fwd * d + right * (sxv * hw) + up * (syv * hh));
+        float v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+      }
+  }
+  // A square whose size moves in steps and whose centre moves in whole texels keeps shadow edges from
+  // crawling as the camera follows the bike.
+  float side = std::ceil(std::max(hi[0] - lo[0], hi[1] - lo[1]) / kSizeStep) * kSizeStep;
+  float texel = side / static_cast<float>(shadowSize_);
+  float cx = std::round((lo[0] + hi[0]) * 0.5f / texel) * texel;
+  float cy = std::round((lo[1] + hi[1]) * 0.5f / texel) * texel;
+  float half = side * 0.5f;
+  // Casters between the light and the view throw shadows into it.
+  Mat4 view = Mat4::view({0, 0, 0}, lightRot);
+  lightViewProj_ =
+      Mat4::ortho(cx - half, cx + half, cy - half, cy + half, lo[2] - kCasterReach, hi[2]) * view;
+  Frustum volume = Frustum::fromMatrix(lightViewProj_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glUseProgram(shadowProgram_);
   int bound = -1;
-  for (MeshRenderer* r : MeshRenderer::all()) {
+  for (const DrawItem& it : items_) {
+    MeshRenderer* r = it.renderer;
     if (!r->castShadows || r->material.color.a < 0.5f) continue;
-    const Transform* t = r->transform();
-    Mat4 mvp = lightViewProj_ * Mat4::trs(t->position(), t->rotation(), lossyScaleOf(t));
-    int mesh = static_cast<int>(r->primitive());
-    if (mesh != bound) glBindVertexArray(meshes_[mesh].vao), bound = mesh;
+    if (!volume.intersects(it.bounds)) {
+      ++stats_.culledCasters;
+      continue;
+    }
+    Mat4 mvp = lightViewProj_ * it.model;
+    if (it.mesh != bound) glBindVertexArray(meshes_[it.mesh].vao), bound = it.mesh;
+    setFrontFace(it.mirrored);
     glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, mvp.m);
-    glDrawElements(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, meshes_[it.mesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    ++stats_.shadowCasters;
   }
+  setFrontFace(false);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -580,14 +699,17 @@ void GlRenderer::drawScreenOverlays(int width, int height) {
     bool image = j >= texts.size() || (i < images.size() && images[i]->depth() <= texts[j]->depth());
     if (image) {
       ScreenImage* img = images[i++];
+      Color col = img->drawColor();
+      Rect r = img->screenRect();
+      // Hidden or wholly off screen: nothing to blend.
+      if (col.a <= 0 || r.xMax() <= 0 || r.yMax() <= 0 || r.xMin() >= sw || r.yMin() >= sh) continue;
       uint32_t tex = textureFor(img->texture);
       if (!tex) continue;
-      Rect r = img->screenRect();
       Rect top{r.xMin(), sh - r.yMax(), std::fabs(r.width), std::fabs(r.height)};
       // Textures are stored top row first; a negative inset size mirrors the picture.
       float uv[4] = {r.width < 0 ? 1.f : 0.f, r.height < 0 ? 1.f : 0.f, r.width < 0 ? 0.f : 1.f,
                      r.height < 0 ? 0.f : 1.f};
-      spriteRect(tex, SpriteMode::Picture, top, uv, img->drawColor());
+      spriteRect(tex, SpriteMode::Picture, top, uv, col);
     } else {
       ScreenText* st = texts[j++];
       if (st->text.empty()) continue;

@@ -11,19 +11,24 @@
 #include "engine/math.h"
 #include "engine/result.h"
 #include "render/font_atlas.h"
+#include "render/frustum.h"
 #include "render/mat4.h"
 
 namespace engine {
 
 class Texture;
 class Camera;
+class MeshRenderer;
 struct GuiDrawCommand;
 
 /// Per-frame counts, for benchmarks and tests.
 struct RenderStats {
-  int drawCalls = 0;  ///< GL draw calls issued
-  int meshes = 0;     ///< mesh renderers drawn (all cameras)
-  int quads = 0;      ///< 2D and billboard quads
+  int drawCalls = 0;      ///< GL draw calls issued
+  int meshes = 0;         ///< mesh renderers drawn (all cameras)
+  int culledMeshes = 0;   ///< mesh renderers skipped as outside a camera's view (all cameras)
+  int shadowCasters = 0;  ///< mesh renderers drawn into the shadow map
+  int culledCasters = 0;  ///< casters skipped as outside the shadow map's volume
+  int quads = 0;          ///< 2D and billboard quads
 };
 
 class GlRenderer {
@@ -48,6 +53,17 @@ class GlRenderer {
   struct GpuMesh {
     uint32_t vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    Vector3 boundsMin, boundsMax;  // local (m)
+  };
+  // One mesh renderer's pose for this frame, shared by the shadow pass and every camera.
+  struct DrawItem {
+    MeshRenderer* renderer;
+    Mat4 model, normal;
+    Bounds bounds;
+    int mesh;
+    uint32_t texture;  // 0: none
+    bool mirrored;     // negative scale flips the winding
+    float sortKey;     // per pass: distance to the eye
   };
   struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
@@ -57,9 +73,11 @@ class GlRenderer {
   bool init(std::string* error);
   uint32_t textureFor(const std::shared_ptr<Texture>& tex);  // 0: nothing to draw with
   uint32_t atlasTexture(FontAtlas& atlas);
+  void collectDrawItems();
   void drawCamera(Camera& cam, int width, int height);
   void renderShadowMap(const Camera& cam);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
+  void setFrontFace(bool mirrored);
   void drawParticles(const Camera& cam, const Mat4& viewProj);
   void drawTextMeshes(const Mat4& viewProj);
   void drawScreenOverlays(int width, int height);
@@ -73,7 +91,7 @@ class GlRenderer {
   void spriteFlush();
   void sweepTextures();
 
-  uint32_t meshProgram_ = 0, shadowProgram_ = 0, spriteProgram_ = 0;
+  uint32_t shadowProgram_ = 0, spriteProgram_ = 0;
   GpuMesh meshes_[6];
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<SpriteVertex> spriteVerts_;
@@ -92,12 +110,22 @@ class GlRenderer {
   };
   std::unordered_map<uint32_t, Uploaded> textures_;
   int frames_ = 0;
+  std::vector<DrawItem> items_;
+  std::vector<const DrawItem*> pass_;
+  bool frontMirrored_ = false;
   FontCache fonts_;
   RenderStats stats_;
   struct MeshUniforms {
-    int model, normal, viewProj, lightViewProj, color, hasTex, tex, lightDir, lightColor, ambient, shadowMap,
-        useShadow, pointCount, pointPos, pointColor;
-  } mu_{};
+    int model, normal, viewProj, lightViewProj, color, tex, lightDir, lightColor, ambient, shadowMap,
+        pointCount, pointPos, pointColor;
+  };
+  // Mesh shader variants by the features a draw uses.
+  static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kMeshVariants = 8;
+  struct MeshProgram {
+    uint32_t id = 0;
+    MeshUniforms u{};
+  };
+  MeshProgram meshPrograms_[kMeshVariants];
   int shadowMvp_ = -1, spriteMatrix_ = -1, spriteModeLoc_ = -1, spriteTexLoc_ = -1;
 };
 

@@ -1,7 +1,9 @@
 #include "render/primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -63,9 +65,28 @@ void addDisc(MeshData& m, float y, float r, float ny, int segments) {
   }
 }
 
-}  // namespace
+// Seen from outside, a front face runs counter-clockwise on screen; in left-handed world space that is a
+// triangle whose right-handed cross product points against its outward normal. The lathe and the discs are
+// easier to write one way round, so every triangle is brought into that order here.
+void orientAndBound(MeshData& m) {
+  auto pos = [&](uint32_t i) { return Vector3{m.vertices[i].px, m.vertices[i].py, m.vertices[i].pz}; };
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    Vector3 a = pos(m.indices[t]), b = pos(m.indices[t + 1]), c = pos(m.indices[t + 2]);
+    const MeshVertex& va = m.vertices[m.indices[t]];
+    const MeshVertex& vb = m.vertices[m.indices[t + 1]];
+    const MeshVertex& vc = m.vertices[m.indices[t + 2]];
+    Vector3 n{va.nx + vb.nx + vc.nx, va.ny + vb.ny + vc.ny, va.nz + vb.nz + vc.nz};
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), n) > 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+  }
+  m.boundsMin = m.boundsMax = pos(0);
+  for (uint32_t i = 1; i < m.vertices.size(); ++i) {
+    Vector3 p = pos(i);
+    m.boundsMin = {std::min(m.boundsMin.x, p.x), std::min(m.boundsMin.y, p.y), std::min(m.boundsMin.z, p.z)};
+    m.boundsMax = {std::max(m.boundsMax.x, p.x), std::max(m.boundsMax.y, p.y), std::max(m.boundsMax.z, p.z)};
+  }
+}
 
-MeshData buildPrimitive(PrimitiveMesh which) {
+MeshData buildUnoriented(PrimitiveMesh which) {
   constexpr int kSegments = 24;
   switch (which) {
     case PrimitiveMesh::Box:
@@ -108,6 +129,14 @@ MeshData buildPrimitive(PrimitiveMesh which) {
     }
   }
   return box();
+}
+
+}  // namespace
+
+MeshData buildPrimitive(PrimitiveMesh which) {
+  MeshData m = buildUnoriented(which);
+  orientAndBound(m);
+  return m;
 }
 
 }  // namespace engine

@@ -1,0 +1,203 @@
+// Culling: the view-volume maths, the primitives' winding (back-face culling
+// must never eat a front face) and, through a real GL context on SDL's
+// offscreen driver, that a mesh outside every view is neither drawn nor cast
+// into the shadow map while what is in view still shows. The GL cases skip
+// when no context can be made, unless STUNTBIKE_REQUIRE_GL is set.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/camera.h"
+#include "engine/engine_fixture.h"
+#include "engine/light.h"
+#include "engine/mesh_renderer.h"
+#include "render/frustum.h"
+#include "render/gl_api.h"
+#include "render/gl_renderer.h"
+#include "render/primitives.h"
+
+namespace {
+
+using namespace engine;
+
+// A camera at (0, 0, -10) looking along +z, 60° high, 16:9, clip 0.3–100 m.
+Mat4 sideCamera() {
+  return Mat4::perspective(60, 16.0f / 9.0f, 0.3f, 100) * Mat4::view({0, 0, -10}, Quaternion::identity());
+}
+
+TEST(FrustumTest, KeepsBoxesInOrAcrossTheViewAndDropsThoseWhollyOutside) {
+  struct Case {
+    const char* what;
+    Vector3 centre, extents;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"in front", {0, 0, 0}, {1, 1, 1}, true},
+      {"behind the eye", {0, 0, -20}, {1, 1, 1}, false},
+      {"beyond the far plane", {0, 0, 120}, {1, 1, 1}, false},
+      {"far to the right", {60, 0, 0}, {1, 1, 1}, false},
+      {"above the top edge", {0, 30, 0}, {1, 1, 1}, false},
+      {"long piece reaching into view from the right", {60, 0, 0}, {55, 1, 1}, true},
+      {"straddling the near plane", {0, 0, -9.8f}, {0.5f, 0.5f, 0.5f}, true},
+      {"huge ground around the eye", {0, -3, 0}, {500, 1, 500}, true},
+  };
+  Frustum f = Frustum::fromMatrix(sideCamera());
+  for (const Case& c : cases) EXPECT_EQ(f.intersects({c.centre, c.extents}), c.visible) << c.what;
+}
+
+TEST(FrustumTest, BoundsFollowRotationScaleAndPosition) {
+  // A 4 × 1 × 1 box turned 90° about z stands 4 m tall, 1 m wide.
+  Mat4 m = Mat4::trs({10, 2, 0}, Quaternion::Euler(0, 0, 90), {4, 1, 1});
+  Bounds b = Bounds::transformed(m, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+  EXPECT_NEAR(b.centre.x, 10, 1e-4f);
+  EXPECT_NEAR(b.centre.y, 2, 1e-4f);
+  EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(b.extents.y, 2, 1e-4f);
+  EXPECT_NEAR(b.extents.z, 0.5f, 1e-4f);
+  // A mirrored scale gives the same box.
+  Bounds mirrored = Bounds::transformed(Mat4::trs({0, 0, 0}, Quaternion::identity(), {-2, 1, 1}),
+                                        {-0.5f, 0, 0}, {0.5f, 0, 0});
+  EXPECT_NEAR(mirrored.extents.x, 1, 1e-5f);
+  EXPECT_FLOAT_EQ(b.sqrDistanceTo({10, 2, 0}), 0) << "inside";
+  EXPECT_NEAR(b.sqrDistanceTo({13.5f, 2, 0}), 9, 1e-3f) << "3 m off the +x face";
+}
+
+TEST(PrimitiveWindingTest, EveryFrontFaceIsCounterClockwiseFromOutsideAndBoundsFit) {
+  struct Case {
+    PrimitiveMesh mesh;
+    const char* name;
+    Vector3 lo, hi;
+  };
+  const Case cases[] = {
+      {PrimitiveMesh::Box, "box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveMesh::Sphere, "sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveMesh::Cylinder, "cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {PrimitiveMesh::Capsule, "capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {PrimitiveMesh::Plane, "plane", {-5, 0, -5}, {5, 0, 5}},
+      {PrimitiveMesh::Quad, "quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    MeshData m = buildPrimitive(c.mesh);
+    int wrong = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                       &d = m.vertices[m.indices[t + 2]];
+      Vector3 e1{b.px - a.px, b.py - a.py, b.pz - a.pz}, e2{d.px - a.px, d.py - a.py, d.pz - a.pz};
+      Vector3 n{a.nx + b.nx + d.nx, a.ny + b.ny + d.ny, a.nz + b.nz + d.nz};
+      // Left-handed axes: counter-clockwise on screen is a cross product against the outward normal.
+      if (Vector3::Dot(Vector3::Cross(e1, e2), n) > 1e-7f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": triangles wound the wrong way";
+    for (int k = 0; k < 3; ++k) {
+      const float lo[3] = {m.boundsMin.x, m.boundsMin.y, m.boundsMin.z},
+                  hi[3] = {m.boundsMax.x, m.boundsMax.y, m.boundsMax.z};
+      const float wantLo[3] = {c.lo.x, c.lo.y, c.lo.z}, wantHi[3] = {c.hi.x, c.hi.y, c.hi.z};
+      EXPECT_NEAR(lo[k], wantLo[k], 1e-4f) << c.name << " axis " << k;
+      EXPECT_NEAR(hi[k], wantHi[k], 1e-4f) << c.name << " axis " << k;
+    }
+  }
+}
+
+// A hidden window and a GL 3.3 context of our own, so the test can hold the renderer and read its counts.
+class CullingRenderTest : public enginetest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return skipOrFail(SDL_GetError());
+    videoUp_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("culling", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) return skipOrFail(SDL_GetError());
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return skipOrFail(SDL_GetError());
+    const char* missing = nullptr;
+    if (!gl::load(&SDL_GL_GetProcAddress, &missing)) return skipOrFail(std::string("no ") + missing);
+    auto r = GlRenderer::create();
+    ASSERT_TRUE(r) << r.error();
+    renderer_ = std::move(r).value();
+  }
+  void TearDown() override {
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EngineFixture::TearDown();
+  }
+  void skipOrFail(const std::string& why) {
+    if (std::getenv("STUNTBIKE_REQUIRE_GL")) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
+  MeshRenderer* box(const char* name, Vector3 pos, Vector3 scale, Color c) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setPosition(pos);
+    go->transform()->setLocalScale(scale);
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->material.color = c;
+    return mr;
+  }
+  void draw() {
+    frames(1);
+    renderer_->renderScene(kW, kH);
+    pixels_ = renderer_->readPixels(kW, kH);
+  }
+  // RGB at a pixel, top row first.
+  std::array<int, 3> at(int x, int yTop) const {
+    const uint8_t* p = &pixels_[(static_cast<size_t>(yTop) * kW + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  static constexpr int kW = 1280, kH = 720;
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::vector<uint8_t> pixels_;
+};
+
+TEST_F(CullingRenderTest, MeshOutsideTheViewIsNotDrawnNorCastIntoTheShadowMap) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setPosition({0, 0, -10});
+  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  GameObject* sun = GameObject::Create("sun");
+  sun->transform()->setEulerAngles({30, 0, 0});
+  sun->AddComponent<Light>();
+
+  box("in view", {0, 0, 0}, {3, 3, 3}, {0.1f, 0.9f, 0.1f, 1});
+  // Mirrored: its winding flips, and culling must still keep its outside faces.
+  box("mirrored", {-5, 0, 0}, {-2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+  box("far off to the side", {500, 0, 0}, {3, 3, 3}, {1, 1, 1, 1});
+  box("behind the camera", {0, 0, -300}, {3, 3, 3}, {1, 1, 1, 1});
+  draw();
+  ASSERT_FALSE(HasFatalFailure());
+
+  const RenderStats& s = renderer_->stats();
+  EXPECT_EQ(s.meshes, 2) << "only the two boxes in view are drawn";
+  EXPECT_EQ(s.culledMeshes, 2);
+  EXPECT_EQ(s.shadowCasters, 2) << "nothing far from the view is drawn into the shadow map";
+  EXPECT_EQ(s.culledCasters, 2);
+
+  auto centre = at(640, 360);
+  EXPECT_GT(centre[1], 120) << "the green box still shows";
+  EXPECT_LT(centre[2], 60);
+  // The mirrored box sits 5 m left of the centre at 10 m: about 320 px left with a 60° view.
+  auto left = at(640 - 320, 360);
+  EXPECT_GT(left[0], 100) << "the mirrored box's front face survives back-face culling";
+  EXPECT_LT(left[2], 60);
+
+  // Moving the far box into view draws it: culling follows the transform every frame.
+  GameObject::Find("far off to the side")->transform()->setPosition({5, 0, 0});
+  draw();
+  EXPECT_EQ(renderer_->stats().meshes, 3);
+  EXPECT_EQ(renderer_->stats().culledMeshes, 1);
+  auto right = at(640 + 320, 360);
+  EXPECT_GT(right[0] + right[1], 300) << "the white box now shows on the right";
+}
+
+}  // namespace
