@@ -175,11 +175,8 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     wo.screenshotAt = static_cast<float>(o.screenshotAt);
     auto win = createWindowSystem(wo);
     if (!win) {
-      std::fprintf(stderr,
-                   "error: cannot open the game window: %s\n"
-                   "Without a display, run `stuntbike --headless …`, or under a virtual display: "
-                   "`xvfb-run -a stuntbike`.\n",
-                   win.error().c_str());
+      // The window system's message already says how to run without a display.
+      std::fprintf(stderr, "error: %s\n", win.error().c_str());
       return 1;
     }
     engine.addSystem(std::move(win).value());
