@@ -92,7 +92,6 @@ class GameObject : public Object {
   friend class Transform;
   friend void DontDestroyOnLoad(GameObject*);
   GameObject() = default;
-  void updateActiveInHierarchy(bool parentActive);
 
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -138,11 +138,6 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   return engineState().world.findAllWithTag(tag);
 }
 
-void GameObject::updateActiveInHierarchy(bool parentActive) {
-  activeInHierarchy_ = activeSelf_ && parentActive;
-  for (Transform* t : transform_->children()) t->gameObject()->updateActiveInHierarchy(activeInHierarchy_);
-}
-
 // ---------------------------------------------------------------------------
 // Free functions
 // ---------------------------------------------------------------------------

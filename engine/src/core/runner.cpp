@@ -234,9 +234,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     if (!o.recordFile.empty()) recorder.beginFrame(dt, after);
     if (script) script->apply(after, st.input, locate);
     std::string before = st.scenes.active.name;
-    int framesBefore = st.time.frameCount;
     engine.frame(dt);
-    (void)framesBefore;
     if (!o.untilScene.empty() && st.scenes.active.name == o.untilScene && before != o.untilScene) untilHit = true;
   }
   if (!o.recordFile.empty()) {

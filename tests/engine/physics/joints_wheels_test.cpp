@@ -123,7 +123,9 @@ std::vector<uint32_t> runScene() {
   ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
   std::vector<GameObject*> bodies;
   for (int i = 0; i < 20; ++i) {
-    GameObject* go = GameObject::Create(std::to_string(i).insert(0, "b"));  // GCC 12 misreports "b" + …
+    char name[16];  // GCC 12 misreports -Wrestrict on "b" + std::to_string(i)
+    std::snprintf(name, sizeof name, "b%d", i);
+    GameObject* go = GameObject::Create(name);
     go->transform()->setPosition({(i % 5) * 0.6f - 1.2f, 0.6f + (i / 5) * 1.1f, (i % 3) * 0.3f});
     go->transform()->setRotation(Quaternion::Euler(i * 7.0f, i * 13.0f, i * 3.0f));
     if (i % 2)
