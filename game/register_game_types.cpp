@@ -6,14 +6,21 @@
 
 #include "engine/reflection.h"
 
-// ride (game/ride, with the ride's stand-in results label in game/results)
-#include "game/results/level_time_label.h"
+// ride (game/ride)
 #include "game/ride/body_trigger_cs.h"
 #include "game/ride/cam_trigger.h"
 #include "game/ride/camer.h"
 #include "game/ride/danger_alert.h"
 #include "game/ride/destination_check.h"
+#include "game/ride/fittext.h"
+#include "game/ride/forpause.h"
 #include "game/ride/motorcycle_controller.h"
+#include "game/ride/pause_screen.h"
+#include "game/ride/try_again_pop.h"
+
+// results (game/results)
+#include "game/results/gamewinfinal.h"
+#include "game/results/level_complete.h"
 
 // track (game/track)
 #include "game/track/angle_rotate_trigger.h"
@@ -59,13 +66,65 @@
 
 using engine::TypeRegistry;
 
+namespace {
+// The twins' fields and methods live in their shared base: seen through the twin.
+template <class Twin, class F>
+F Twin::*own(F ResultsScreen<Twin>::*m) {
+  return m;
+}
+template <class Twin, class R, class... A>
+auto ownFn(R (ResultsScreen<Twin>::*fn)(A...)) -> R (Twin::*)(A...) {
+  return fn;
+}
+
+template <class Twin>
+void registerResultsScreen(engine::TypeBuilder<Twin> b) {
+  using S = ResultsScreen<Twin>;
+  b.field("tex1", own<Twin>(&S::tex1))
+      .field("starTex1", own<Twin>(&S::starTex1))
+      .field("starTex2", own<Twin>(&S::starTex2))
+      .field("starTex3", own<Twin>(&S::starTex3))
+      .field("starTex4", own<Twin>(&S::starTex4))
+      .field("starTex5", own<Twin>(&S::starTex5))
+      .field("cam", own<Twin>(&S::cam))
+      .field("lCompleteBg", own<Twin>(&S::lCompleteBg))
+      .field("title", own<Twin>(&S::title))
+      .field("playBtn", own<Twin>(&S::playBtn))
+      .field("Lcbike", own<Twin>(&S::Lcbike))
+      .field("mGamesBtn", own<Twin>(&S::mGamesBtn))
+      .field("lBoard", own<Twin>(&S::lBoard))
+      .field("achivements", own<Twin>(&S::achivements))
+      .field("google", own<Twin>(&S::google))
+      .field("LCscore", own<Twin>(&S::LCscore))
+      .field("LCTitle", own<Twin>(&S::LCTitle))
+      .field("LCtotalscore", own<Twin>(&S::LCtotalscore))
+      .field("resetbutton", own<Twin>(&S::resetbutton))
+      .field("ShareonFB", own<Twin>(&S::ShareonFB))
+      .field("homebtn", own<Twin>(&S::homebtn))
+      .field("rating", own<Twin>(&S::rating))
+      .field("notSignedIn", own<Twin>(&S::notSignedIn))
+      .field("GsignedIn", own<Twin>(&S::GsignedIn))
+      .field("moreGamesCamera", own<Twin>(&S::moreGamesCamera))
+      .field("newMgPoses", own<Twin>(&S::newMgPoses))
+      .field("selectedOverColor", own<Twin>(&S::selectedOverColor))
+      .field("myFont", own<Twin>(&S::myFont))
+      .method("lvlcompletein", ownFn<Twin>(&S::lvlcompletein))
+      .method("resolutionIndependent", ownFn<Twin>(&S::resolutionIndependent))
+      .method("showRating", ownFn<Twin>(&S::showRating))
+      .method("scoreposs", ownFn<Twin>(&S::scoreposs))
+      .method("submitScore", ownFn<Twin>(&S::submitScore))
+      .method("runActions", ownFn<Twin>(&S::runActions))
+      .method("authenticationSucceededEvent", ownFn<Twin>(&S::authenticationSucceededEvent));
+}
+}  // namespace
+
 void registerGameTypes(TypeRegistry& r) {
   // ---- state (game/state) ----
   // ---- ride (game/ride) ----
   r.add<BodyTriggerCs>("BodyTriggerCs").method("ShoTryAgain", &BodyTriggerCs::ShoTryAgain);
   r.add<camTrigger>("camTrigger");
-  r.add<camer>("camer")
-      .field("isLevelStart", &camer::isLevelStart)
+  auto camerType = r.add<camer>("camer");
+  camerType.field("isLevelStart", &camer::isLevelStart)
       .field("noSavePoints", &camer::noSavePoints)
       .field("playAreaSound", &camer::playAreaSound)
       .field("levelFailSound", &camer::levelFailSound)
@@ -74,10 +133,13 @@ void registerGameTypes(TypeRegistry& r) {
       .method("playPlayAreaSound", &camer::playPlayAreaSound)
       .method("playLevelFailSound", &camer::playLevelFailSound)
       .method("ResetTimer", &camer::ResetTimer);
+  engine::registerStyleFields(camerType, "pauseStyle", &camer::pauseStyle);
   r.add<DangerAlert>("DangerAlert")
       .field("dangerLight", &DangerAlert::dangerLight)
       .field("refObject", &DangerAlert::refObject);
   r.add<destinationCheck>("destinationCheck");
+  r.add<fittext>("fittext");
+  r.add<forpause>("forpause").field("menu", &forpause::menu);
   r.add<Motorcycle_Controller>("Motorcycle_Controller")
       .field("body", &Motorcycle_Controller::body)
       .field("frontFork", &Motorcycle_Controller::frontFork)
@@ -104,7 +166,8 @@ void registerGameTypes(TypeRegistry& r) {
       .field("ongroundRotationSpeed", &Motorcycle_Controller::ongroundRotationSpeed)
       .field("stuntmode", &Motorcycle_Controller::stuntmode)
       .field("is2D", &Motorcycle_Controller::is2D);
-  r.add<levelTimeLabel>("levelTimeLabel");
+  r.add<pauseScreen>("pauseScreen");
+  r.add<TryAgainPop>("TryAgainPop");
   // ---- track (game/track) ----
   r.add<AngleRotateTrigger>("AngleRotateTrigger")
       .field("duration", &AngleRotateTrigger::duration)
@@ -173,6 +236,8 @@ void registerGameTypes(TypeRegistry& r) {
       .field("posToIncrease", &truckCarrierVerticle::posToIncrease)
       .method("delaytoMove", &truckCarrierVerticle::delaytoMove);
   // ---- results (game/results) ----
+  registerResultsScreen(r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
+  registerResultsScreen(r.add<gamewinfinal>("gamewinfinal").field("gamewin", &gamewinfinal::gamewin));
   // ---- frontend (game/frontend) ----
   r.add<menuLevelPicker>("menuLevelPicker");
   r.add<AdsetupToMenu>("AdsetupToMenu")

@@ -7,7 +7,12 @@
 
 using namespace engine;
 
-void mute::Start() { Mee = this; }
+void mute::Start() {
+  Mee = this;
+  // A switch shown after the player muted elsewhere (the pause popup's, after the menu's) shows that state.
+  const auto& now = mute1 ? unMuteTex : muteTex;
+  if (now) showPicture(now);
+}
 
 void mute::OnMouseDown() {
   if (mute1)

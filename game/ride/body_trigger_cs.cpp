@@ -54,6 +54,8 @@ void BodyTriggerCs::ShoTryAgain() {
 void BodyTriggerCs::Update() {
   if (!finish) return;
   bool tapped = Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
-  if (Input::GetKeyDown("Space") || tapped)
-    SceneManager::LoadScene(nextLevel ? SceneManager::GetActiveScene().buildIndex + 1 : 0);
+  if (!(Input::GetKeyDown("Space") || tapped)) return;
+  // The level is done: the next one starts from its beginning, not from this one's save points.
+  camer::savePoint1 = camer::savePoint2 = false;
+  SceneManager::LoadScene(nextLevel ? SceneManager::GetActiveScene().buildIndex + 1 : 0);
 }

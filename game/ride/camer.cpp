@@ -1,6 +1,6 @@
 #include "game/ride/camer.h"
 
-// Sections: sounds · set-up · help screen · camera · GUI
+// Sections: sounds · set-up · help screen and keys · camera · GUI
 
 #include <cmath>
 #include <cstdio>
@@ -18,8 +18,12 @@
 #include "game/audio/mute.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/ride/cam_trigger.h"
+#include "game/ride/motorcycle_controller.h"
+#include "game/ride/pause_screen.h"
 #include "game/ride/try_again_pop.h"
+#include "game/services/game_configs.h"
 #include "game/state/level_number.h"
+#include "game/state/screen_keys.h"
 
 using namespace engine;
 
@@ -76,16 +80,8 @@ void camer::Awake() {
 
   levelFailBg = findImage("TryAgainScreen");
   if (levelFailBg) {
-    Rect authored = levelFailBg->pixelInset;
-    if (authored.width > 0 && authored.height > 0) {
-      xval = authored.width / authored.height;
-      xdashval = authored.width * 480.0f / 1280.0f;
-      ydashval = 480.0f / xdashval;
-      zval = xval * ydashval;
-      levelFailBg->pixelInset = Rect{15.9f, 4.6f, fw / ydashval, fw / zval};
-    } else {
-      Debug::LogError("camer: \"TryAgainScreen\" needs an authored pixel size to scale from");
-    }
+    if (scaleFrom(levelFailBg->pixelInset, 1280, 480, "camer (\"TryAgainScreen\")"))
+      levelFailBg->pixelInset = Rect{15.9f, 4.6f, scaledWidth(fw), scaledHeight(fw)};
     levelFailBg->gameObject()->SetActive(false);
   }
 
@@ -145,11 +141,29 @@ void camer::Awake() {
 }
 
 // ---------------------------------------------------------------------------
-// help screen
+// help screen and keys
 // ---------------------------------------------------------------------------
 
 void camer::Update() {
   if (isLevelStart && Input::pointerDown()) MovementControl(Input::pointerPosition());
+  readKeys();
+}
+
+// One key, one screen: the help card takes its keys first (and ignores the pause
+// keys), the try-again popup answers its own, and otherwise the pause keys press
+// the pause button while riding and the resume button while paused.
+void camer::readKeys() {
+  const bool helpUp = isLevelStart && helpPop && helpPop->gameObject()->activeInHierarchy() && !helpDisplayed;
+  if (helpUp) {
+    if (screenKeys::closeCard()) MovementControl(helpPop->screenRect().center());
+    return;
+  }
+  if (TryAgainPop::showingTryAgain || !screenKeys::pause()) return;
+  if (!gamePause) {
+    pausePressed();
+  } else if (pauseBg && pauseBg->gameObject()->activeInHierarchy()) {
+    if (auto* popup = pauseBg->gameObject()->GetComponent<pauseScreen>()) popup->resume();
+  }
 }
 
 void camer::MovementControl(Vector2 press) {
@@ -204,7 +218,11 @@ void camer::OnGUI() {
   timerStyle.textColor = Color::black();
   timerStyle.fontSize = static_cast<int>(size);
 
-  // The pause button is drawn here, between the timer style and the master volume (it comes with the popups).
+  // The pause button: above the screen while paused, so only the popup's buttons lead back.
+  pausebtnposs = gamePause ? -100 : 20;
+  const Rect pauseRect = gamePause ? Rect{static_cast<float>(W - 80), -100, 50, 50}
+                                   : Rect{static_cast<float>(W - 80), 20, 65, 50};
+  if (GUI::Button(pauseRect, "", pauseStyle)) pausePressed();
 
   if (gamePause)
     AudioListener::setVolume(0);
@@ -219,4 +237,12 @@ void camer::OnGUI() {
   std::snprintf(buf, sizeof buf, "%02d:%02d", displayMinutes, displaySeconds);
   text = buf;
   GUI::Label(Rect{static_cast<float>(W / 2 - 40), static_cast<float>(H / 20), 100, 50}, text, timerStyle);
+}
+
+void camer::pausePressed() {
+  if (gamePause || Motorcycle_Controller::crashed) return;
+  Time::setTimeScale(0);
+  facade::showAd("pause");
+  if (pauseBg) pauseBg->gameObject()->SetActive(true);
+  gamePause = true;
 }

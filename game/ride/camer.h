@@ -2,21 +2,25 @@
 // The level controller on the main camera: sets the level up when its objects
 // are created (music, HUD and popup sizes, the help screen, the bike at the start
 // or the last save point), follows the bike after every frame, draws the timer
-// and plays the level's two sounds for the others.
+// and the pause button, and plays the level's two sounds for the others. It also
+// routes the ride's pause keys (pause, resume, close the help card), since it
+// alone knows which of those screens is up.
 
 #include <memory>
 #include <string>
 
 #include "engine/component.h"
+#include "engine/gui.h"
 #include "engine/game_object.h"
 #include "engine/screen_image.h"
 #include "engine/transform.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/resources.h"
+#include "game/state/width_scaled_sizing.h"
 
 
-class camer : public engine::Behaviour {
+class camer : public engine::Behaviour, public WidthScaledSizing {
  public:
   // ---- configuration ----
   bool isLevelStart = false;                           ///< show the help screen when the level starts
@@ -25,11 +29,13 @@ class camer : public engine::Behaviour {
   std::shared_ptr<engine::AudioClip> levelFailSound;   ///< sound of a failed level
   std::shared_ptr<engine::Font> myFont;                ///< timer font
   engine::Vector3 relCameraPos;                        ///< camera offset from the followed object (m)
+  engine::GUIStyle pauseStyle;                         ///< look of the pause button (its picture)
 
   // ---- runtime, read and set by the rest of the ride ----
   engine::Ref<engine::ScreenImage> pauseBg;      ///< pause popup background
   engine::Ref<engine::ScreenImage> levelFailBg;  ///< try-again popup background
   engine::Ref<engine::Transform> player;         ///< what the camera follows: the frame, the hips after a crash
+  int pausebtnposs = -100;                       ///< the pause button's top edge (GUI px): 20 riding, −100 paused
 
   // ---- shared state (live for the whole run) ----
   static inline engine::Ref<camer> mee;           ///< the controller of the current level
@@ -54,6 +60,8 @@ class camer : public engine::Behaviour {
   void MovementControl(engine::Vector2 press);
   /// Turns the camera towards the followed object by the blend rate of this frame.
   void SmoothLookAt();
+  /// What a press on the pause button does: stops the ride and shows the pause popup (not after a crash).
+  void pausePressed();
 
   void Awake() override;
   void Update() override;
@@ -63,6 +71,7 @@ class camer : public engine::Behaviour {
  private:
   friend struct RideProbe;
   void playClip(const std::shared_ptr<engine::AudioClip>& clip);
+  void readKeys();
 
   engine::Ref<engine::ScreenImage> helpPop;
   engine::Ref<engine::ScreenImage> helpClose;
@@ -78,5 +87,4 @@ class camer : public engine::Behaviour {
   int displayMinutes = 0;
   int displaySeconds = 0;
   std::string text;
-  float xval = 0, xdashval = 0, ydashval = 0, zval = 0;
 };

@@ -123,8 +123,10 @@ void Motorcycle_Controller::readControls() {
   }
   // Desktop: the keys and the gamepad stick hold the same four flags as the buttons.
   float v = Input::GetAxis("Vertical"), h = Input::GetAxis("Horizontal");
-  if (Input::GetKey("Up") || Input::GetKey("W") || v > 0.5f) accelerate = true;
-  if (Input::GetKey("Down") || Input::GetKey("S") || v < -0.5f) brake = true;
+  if (Input::GetKey("Up") || Input::GetKey("W") || Input::GetKey("GamepadRightTrigger") || v > 0.5f)
+    accelerate = true;
+  if (Input::GetKey("Down") || Input::GetKey("S") || Input::GetKey("GamepadLeftTrigger") || v < -0.5f)
+    brake = true;
   if (Input::GetKey("Left") || Input::GetKey("A") || h < -0.5f) left = true;
   if (Input::GetKey("Right") || Input::GetKey("D") || h > 0.5f) right = true;
 }

@@ -1,11 +1,39 @@
 #pragma once
-// The level-failed popup. Only the flag the ride reads lives here so far; the
-// popup's buttons arrive with the popups.
+// The level-failed popup, on the object "TryAgainScreen" that the crash shows two
+// seconds after the rider falls: retry from the last save point, home to the menu,
+// or the developer page. Its flag tells the level controller to draw no HUD; it
+// follows the popup's object, so leaving the level (which disables it) clears it.
+
+#include <string>
 
 #include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/screen_image.h"
+#include "game/state/width_scaled_sizing.h"
 
-class TryAgainPop : public engine::Behaviour {
+class TryAgainPop : public engine::Behaviour, public WidthScaledSizing {
  public:
   /// True while the try-again popup is being shown (the level controller draws no HUD then).
   static inline bool showingTryAgain = false;
+
+  std::string levelName;                       ///< the level scene to reload on retry, taken at start
+  engine::Ref<engine::ScreenImage> menuBg;     ///< the popup's background, "blk"
+  engine::Ref<engine::ScreenImage> resetBtn;   ///< retry, "reset"
+  engine::Ref<engine::ScreenImage> mGamesBtn;  ///< more games, "Tgame"
+  engine::Ref<engine::ScreenImage> homeBtn;    ///< home, "homeBtn"
+  engine::Ref<engine::ScreenImage> lftitle;    ///< the title, "lftitle"
+
+  /// Acts on every button whose rectangle holds `position` (screen pixels, origin lower left).
+  void MovementControl(engine::Vector2 position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void retry();
+  void moreGames();
+  void home();
 };

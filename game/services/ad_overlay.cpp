@@ -57,8 +57,8 @@ bool AdOverlay::show(Card kind, Events events) {
   kind_ = kind;
   events_ = std::move(events);
   shownAt_ = now();
-  savedTimeScale_ = Time::timeScale();
-  Time::setTimeScale(0);
+  // The ride never runs under a card; what the game asks for meanwhile applies when it closes.
+  Time::holdTimeScale(true);
   if (events_.shown) events_.shown();
   return true;
 }
@@ -125,8 +125,7 @@ void AdOverlay::close(bool clicked) {
   up_ = false;
   closedFrame_ = Time::frameCount();
   if (auto* img = GetComponent<ScreenImage>()) img->setEnabled(false);
-  // Give game time back unless someone changed the scale while the card was up.
-  if (Time::timeScale() == 0) Time::setTimeScale(savedTimeScale_);
+  Time::holdTimeScale(false);
   Events ev = std::move(events_);
   events_ = {};
   if (clicked && ev.clicked) ev.clicked();
@@ -153,5 +152,5 @@ void AdOverlay::OnGUI() {
 
 void AdOverlay::OnDestroy() {
   Input::SetCaptureHook({});
-  if (up_ && Time::timeScale() == 0) Time::setTimeScale(savedTimeScale_);
+  if (up_) Time::holdTimeScale(false);
 }

@@ -4,8 +4,9 @@
 // closable with a tap, a click or Escape once a short moment has passed. While a
 // card is up it captures all input the moment it is read (Input::SetCaptureHook),
 // so no button, key or touch of the game beneath sees it — the closing press
-// included. Game time stands still while a card is up, as a phone pauses the
-// game under a full-screen ad.
+// included. Game time is held still while a card is up, as a phone pauses the
+// game under a full-screen ad; a time scale the game sets meanwhile (a resume, a
+// retry's new level) is the one in force when the card closes.
 //
 // It also runs the networks' delayed work (load completions) on unscaled time,
 // so ads keep loading while the game is paused.
@@ -66,5 +67,4 @@ class AdOverlay : public engine::Behaviour {
   Events events_;
   double shownAt_ = 0;
   int closedFrame_ = -1;
-  float savedTimeScale_ = 1;
 };

@@ -165,3 +165,20 @@ Routine GameConfigs::ShowAdWhenReady() {
   if (auto content = ads::services().video->getContent(placementId); content && content->isShowable())
     content->show();
 }
+
+// ---- screens' entry points ----
+
+namespace facade {
+void showAd(const std::string& placement) {
+  if (GameConfigs* g = GameConfigs::mee.get())
+    g->ShowAd(placement);
+  else
+    Debug::Log("no ads facade in this run: no ad for \"" + placement + "\"");
+}
+void showMoreGames() {
+  if (GameConfigs* g = GameConfigs::mee.get())
+    g->ShowMoreGames();
+  else
+    Debug::Log("no ads facade in this run: the developer page stays closed");
+}
+}  // namespace facade

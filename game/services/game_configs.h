@@ -63,3 +63,12 @@ class GameConfigs : public engine::Behaviour {
   bool cReady() const;
   bool videoReady() const;
 };
+
+/// Screens reach the facade through these: the level and results scenes also run on their own
+/// (`--scene NAME`, tests), where no start-up scene made a facade; then the request is one log line.
+namespace facade {
+/// GameConfigs::mee->ShowAd(placement) when the facade exists.
+void showAd(const std::string& placement);
+/// GameConfigs::mee->ShowMoreGames() when the facade exists.
+void showMoreGames();
+}  // namespace facade

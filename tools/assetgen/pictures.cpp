@@ -281,23 +281,34 @@ Draw notice(std::string text, Rgba accent) {
 
 // ---- popups and help ----
 
-void pausePopup(Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "PAUSED"); }
+// The popups' panels carry no words: titles are images of their own, so they keep their
+// proportions when a panel is stretched to the screen's shape.
+void plainPanel(Image& img, const Fonts& f) { panel(img, inset(img, 14), f, ""); }
 
-void tryAgainPanel(Image& img, const Fonts& f) {
-  panel(img, inset(img, 16), f, "");
-  float W = float(img.width()), H = float(img.height());
-  drawText(img, f.regular, "Crashed! Ride again from the last checkpoint.", W * 0.5f, H * 0.4f, [&] {
-    TextStyle t = bodyStyle(24);
-    t.maxWidth = W * 0.8f;
-    return t;
-  }());
+// A full-screen layer, stretched to any screen: one flat colour, so stretching never shows.
+Draw veil(Rgba c) {
+  return [c](Image& img, const Fonts&) { img.clear(solid(c)); };
 }
 
+// The results screens' veil: dark at the top, clearing towards the bottom band where the
+// more-games strip shows through.
+void resultsVeil(Image& img, const Fonts&) {
+  float H = float(img.height());
+  img.clear(solid(Rgba{0, 0, 0, 0}));
+  img.fill(rasterize(img.width(), img.height(), roundRect(0, 0, float(img.width()), H * 0.86f, 0)),
+           vgradient(0, withAlpha(pal::navyDeep, 0.62f), H * 0.86f, withAlpha(pal::navyDeep, 0.18f)));
+}
+
+// The help card: the four controls with their keys across the top, a tip line, and a
+// lower band left clear for the close button, which sits in it at every screen shape;
+// the band's ends carry short hints, where the button never reaches.
 void helpScreen(Image& img, const Fonts& f) {
   float W = float(img.width()), H = float(img.height());
-  img.clear(solid(withAlpha(pal::navyDeep, 0.82f)));
-  Box p{W * 0.06f, H * 0.05f, W * 0.88f, H * 0.9f};
-  panel(img, p, f, "HOW TO RIDE");
+  Box p = inset(img, 10);
+  panel(img, p, f, "");
+  // A slim title line, so the card stays low enough to clear the timer on the widest screens.
+  drawText(img, f.bold, "HOW TO RIDE", W * 0.5f, 44, titleStyle(38, W * 0.6f));
+  img.fill(rasterize(img.width(), img.height(), roundRect(W * 0.3f, 72, W * 0.4f, 4, 2)), pal::orange);
   struct Row {
     std::function<Shape(float, float, float)> ic;
     Rgba c;
@@ -314,33 +325,35 @@ void helpScreen(Image& img, const Fonts& f) {
   };
   float colW = p.w / 4;
   for (int i = 0; i < 4; ++i) {
-    float cx = p.x + colW * (float(i) + 0.5f), cy = p.y + p.h * 0.38f, s = colW * 0.5f;
+    float cx = p.x + colW * (float(i) + 0.5f), cy = 118, s = 62;
     Shape sq = roundRect(cx - s * 0.5f, cy - s * 0.5f, s, s, s * 0.22f);
     img.fill(rasterize(img.width(), img.height(), sq), withAlpha(pal::navyLight, 0.8f));
     img.fill(rasterize(img.width(), img.height(), subtract(sq, inflate(sq, -3))), pal::cream);
     Mask im = rasterize(img.width(), img.height(), rows[i].ic(cx, cy, s * 0.66f));
     img.fill(dilate(im, 2.5f), pal::navyDeep);
     img.fill(im, rows[i].c);
-    TextStyle ts = bodyStyle(26);
+    TextStyle ts = bodyStyle(20);
     ts.maxWidth = colW * 0.9f;
-    drawText(img, f.bold, rows[i].what, cx, cy + s * 0.78f, ts);
+    drawText(img, f.bold, rows[i].what, cx, 168, ts);
     // Key caps: the keyboard keys that do the same.
-    Box cap{cx - colW * 0.36f, cy + s * 1.02f, colW * 0.72f, 44};
-    Shape capShape = roundRect(cap.x, cap.y, cap.w, cap.h, 10);
-    img.fill(rasterize(img.width(), img.height(), translate(capShape, 0, 4)), pal::greyDark);
+    Box cap{cx - colW * 0.32f, 184, colW * 0.64f, 32};
+    Shape capShape = roundRect(cap.x, cap.y, cap.w, cap.h, 8);
+    img.fill(rasterize(img.width(), img.height(), translate(capShape, 0, 3)), pal::greyDark);
     img.fill(rasterize(img.width(), img.height(), capShape),
              vgradient(cap.y, pal::cream, cap.y + cap.h, hex(0xD9D3C2)));
-    TextStyle ks = bodyStyle(22, pal::navyDeep);
+    TextStyle ks = bodyStyle(17, pal::navyDeep);
     ks.maxWidth = cap.w * 0.88f;
     drawText(img, f.bold, rows[i].keys, cap.cx(), cap.cy(), ks);
   }
-  TextStyle tip = bodyStyle(24, withAlpha(pal::cream, 0.9f));
-  tip.maxWidth = p.w * 0.85f;
-  drawText(img, f.regular, "Land on both wheels. Flip in the air for a BACK FLIP or a FRONT FLIP!", W * 0.5f,
-           p.y + p.h * 0.8f, tip);
-  TextStyle go = titleStyle(34, p.w * 0.6f);
-  go.color = pal::green;
-  drawText(img, f.bold, "TAP TO START", W * 0.5f, p.y + p.h * 0.91f, go);
+  TextStyle tip = bodyStyle(18, withAlpha(pal::cream, 0.9f));
+  tip.maxWidth = p.w * 0.9f;
+  drawText(img, f.regular, "Land on both wheels. Flip in the air for a BACK FLIP or a FRONT FLIP!", W * 0.5f, 238,
+           tip);
+  // The lower band is the close button's; its ends, which the button never reaches, carry hints.
+  TextStyle hint = bodyStyle(17, withAlpha(pal::cream, 0.75f));
+  hint.maxWidth = 240;
+  drawText(img, f.regular, "Pause: P or Esc", 165, H * 0.78f, hint);
+  drawText(img, f.regular, "Retry a crash: R", W - 165, H * 0.78f, hint);
 }
 
 // ---- menu pages ----
@@ -929,21 +942,28 @@ std::vector<Picture> allPictures() {
                 "level scenes: \"savePointText\" notice", notice("CHECKPOINT", pal::navyLight)));
 
   // Popups and help.
-  v.push_back(P("popups/pause_bg", 674, 450, "navy panel titled PAUSED",
-                "level scenes: \"pauseScreen\" (`camer.pauseBg`)", pausePopup));
+  v.push_back(P("popups/veil", 64, 64, "translucent navy veil",
+                "level scenes: \"pauseScreen\" (`camer.pauseBg`) and \"helpScreen\" (`camer.helpPop`) roots",
+                veil(withAlpha(pal::navyDeep, 0.62f))));
+  v.push_back(P("popups/pause_bg", 700, 380, "navy panel with an orange rim", "level scenes: \"pausePanel\"",
+                plainPanel));
+  v.push_back(P("popups/pause_title", 360, 90, "orange ribbon \"PAUSED\"", "level scenes: \"pausetitle\"",
+                [](Image& img, const Fonts& f) { ribbon(img, f, "PAUSED"); }));
   v.push_back(P("popups/tryagain_screen", 1280, 720, "translucent navy veil over the level",
                 "level scenes: \"TryAgainScreen\" (`camer.levelFailBg`)",
-                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::navyDeep, 0.55f))); }));
-  v.push_back(P("popups/tryagain_bg", 640, 450, "navy panel with a one-line crash message",
-                "level scenes: \"blk\" (`TryAgainPop.menuBg`)", tryAgainPanel));
-  v.push_back(P("popups/tryagain_title", 480, 110, "orange ribbon \"TRY AGAIN\"",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::navyDeep, 0.45f))); }));
+  v.push_back(P("popups/tryagain_tint", 64, 64, "faint red tint", "level scenes: \"blk\" (`TryAgainPop.menuBg`)",
+                veil(withAlpha(pal::red, 0.12f))));
+  v.push_back(P("popups/tryagain_bg", 600, 360, "navy panel with an orange rim", "level scenes: \"lfpanel\"",
+                plainPanel));
+  v.push_back(P("popups/tryagain_title", 480, 110, "red ribbon \"CRASHED!\"",
                 "level scenes: \"lftitle\" (`TryAgainPop.lftitle`)",
-                [](Image& img, const Fonts& f) { ribbon(img, f, "TRY AGAIN", pal::red); }));
-  v.push_back(P("popups/help", 1280, 720,
-                "HOW TO RIDE: the four buttons, their keys (Up/W, Down/S, Left/A, Right/D), TAP TO START",
-                "level scenes: \"helpScreen\" (`camer.helpPop`)", helpScreen));
-  v.push_back(P("popups/help_close", 300, 110, "green button \"GOT IT!\"", "level scenes: \"helpClose\"",
-                wordBtn("GOT IT!", pal::green)));
+                [](Image& img, const Fonts& f) { ribbon(img, f, "CRASHED!", pal::red); }));
+  v.push_back(P("popups/help", 1040, 420,
+                "HOW TO RIDE card: the four buttons and their keys (Up/W, Down/S, Left/A, Right/D), a flip tip",
+                "TraxLevel-1: \"helpCard\"", helpScreen));
+  v.push_back(P("popups/help_close", 320, 88, "green button \"TAP OR PRESS SPACE\"",
+                "TraxLevel-1: \"helpClose\"", wordBtn("TAP OR PRESS SPACE", pal::green)));
 
   // Shared buttons.
   v.push_back(P("buttons/retry", 140, 140, "orange button, circular arrow, RETRY",
@@ -1094,8 +1114,8 @@ std::vector<Picture> allPictures() {
                 "LevelComplete: background tagged \"bg\"", resultsBackground, true));
   v.push_back(P("results/gamewin_bg", 1280, 720, "purple-navy with gold rays and confetti",
                 "gameWin: background tagged \"bg\"", gameWinBackground, true));
-  v.push_back(P("results/panel", 760, 500, "navy panel with an orange rim", "results \"Ugblk1\"",
-                [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, ""); }));
+  v.push_back(P("results/veil", 256, 256, "navy veil, dark at the top, clear in the bottom band",
+                "results \"Ugblk1\" (tagged \"bg\")", resultsVeil));
   v.push_back(P("results/levelcomplete_title", 640, 120, "orange ribbon \"LEVEL COMPLETE!\"",
                 "LevelComplete \"Ugselect\"",
                 [](Image& img, const Fonts& f) { ribbon(img, f, "LEVEL COMPLETE!"); }));

@@ -22,8 +22,14 @@ float fixedDeltaTime();
 float fixedTime();
 /// The time scale: 1 normal, 0 paused.
 float timeScale();
-/// Sets the time scale (0 pauses game time, physics, timed calls, routines and tweens).
+/// Sets the time scale (0 pauses game time, physics, timed calls, routines and tweens). While held (below)
+/// the value is only recorded, and takes effect when the hold ends.
 void setTimeScale(float scale);
+/// Starts (true) or ends (false) a hold of game time, as a modal overlay does: while any hold is on the time
+/// scale reads 0, and the last value set meanwhile is the one in force when the last hold ends. Holds nest.
+void holdTimeScale(bool held);
+/// True while at least one hold of game time is on.
+bool timeScaleHeld();
 /// Frames completed since start.
 int frameCount();
 }  // namespace Time

@@ -61,6 +61,37 @@ std::optional<std::string> keyNameFor(SDL_Keycode k) {
   }
 }
 
+std::optional<std::string> gamepadButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "GamepadA";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "GamepadB";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "GamepadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "GamepadY";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "GamepadStart";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "GamepadBack";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "GamepadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "GamepadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "GamepadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "GamepadRight";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "GamepadLeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "GamepadRightShoulder";
+    default:
+      return std::nullopt;
+  }
+}
+
 void SdlInputMapper::setSizes(int windowW, int windowH, int pixelW, int pixelH) {
   winW_ = std::max(1, windowW);
   winH_ = std::max(1, windowH);
@@ -158,7 +189,31 @@ bool SdlInputMapper::handle(const SDL_Event& e, InputSystem& in) {
       }
       return true;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (auto name = gamepadButtonName(e.cbutton.button)) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          in.keyDown(*name);
+        else
+          in.keyUp(*name);
+      }
+      return true;
+    }
     case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // Past half travel a trigger is a held key; the gap between the two thresholds stops chatter.
+        const int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1 : 0;
+        const float travel = static_cast<float>(e.caxis.value) / 32767.0f;
+        const char* name = side ? "GamepadRightTrigger" : "GamepadLeftTrigger";
+        if (!triggerHeld_[side] && travel > 0.5f) {
+          triggerHeld_[side] = true;
+          in.keyDown(name);
+        } else if (triggerHeld_[side] && travel < 0.4f) {
+          triggerHeld_[side] = false;
+          in.keyUp(name);
+        }
+        return true;
+      }
       // A small dead zone keeps a resting stick at exactly 0.
       float v = static_cast<float>(e.caxis.value) / 32767.0f;
       if (std::fabs(v) < 0.15f) v = 0;
@@ -188,6 +243,8 @@ void SdlInputMapper::releaseAll(InputSystem& in) {
   for (int b = 0; b < InputSystem::kMouseButtons; ++b)
     if (heldButtons_[b]) in.mouseUp(b, lastMouse_), heldButtons_[b] = false;
   if (leftHeld_) in.touchUp(0), leftHeld_ = false;
+  if (triggerHeld_[0]) in.keyUp("GamepadLeftTrigger"), triggerHeld_[0] = false;
+  if (triggerHeld_[1]) in.keyUp("GamepadRightTrigger"), triggerHeld_[1] = false;
   for (auto& [f, id] : fingers_) in.touchCancel(id);
   fingers_.clear();
 }

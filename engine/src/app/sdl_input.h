@@ -1,9 +1,10 @@
 #pragma once
 // Turns SDL events into the input system's raw events: the mouse (left button
 // also as touch 0 when "input.mouseAsTouch" is on), fingers as touches, keys by
-// the engine's names, gamepad sticks as the "Horizontal" / "Vertical" axes and an
-// accelerometer (gamepad or device sensor) as the acceleration. Positions become
-// screen pixels with the origin at the lower left.
+// the engine's names, gamepad sticks as the "Horizontal" / "Vertical" axes, gamepad
+// buttons and triggers as keys of their own ("GamepadA", "GamepadStart",
+// "GamepadRightTrigger"…) and an accelerometer (gamepad or device sensor) as the
+// acceleration. Positions become screen pixels with the origin at the lower left.
 
 #include <SDL2/SDL.h>
 
@@ -18,6 +19,8 @@ namespace engine {
 /// The engine's name of an SDL key ("Space", "Left", "W", "F1"…), or nullopt for keys the engine does not
 /// name.
 std::optional<std::string> keyNameFor(SDL_Keycode key);
+/// The engine's key name of a gamepad button ("GamepadA", "GamepadStart", "GamepadUp"…), or nullopt.
+std::optional<std::string> gamepadButtonName(Uint8 button);
 
 class SdlInputMapper {
  public:
@@ -42,6 +45,7 @@ class SdlInputMapper {
   Vector2 lastMouse_;
   std::unordered_map<SDL_FingerID, int> fingers_;  // SDL finger → engine touch id
   bool heldButtons_[InputSystem::kMouseButtons] = {};
+  bool triggerHeld_[2] = {};  // left, right: a trigger is a key held past half travel
 };
 
 }  // namespace engine

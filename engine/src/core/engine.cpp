@@ -177,8 +177,24 @@ void Time::setTimeScale(float scale) {
     Debug::LogWarning("Time.timeScale: refused a negative or non-finite scale");
     return;
   }
-  engineState().time.timeScale = scale;
+  TimeState& t = engineState().time;
+  if (t.holds > 0)
+    t.heldScale = scale;  // takes effect when the last hold ends
+  else
+    t.timeScale = scale;
 }
+void Time::holdTimeScale(bool held) {
+  TimeState& t = engineState().time;
+  if (held) {
+    if (t.holds++ == 0) {
+      t.heldScale = t.timeScale;
+      t.timeScale = 0;
+    }
+  } else if (t.holds > 0 && --t.holds == 0) {
+    t.timeScale = t.heldScale;
+  }
+}
+bool Time::timeScaleHeld() { return engineState().time.holds > 0; }
 int Time::frameCount() { return engineState().time.frameCount; }
 
 void Application::Quit() { engineState().quitRequested = true; }

@@ -27,6 +27,8 @@ struct TimeState {
   double unscaledDelta = 0;
   double accumulator = 0;    // scaled time not yet stepped by physics
   float timeScale = 1;
+  float heldScale = 1;       // what the game asked for while a hold keeps timeScale at 0
+  int holds = 0;             // modal overlays holding game time
   int frameCount = 0;
   int64_t fixedSteps = 0;
   static constexpr double kFixedStep = 0.02;

@@ -27,6 +27,11 @@ std::vector<std::string> makeKeyNames() {
     f += std::to_string(i);
     names.push_back(std::move(f));
   }
+  // Gamepad buttons and triggers are keys too, so scripts and recordings carry them like any key.
+  for (const char* pad : {"GamepadA", "GamepadB", "GamepadX", "GamepadY", "GamepadStart", "GamepadBack",
+                          "GamepadUp", "GamepadDown", "GamepadLeft", "GamepadRight", "GamepadLeftShoulder",
+                          "GamepadRightShoulder", "GamepadLeftTrigger", "GamepadRightTrigger"})
+    names.emplace_back(pad);
   return names;
 }
 

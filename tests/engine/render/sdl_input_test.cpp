@@ -173,6 +173,35 @@ TEST_F(SdlInputTest, GamepadStickDrivesAxesWithDeadZoneAndUpIsPositive) {
   EXPECT_EQ(input.getAxis("Horizontal"), 0);
 }
 
+TEST_F(SdlInputTest, GamepadButtonsAndTriggersAreKeys) {
+  SDL_Event b{};
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  feed(b);
+  SDL_Event t{};
+  t.type = SDL_CONTROLLERAXISMOTION;
+  t.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  t.caxis.value = 20000;  // past half travel
+  feed(t);
+  frame();
+  EXPECT_TRUE(input.getKeyDown("GamepadStart"));
+  EXPECT_TRUE(input.getKey("GamepadRightTrigger"));
+  EXPECT_EQ(input.getAxis("Vertical"), 0) << "a trigger is not the stick";
+
+  t.caxis.value = 14000;  // eased off, but inside the hysteresis gap: still held
+  feed(t);
+  b.type = SDL_CONTROLLERBUTTONUP;
+  feed(b);
+  frame();
+  EXPECT_TRUE(input.getKeyUp("GamepadStart"));
+  EXPECT_TRUE(input.getKey("GamepadRightTrigger"));
+  t.caxis.value = 0;
+  feed(t);
+  frame();
+  EXPECT_TRUE(input.getKeyUp("GamepadRightTrigger"));
+  EXPECT_FALSE(gamepadButtonName(SDL_CONTROLLER_BUTTON_GUIDE).has_value()) << "the system's own button";
+}
+
 TEST_F(SdlInputTest, LosingFocusReleasesEverythingHeld) {
   feed(mouseButton(true, 10, 10));
   feed(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));

@@ -1,0 +1,326 @@
+#include "game/results/results_screen.h"
+
+// Sections: rating · creation and start · unlocking · entrance and more-games camera ·
+// rating and score · buttons and keys · drawing · the two twins
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/player_prefs.h"
+#include "engine/scene_manager.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+#include "game/frontend/loading.h"
+#include "game/frontend/selected_bike_data.h"
+#include "game/results/gamewinfinal.h"
+#include "game/results/level_complete.h"
+#include "game/ride/camer.h"
+#include "game/ride/destination_check.h"
+#include "game/services/game_configs.h"
+#include "game/services/gs_config.h"
+#include "game/state/game_enums.h"
+#include "game/state/level_number.h"
+#include "game/state/screen_keys.h"
+
+using namespace engine;
+
+// ---------------------------------------------------------------------------
+// rating
+// ---------------------------------------------------------------------------
+
+Rating rateLevelTime(int seconds) {
+  const long t = std::labs(static_cast<long>(seconds));
+  if (t <= 30) return {5, 500};
+  if (t <= 49) return {4, 400};
+  if (t <= 80) return {3, 300};
+  if (t <= 120) return {2, 200};
+  return {1, 100};
+}
+
+namespace {
+GameObject* findReported(const char* objName, const char* who) {
+  GameObject* go = GameObject::Find(objName);
+  if (!go) Debug::Log(std::string(who) + ": the scene has no object \"" + objName + "\"");
+  return go;
+}
+
+std::vector<Ref<ScreenImage>> activeImagesUnder(GameObject* root) {
+  std::vector<Ref<ScreenImage>> out;
+  if (!root) return out;
+  for (ScreenImage* img : root->GetComponentsInChildren<ScreenImage>())
+    if (img->isActiveAndEnabled()) out.emplace_back(img);
+  return out;
+}
+
+// The bikes a count of unlocked levels reaches, in the order they unlock.
+struct BikeUnlock {
+  int count;
+  const std::string* key;
+};
+const BikeUnlock kBikeUnlocks[] = {
+    {3, &GameEnums::Bike2UnLocked},  {6, &GameEnums::Bike3UnLocked},  {8, &GameEnums::Bike4UnLocked},
+    {9, &GameEnums::Bike5UnLocked},  {10, &GameEnums::Bike6UnLocked}, {12, &GameEnums::Bike7UnLocked},
+    {14, &GameEnums::Bike8UnLocked},
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// creation and start
+// ---------------------------------------------------------------------------
+
+template <class Twin>
+GameObject* ResultsScreen<Twin>::panelRoot() {
+  return static_cast<Twin*>(this)->root();
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::Awake() {
+  camer::savePoint1 = camer::savePoint2 = false;
+  MoveNewMoregames(0, true);
+  const int W = Screen::width(), H = Screen::height();
+  star1 = Rect{static_cast<float>(W / 2 - W / 7), static_cast<float>(H) / 3.5f, static_cast<float>(W) / 3.5f,
+               static_cast<float>(H / 8)};
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::Start() {
+  lvlscoreposs = 0.8f;
+  tscoreposs = 0.9f;
+  lvlcompletetextures = activeImagesUnder(panelRoot());
+  allscreens = activeImagesUnder(gameObject());
+  lvlcompletein();
+  resolutionIndependent();
+  camer::savePoint1 = camer::savePoint2 = false;
+  increment = levelNumberOf(destinationCheck::levelName) + 1;
+  // The scene the bike page loads when the player comes from here: the next level, none after the last.
+  nextLevel = increment <= 15 ? "TraxLevel-" + std::to_string(increment) : std::string();
+  levelcomplete = true;
+  unlocklevel = camer::currentlevel;
+  Debug::Log("results: increment " + std::to_string(increment) + ", nextLevel \"" + nextLevel +
+             "\", unlocklevel " + std::to_string(unlocklevel));
+  unlockLevelsAndBikes();
+  Debug::Log("results: unlocked levels " + std::to_string(PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs)) +
+             ", unlocklevel " + std::to_string(unlocklevel));
+  Invoke("submitScore", 1);
+  if (unlocklevel == 6)
+    Debug::Log("unlock achivement3");
+  else if (unlocklevel == 4)
+    Debug::Log("unlock achivement2");
+  else if (unlocklevel == 2)
+    Debug::Log("unlock achivement1");
+  camer::savePoint1 = camer::savePoint2 = false;
+}
+
+// ---------------------------------------------------------------------------
+// unlocking
+// ---------------------------------------------------------------------------
+
+// Every bike whose count is reached unlocks, not only the one the count equals: the
+// count can jump (a finish-volume tap skips the results, an older save), and an
+// unlock must never be lost. For counts that rise by one this writes what unlocking
+// at the exact count writes.
+template <class Twin>
+void ResultsScreen<Twin>::unlockLevelsAndBikes() {
+  if (PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs) < increment)
+    PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, increment);
+  const int count = PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs);
+  for (const BikeUnlock& b : kBikeUnlocks)
+    if (count >= b.count && PlayerPrefs::GetString(*b.key) != "true") PlayerPrefs::SetString(*b.key, "true");
+}
+
+// ---------------------------------------------------------------------------
+// entrance and more-games camera
+// ---------------------------------------------------------------------------
+
+template <class Twin>
+void ResultsScreen<Twin>::MoveNewMoregames(int posIndex, bool show) {
+  GameObject* strip = moreGamesCamera.get();
+  if (!strip) return;
+  Tween::MoveTo(strip, {.position = Vector3{-30, 0, 0}, .time = 0, .isLocal = true});
+  if (!show) return;
+  if (posIndex < 0 || posIndex >= static_cast<int>(newMgPoses.size())) {
+    Debug::Log("results: no more-games position " + std::to_string(posIndex) + "; the strip stays out of view");
+    return;
+  }
+  Tween::MoveTo(strip, {.position = newMgPoses[static_cast<size_t>(posIndex)], .time = 1, .delay = 1,
+                        .isLocal = true});
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::lvlcompletein() {
+  Invoke("scoreposs", 1);
+  const char* who = "results";
+  auto on = [&](const char* objName, auto request) {
+    if (GameObject* go = findReported(objName, who)) request(go);
+  };
+  on("Ugblk1", [](GameObject* g) { Tween::ScaleFrom(g, {.x = 100, .y = 100, .time = 0.9f, .easetype = "easeOutBack"}); });
+  on("Ugselect", [](GameObject* g) { Tween::ScaleFrom(g, {.x = 50, .y = 50, .time = 0.8f, .easetype = "easeOutBack"}); });
+  on("Ugblk1", [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.5f, .easetype = "easeOutExpo"}); });
+  on("Ugselect", [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.5f, .easetype = "easeOutExpo"}); });
+  for (const char* n : {"Ugbike", "lvlcomscorebox"})
+    on(n, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.8f, .delay = 0.7f, .easetype = "easeInOutBounce"}); });
+  for (const char* n : {"Lvlcompleteovrscore", "Lvlcompletestuntcore"})
+    on(n, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.4f, .time = 0.8f, .delay = 0.9f, .easetype = "easeInOutBounce"}); });
+  for (const char* n : {"Lvlcompleteachiv", "Lvlcompletelb"})
+    on(n, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.8f, .delay = 0.9f, .easetype = "easeInOutBounce"}); });
+  on("Lvlcompletemenubtn", [](GameObject* g) { Tween::MoveFrom(g, {.x = 5.1f, .time = 0.8f, .delay = 1.3f, .easetype = "easeOutExpo"}); });
+  on("Lvlcompletetrybtn", [](GameObject* g) { Tween::MoveFrom(g, {.x = -1.1f, .time = 0.8f, .delay = 1.5f, .easetype = "easeOutExpo"}); });
+  on("Lvlcompletemgbtn", [](GameObject* g) { Tween::MoveFrom(g, {.x = 1.1f, .time = 0.8f, .delay = 1.7f, .easetype = "easeOutExpo"}); });
+  if (!Twin::kFinal && unlocklevel <= 15)
+    on("Lvlcompletenextbtn", [](GameObject* g) { Tween::MoveFrom(g, {.y = -0.4f, .time = 0.6f, .delay = 1.9f, .easetype = "easeInOutBounce"}); });
+  if (Camera* c = cam.get())
+    Tween::MoveTo(c->gameObject(), {.z = 11, .time = 0.3f, .delay = 1.2f, .easetype = "easeOutBounce"});
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::resolutionIndependent() {
+  for (auto& img : allscreens)
+    if (img) fitToScreen(*img, *this, "results");
+}
+
+// ---------------------------------------------------------------------------
+// rating and score
+// ---------------------------------------------------------------------------
+
+template <class Twin>
+void ResultsScreen<Twin>::scoreposs() {
+  lvlscoreposs = tscoreposs = 1.8f;
+  showRating();
+  CancelInvoke("scoreposs");  // its own only: submitScore, due in the same frame, still runs
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::showRating() {
+  _totalSecs = std::abs(destinationCheck::totalSeconds);
+  const Rating r = rateLevelTime(_totalSecs);
+  draw1Stars = r.stars == 1;
+  draw2Stars = r.stars == 2;
+  draw3Stars = r.stars == 3;
+  draw4Stars = r.stars == 4;
+  draw5Stars = r.stars == 5;
+  levelscore = r.points;
+  PlayerPrefs::SetInt(GameEnums::Score, PlayerPrefs::GetInt(GameEnums::Score) + levelscore);
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::submitScore() {
+  Debug::Log("submit Score");
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::runActions() {}
+
+template <class Twin>
+void ResultsScreen<Twin>::authenticationSucceededEvent(std::string) {
+  if (google) google->texture = GsignedIn;
+  GSConfig::isSignG = true;
+}
+
+// ---------------------------------------------------------------------------
+// buttons and keys
+// ---------------------------------------------------------------------------
+
+template <class Twin>
+void ResultsScreen<Twin>::Update() {
+  if (Input::pointerDown()) {
+    const Vector2 p = Input::pointerPosition();
+    Debug::Log("results: press at " + std::to_string(static_cast<int>(p.x)) + ", " +
+               std::to_string(static_cast<int>(p.y)));
+    MovementControl(p);
+  }
+  if (screenKeys::confirm())
+    press(Button::Next);
+  else if (screenKeys::retry())
+    press(Button::Retry);
+  else if (screenKeys::back())
+    press(Button::Menu);
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::MovementControl(Vector2 position) {
+  // Every image is tested, so one tap may act on two overlapping buttons.
+  auto hit = [&](const char* objName) {
+    GameObject* go = findReported(objName, "results");
+    ScreenImage* img = go ? go->GetComponent<ScreenImage>() : nullptr;
+    return img && img->screenRect().Contains(position);
+  };
+  if (hit("Lvlcompletemgbtn")) press(Button::MoreGames);
+  if constexpr (Twin::kFinal) {
+    hit("Lvlcompleteachiv");  // shown, but a tap does nothing
+    hit("Lvlcompletelb");
+  }
+  if (unlocklevel <= 15 && hit("Lvlcompletenextbtn")) press(Button::Next);
+  if (hit("Lvlcompletetrybtn")) press(Button::Retry);
+  if (hit("Lvlcompletemenubtn")) press(Button::Menu);
+  if constexpr (Twin::kFinal) hit("Lvlcompletefb");
+}
+
+template <class Twin>
+void ResultsScreen<Twin>::press(Button b) {
+  switch (b) {
+    case Button::MoreGames:
+      facade::showMoreGames();
+      Debug::Log("More Games");
+      return;
+    case Button::Next:
+      if (unlocklevel > 15) return;
+      facade::showAd("levelcomplete");
+      selectedBikeData::cameFromLevelCompeter = true;
+      Loading::levelName = "MenuNew";
+      SceneManager::LoadScene("LoadingScene");
+      return;
+    case Button::Retry:
+      if (camer::LevelName.empty()) {
+        Debug::Log("results: no level was played in this run; retry stays here");
+        return;
+      }
+      facade::showAd("levelcomplete");
+      camer::savePoint1 = camer::savePoint2 = false;
+      SceneManager::LoadScene(camer::LevelName);
+      return;
+    case Button::Menu:
+      facade::showAd("levelcomplete");
+      Loading::levelName = "MenuNew";
+      SceneManager::LoadScene("LoadingScene");
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// drawing
+// ---------------------------------------------------------------------------
+
+template <class Twin>
+void ResultsScreen<Twin>::OnGUI() {
+  const int W = Screen::width(), H = Screen::height();
+  size = static_cast<float>(W / 35);
+  GUIStyle style;
+  style.font = myFont;
+  style.textColor = Color::white();
+  style.fontSize = static_cast<int>(size);
+  if (draw2Stars)
+    GUI::DrawTexture(star1, starTex2);
+  else if (draw1Stars)
+    GUI::DrawTexture(star1, starTex1);
+  else if (draw3Stars)
+    GUI::DrawTexture(star1, starTex3);
+  else if (draw4Stars)
+    GUI::DrawTexture(star1, starTex4);
+  else if (draw5Stars)
+    GUI::DrawTexture(star1, starTex5);
+  const float fw = static_cast<float>(W), fh = static_cast<float>(H);
+  GUI::Label(Rect{fw / 1.7f, fh / lvlscoreposs, 100, 50}, std::to_string(levelscore), style);
+  GUI::Label(Rect{fw / 3.1f, fh / tscoreposs, 100, 50}, std::to_string(PlayerPrefs::GetInt(GameEnums::Score)),
+             style);
+}
+
+// ---------------------------------------------------------------------------
+// the two twins
+// ---------------------------------------------------------------------------
+
+template class ResultsScreen<LevelComplete>;
+template class ResultsScreen<gamewinfinal>;
