@@ -332,15 +332,16 @@ def results(final):
         img("Ugblk1", 0.5, 0.5, 1, "results/veil", [0, 0, 1280, 720], color=HIDDEN, tag="bg"),
         img("Ugselect", 0.5, 0.86, 3, title[0], title[1], color=HIDDEN),
         img("Ugbike", 0.16, 0.56, 2, "results/bike", [0, 0, 300, 177], color=HIDDEN),
-        img("lvlcomscorebox", 0.5, 0.475, 2, "results/score_box", [0, 0, 520, 170], color=HIDDEN),
-        img("Lvlcompleteovrscore", 0.353, 0.52, 3, "results/total_score_label", [0, 0, 220, 44], color=HIDDEN),
-        img("Lvlcompletestuntcore", 0.618, 0.52, 3, "results/level_score_label", [0, 0, 220, 44], color=HIDDEN),
+        img("lvlcomscorebox", 0.5, 0.475, 2, "results/score_box", [0, 0, 560, 170], color=HIDDEN),
+        img("Lvlcompleteovrscore", 0.37, 0.52, 3, "results/total_score_label", [0, 0, 200, 40], color=HIDDEN),
+        img("Lvlcompletestuntcore", 0.635, 0.52, 3, "results/level_score_label", [0, 0, 200, 40], color=HIDDEN),
         img("Lvlcompletelb", 0.06, 0.88, 3, "buttons/leaderboard", [0, 0, 100, 100], color=HIDDEN),
         img("Lvlcompleteachiv", 0.94, 0.88, 3, "buttons/achievements", [0, 0, 100, 100], color=HIDDEN),
-        img("Lvlcompletemenubtn", 0.30, row, 4, "buttons/menu", [0, 0, 130, 130]),
-        img("Lvlcompletetrybtn", 0.42, row, 4, "buttons/retry", [0, 0, 130, 130]),
-        img("Lvlcompletenextbtn", 0.58, row, 4, "buttons/next", [0, 0, 130, 130]),
-        img("Lvlcompletemgbtn", 0.70, row, 4, "buttons/moregames", [0, 0, 130, 130]),
+        # the score labels are drawn by the GUI at W/3.1 and W/1.7: the label images sit above them
+        img("Lvlcompletemenubtn", 0.29, row, 4, "buttons/menu", [0, 0, 130, 130]),
+        img("Lvlcompletetrybtn", 0.43, row, 4, "buttons/retry", [0, 0, 130, 130]),
+        img("Lvlcompletenextbtn", 0.57, row, 4, "buttons/next", [0, 0, 130, 130]),
+        img("Lvlcompletemgbtn", 0.71, row, 4, "buttons/moregames", [0, 0, 130, 130]),
     ]
     if final:
         images += [img("Lvlcompletefb", 0.94, 0.72, 3, "buttons/share", [0, 0, 100, 100]),
@@ -356,9 +357,10 @@ def results(final):
         screen["ShareonFB"] = "Lvlcompletefb"
     for k in range(1, 6):
         screen["starTex%d" % k] = "stars/%d" % k
-    # the strip camera looks at the strip far above the backdrop; at local x -30 it sees nothing
+    # the strip camera looks at the strip far above the backdrop (its whole width fits from 4:3
+    # up); at local x -30 it sees nothing
     strip_cam = {"name": "MoreGamesCamera", "components": [
-        {"type": "Camera", "orthographic": True, "orthographicSize": 0.5, "depth": 1, "clearDepthOnly": True,
+        {"type": "Camera", "orthographic": True, "orthographicSize": 0.58, "depth": 1, "clearDepthOnly": True,
          "rect": [0.2, 0.012, 0.6, 0.1], "nearClipPlane": 0.1, "farClipPlane": 20}]}
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, 0],
