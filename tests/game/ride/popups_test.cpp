@@ -1,0 +1,266 @@
+// The ride's popups on the shipped levels: pause and resume, the sound button,
+// retry and home from both popups, the try-again popup after a real crash, the
+// keys and gamepad buttons that stand for the buttons, and an ad card's hold on
+// game time.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/audio_source.h"
+#include "engine/input.h"
+#include "game/audio/mute.h"
+#include "game/frontend/loading.h"
+#include "game/ride/pause_screen.h"
+#include "game/services/ad_overlay.h"
+#include "ride_fixture.h"
+
+namespace ridetest {
+namespace {
+
+class Popups : public RideTest {
+ protected:
+  void SetUp() override {
+    RideTest::SetUp();
+    mute::mute1 = false;
+    AudioListener::setVolume(1);
+  }
+  void TearDown() override {
+    mute::mute1 = false;
+    RideTest::TearDown();
+  }
+  std::string scene() { return SceneManager::GetActiveScene().name; }
+  bool active(const std::string& n) { return GameObject::Find(n) != nullptr; }
+  /// The pause button as the GUI drew it in the last frame (GUI pixels, origin top left).
+  Rect pauseButton() {
+    for (const GuiDrawCommand& c : state().gui.drawList())
+      if (c.kind == GuiDrawCommand::Button) return c.rect;
+    return Rect{0, 0, 0, 0};
+  }
+  void pressPauseButton() {
+    const Rect r = pauseButton();
+    tapAt({r.x + r.width / 2, static_cast<float>(Screen::height()) - (r.y + r.height / 2)});
+    frames(1);  // the popup starts, and sizes its buttons
+  }
+  void key(const char* name) {
+    state().input.keyDown(name);
+    frames(1);
+    state().input.keyUp(name);
+    frames(1);
+  }
+  /// Rides TraxLevel-2 into a crash (full throttle, leaning back) and waits for the popup.
+  void crash() {
+    loadLevel("TraxLevel-2");
+    state().input.keyDown("Up");
+    state().input.keyDown("Left");
+    for (int i = 0; i < 60 * 15 && !TryAgainPop::showingTryAgain; ++i) frames(1);
+    state().input.keyUp("Up");
+    state().input.keyUp("Left");
+    frames(1);
+    ASSERT_TRUE(TryAgainPop::showingTryAgain) << "the ride should have crashed";
+    frames(1);  // the popup starts, and sizes its buttons
+  }
+  bool hudDrawn() {
+    for (const GuiDrawCommand& c : state().gui.drawList())
+      if (c.kind == GuiDrawCommand::Label || c.kind == GuiDrawCommand::Button) return true;
+    return false;
+  }
+};
+
+TEST_F(Popups, PauseStopsAndSilencesTheRideAndResumeRestoresIt) {
+  loadLevel("TraxLevel-2");
+  frames(30);
+  EXPECT_EQ(pauseButton(), (Rect{1280 - 80, 20, 65, 50}));
+  EXPECT_FALSE(active("pauseScreen"));
+  pressPauseButton();
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(camer::gamePause);
+  EXPECT_TRUE(active("pauseScreen"));
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_EQ(pauseButton(), (Rect{1280 - 80, -100, 50, 50})) << "off the screen while paused";
+  const float t = Time::time();
+  frames(30);
+  EXPECT_EQ(Time::time(), t);
+
+  tapAt(centre("closebutton"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(camer::gamePause);
+  EXPECT_FALSE(active("pauseScreen"));
+  EXPECT_EQ(AudioListener::volume(), 1.0f);
+  EXPECT_EQ(pauseButton().y, 20);
+}
+
+TEST_F(Popups, TheSoundButtonResumesAndMutesInOnePress) {
+  loadLevel("TraxLevel-2");
+  pressPauseButton();
+  tapAt(centre("mute"));
+  EXPECT_TRUE(mute::mute1);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(camer::gamePause);
+  EXPECT_FALSE(active("pauseScreen"));
+  frames(5);
+  EXPECT_EQ(AudioListener::volume(), 0.0f) << "resumed, but muted";
+  pressPauseButton();
+  EXPECT_EQ(GameObject::Find("mute")->GetComponent<ScreenImage>()->texture->name, "buttons/sound_off");
+}
+
+TEST_F(Popups, RetryFromPauseStartsTheLevelAgainAtFullSpeedWithSound) {
+  loadLevel("TraxLevel-2");
+  frames(90);
+  pressPauseButton();
+  tapAt(centre("reset"));
+  frames(2);
+  EXPECT_EQ(scene(), "TraxLevel-2");
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(camer::gamePause);
+  EXPECT_EQ(AudioListener::volume(), 1.0f);
+  EXPECT_EQ(lastLabel(), "00:00");
+}
+
+TEST_F(Popups, HomeFromPauseGoesThroughLoadingFromTryAgainStraightToTheMenu) {
+  loadLevel("TraxLevel-2");
+  pressPauseButton();
+  state().input.touchDown(0, centre("home"));
+  frames(1);
+  EXPECT_EQ(scene(), "LoadingScene");
+  EXPECT_EQ(Loading::levelName, "MenuNew");
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  state().input.touchUp(0);
+  frames(2);
+  EXPECT_EQ(scene(), "MenuNew") << "the loading scene goes on to the menu";
+
+  crash();
+  tapAt(centre("homeBtn"));
+  EXPECT_EQ(scene(), "MenuNew");
+  EXPECT_FALSE(TryAgainPop::showingTryAgain);
+}
+
+TEST_F(Popups, ACrashAfterSavePointOneRetriesAboveItWithTheTimerReset) {
+  crash();
+  EXPECT_FALSE(hudDrawn()) << "no timer and no pause button under the try-again popup";
+  camer::savePoint1 = true;  // as if passed before the crash
+  const float shownAt = Time::time();
+  while (Time::time() < shownAt + 2) frames(1);
+  tapAt(centre("reset"));
+  frames(2);
+  EXPECT_EQ(scene(), "TraxLevel-2");
+  EXPECT_FALSE(TryAgainPop::showingTryAgain);
+  EXPECT_EQ(lastLabel(), "00:00");
+  const Vector3 sp = GameObject::Find("SavePoint1")->transform()->position();
+  const Vector3 bike = GameObject::Find("Playerbike1")->transform()->position();
+  EXPECT_NEAR(bike.x, sp.x, 1e-4);
+  EXPECT_NEAR(bike.y, sp.y + 2, 1e-4);
+}
+
+TEST_F(Popups, AfterACrashThePauseButtonDoesNothingAndTheNextLevelDrawsItsTimer) {
+  loadLevel("TraxLevel-2");
+  Motorcycle_Controller::crashed = true;  // the crash sequence has run, the popup is not up yet
+  pressPauseButton();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(active("pauseScreen"));
+
+  crash();
+  loadLevel("TraxLevel-3");
+  EXPECT_FALSE(TryAgainPop::showingTryAgain) << "leaving the level takes the popup's flag with it";
+  EXPECT_TRUE(hudDrawn());
+}
+
+// Each key stands for one button and does exactly what a press on it does.
+TEST_F(Popups, KeysAndGamepadButtonsPressTheButtons) {
+  for (const char* pause : {"Escape", "P", "GamepadStart", "GamepadB"}) {
+    SCOPED_TRACE(pause);
+    loadLevel("TraxLevel-2");
+    key(pause);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(active("pauseScreen"));
+    key(pause);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(active("pauseScreen")) << "the same key resumes, and does not pause again";
+    EXPECT_FALSE(camer::gamePause);
+  }
+  for (const char* retry : {"Return", "R", "GamepadA"}) {
+    SCOPED_TRACE(retry);
+    crash();
+    key(retry);
+    EXPECT_EQ(scene(), "TraxLevel-2");
+    EXPECT_FALSE(TryAgainPop::showingTryAgain);
+  }
+  for (const char* home : {"Escape", "GamepadB"}) {
+    SCOPED_TRACE(home);
+    crash();
+    key(home);
+    EXPECT_EQ(scene(), "MenuNew");
+  }
+}
+
+TEST_F(Popups, TheHelpCardTakesSpaceEnterOrAAndIgnoresThePauseKeys) {
+  for (const char* close : {"Space", "Return", "GamepadA"}) {
+    SCOPED_TRACE(close);
+    resetStatics();
+    loadLevel("TraxLevel-1");
+    ASSERT_TRUE(active("helpScreen"));
+    key("Escape");
+    key("P");
+    EXPECT_TRUE(active("helpScreen"));
+    EXPECT_FALSE(active("pauseScreen"));
+    key(close);
+    EXPECT_FALSE(active("helpScreen"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(camer::helpDisplayed);
+  }
+}
+
+TEST_F(Popups, TheHelpCardSitsOnScreenAndItsCloseImageClearOfTheHud) {
+  for (Vector2 size : {Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2520, 1080}}) {
+    SCOPED_TRACE(size.x);
+    resetStatics();
+    Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    loadLevel("TraxLevel-1");
+    const Rect card = GameObject::Find("helpCard")->GetComponent<ScreenImage>()->screenRect();
+    const Rect close = GameObject::Find("helpClose")->GetComponent<ScreenImage>()->screenRect();
+    EXPECT_GE(card.xMin(), 0);
+    EXPECT_GE(card.yMin(), 0);
+    EXPECT_LE(card.xMax(), size.x);
+    EXPECT_LE(card.yMax(), size.y);
+    EXPECT_NEAR(card.center().x, size.x / 2, 1);
+    EXPECT_NEAR(card.center().y, size.y / 2, 1);
+    EXPECT_TRUE(card.xMin() <= close.xMin() && close.xMax() <= card.xMax() && card.yMin() <= close.yMin() &&
+                close.yMax() <= card.yMax())
+        << "the close image lies on the card";
+    for (const char* hud : {"Acceleration", "back", "tiltleft", "tiltright"}) {
+      const Rect b = GameObject::Find(hud)->GetComponent<ScreenImage>()->screenRect();
+      const bool overlap =
+          close.xMin() < b.xMax() && b.xMin() < close.xMax() && close.yMin() < b.yMax() && b.yMin() < close.yMax();
+      EXPECT_FALSE(overlap) << hud;
+    }
+  }
+}
+
+// A card holds game time; what the game asks for under it is what holds when it closes.
+TEST_F(Popups, AnAdCardHoldsTimeAndHandsBackTheLastScaleAsked) {
+  loadLevel("TraxLevel-2");
+  pressPauseButton();
+  AdOverlay* card = AdOverlay::get();
+  ASSERT_TRUE(card->show(AdOverlay::Card::Interstitial, {}));
+  GameObject::Find("pauseScreen")->GetComponent<pauseScreen>()->resume();  // the resume button's action
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "the ride never runs under a card";
+  frames(10);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  advance(card->interstitialCloseDelay + 0.1);
+  key("Escape");  // closes the card, and only the card
+  EXPECT_FALSE(AdOverlay::showing());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(active("pauseScreen"));
+
+  ASSERT_TRUE(card->show(AdOverlay::Card::Interstitial, {}));
+  GameObject::Find("Main Camera")->GetComponent<camer>()->pausePressed();
+  advance(card->interstitialCloseDelay + 0.1);
+  key("Escape");
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "a pause asked for under the card stays a pause";
+  EXPECT_TRUE(active("pauseScreen"));
+}
+
+}  // namespace
+}  // namespace ridetest
