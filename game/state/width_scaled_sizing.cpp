@@ -1,5 +1,6 @@
 #include "game/state/width_scaled_sizing.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/application.h"
@@ -25,8 +26,9 @@ void WidthScaledSizing::buttoncalculations(float buttonwidth, float buttonheight
 
 bool WidthScaledSizing::scaleFrom(Rect authored, float pageres, float minscreen, std::string_view who) {
   if (!(authored.width > 0) || !(authored.height > 0)) {
-    Debug::LogWarning(std::string(who) + ": an image authored " + std::to_string(authored.width) + " x " +
-                      std::to_string(authored.height) + " px cannot be scaled; it keeps its rectangle");
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", authored.width, authored.height);
+    Debug::LogWarning(std::string(who) + ": an image authored " + size + " px cannot be scaled; it keeps its rectangle");
     return false;
   }
   buttoncalculations(authored.width, authored.height, pageres, minscreen);

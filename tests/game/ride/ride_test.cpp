@@ -153,5 +153,28 @@ TEST_F(RideTest, FinishingALevelUnlocksTheNextOneButNeverLowersTheCount) {
   }
 }
 
+// The body in the finish volume: a tap rides on to the next scene of the list, from
+// its start; after the last level that is the final results screen.
+TEST_F(RideTest, AFinishVolumeTapRidesOnFromTheNextScenesStart) {
+  struct Case {
+    const char* level;
+    const char* next;
+  };
+  for (Case c : {Case{"TraxLevel-2", "TraxLevel-3"}, Case{"TraxLevel-15", "gameWin"}}) {
+    SCOPED_TRACE(c.level);
+    loadLevel(c.level);
+    auto* trigger = GameObject::Find("BodyTrigger")->GetComponent<BodyTriggerCs>();
+    trigger->OnTriggerEnter(GameObject::Find("finishVolume")->GetComponent<Collider>());
+    EXPECT_TRUE(BodyTriggerCs::finish);
+    camer::savePoint1 = camer::savePoint2 = true;  // this level's save points were passed
+    state().input.keyDown("Space");
+    frames(1);
+    state().input.keyUp("Space");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, c.next);
+    EXPECT_FALSE(camer::savePoint1);
+    EXPECT_FALSE(camer::savePoint2);
+  }
+}
+
 }  // namespace
 }  // namespace ridetest

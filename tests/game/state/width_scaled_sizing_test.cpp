@@ -1,0 +1,81 @@
+// Width-scaled sizing and the fit rule: images keep their aspect ratio and scale with
+// the screen width; "bg" images cover the screen; a zero-sized image keeps its
+// rectangle and says so once.
+
+#include "game/state/width_scaled_sizing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/application.h"
+#include "engine/engine_fixture.h"
+#include "engine/screen_image.h"
+
+namespace {
+
+using namespace engine;
+
+class Sizing : public enginetest::EngineFixture {
+ protected:
+  ScreenImage* image(const char* tag, Rect inset) {
+    GameObject* go = GameObject::Create("img");
+    go->tag = tag;
+    auto* img = go->AddComponent<ScreenImage>();
+    img->pixelInset = inset;
+    return img;
+  }
+};
+
+TEST_F(Sizing, TheFitRuleScalesByTheWidthCentresAndCoversForBackgrounds) {
+  struct Case {
+    int w, h;
+    const char* tag;
+    Rect authored, expected;
+  };
+  const Case cases[] = {
+      {1280, 720, "Untagged", {0, 0, 200, 100}, {-100, -50, 200, 100}},
+      {640, 480, "Untagged", {0, 0, 200, 100}, {-50, -25, 100, 50}},
+      {2560, 1080, "Untagged", {0, 0, 120, 120}, {-120, -120, 240, 240}},
+      {1025, 769, "bg", {0, 0, 10, 10}, {-512, -384, 1025, 769}},  // integer halves
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w);
+    Screen::setSize(c.w, c.h);
+    ScreenImage* img = image(c.tag, c.authored);
+    WidthScaledSizing sizing;
+    fitToScreen(*img, sizing, "test");
+    EXPECT_FLOAT_EQ(img->pixelInset.x, c.expected.x);
+    EXPECT_FLOAT_EQ(img->pixelInset.y, c.expected.y);
+    EXPECT_FLOAT_EQ(img->pixelInset.width, c.expected.width);
+    EXPECT_FLOAT_EQ(img->pixelInset.height, c.expected.height);
+  }
+}
+
+TEST_F(Sizing, AZeroSidedImageKeepsItsRectangleWithOneLine) {
+  struct Case {
+    Rect authored;
+    const char* line;
+  };
+  for (Case c : {Case{{3, 4, 0, 100}, "test (\"img\"): an image authored 0 x 100 px cannot be scaled; it keeps its rectangle"},
+                 Case{{3, 4, 100, 0}, "test (\"img\"): an image authored 100 x 0 px cannot be scaled; it keeps its rectangle"}}) {
+    const Rect authored = c.authored;
+    Debug::ClearLog();
+    ScreenImage* img = image("Untagged", authored);
+    WidthScaledSizing sizing;
+    fitToScreen(*img, sizing, "test");
+    EXPECT_EQ(img->pixelInset, authored);
+    EXPECT_EQ(Debug::Count(c.line), 1);
+  }
+}
+
+TEST(WidthScaledSteps, TheFourStepsGiveTheAuthoredSizeTimesWOver1280) {
+  WidthScaledSizing s;
+  s.buttoncalculations(300, 110, 1280, 480);
+  EXPECT_FLOAT_EQ(s.xval, 300.0f / 110.0f);
+  EXPECT_FLOAT_EQ(s.xdashval, 300.0f * 480 / 1280);
+  EXPECT_FLOAT_EQ(s.scaledWidth(1024), 240);
+  EXPECT_FLOAT_EQ(s.scaledHeight(1024), 88);
+}
+
+}  // namespace
