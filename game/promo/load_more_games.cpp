@@ -4,7 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/http.h"
 #include "engine/screen_image.h"
-#include "engine/xml.h"
+#include "game/promo/feed.h"
 #include "game/promo/promo_common.h"
 
 using namespace engine;
@@ -17,30 +17,13 @@ Routine loadMoreGames::LoadFeed() {
   auto req = Http::Get(url, promo::feedOptions());
   while (!req->isDone()) co_await NextFrame();
   if (!req->ok()) {
-    Debug::Log("ERROR: " + req->error());
+    Debug::Log(Debug::Escape("ERROR: " + req->error()));
     co_return;
   }
-  const std::string text = req->text();
-  Debug::Log("Loaded following XML " + text);
-  auto doc = XmlDocument::Parse(text);
-  if (!doc) {
-    Debug::LogWarning("loadMoreGames: the feed is not well-formed XML: " + doc.error());
-    co_return;
-  }
-  Debug::Log(doc->ToString());
-
-  auto games = doc->SelectNodes("games/newgame");
-  if (games.empty()) co_return;
-  auto icon = games.front().attribute("icon");
-  auto link = games.front().attribute("linkto");
-  if (!icon || !link) {
-    Debug::LogWarning(std::string("loadMoreGames: the first games/newgame element has no \"") +
-                      (icon ? "linkto" : "icon") + "\" attribute");
-    co_return;
-  }
-  gameimgPath = *icon;
-  gameLinkTo = *link;
-  Debug::Log("xmlDoc imgPath..." + gameimgPath + "...imgLinkTo" + gameLinkTo);
+  auto game = promo::readFeed(req->text());
+  if (!game) co_return;
+  gameimgPath = std::move(game->icon);
+  gameLinkTo = std::move(game->link);
   StartCoroutine(LoadImage());
 }
 
@@ -49,9 +32,13 @@ Routine loadMoreGames::LoadImage() {
   while (!req->isDone()) co_await NextFrame();
   Debug::Log(std::string("imageIsAvailable") + (imageIsAvailable ? "True" : "False"));
   std::string why;
-  auto tex = promo::pictureFrom(*req, &why);
+  std::shared_ptr<Texture> tex;
+  if (auto decode = promo::decodePicture(*req, &why)) {
+    while (!decode->isDone()) co_await NextFrame();
+    tex = promo::pictureOf(*decode, &why);
+  }
   if (!tex) {
-    Debug::LogWarning("loadMoreGames: icon " + gameimgPath + " not shown: " + why);
+    Debug::LogWarning(Debug::Escape("loadMoreGames: icon " + gameimgPath + " not shown: " + why));
     co_return;
   }
   auto* img = GetComponent<ScreenImage>();

@@ -21,9 +21,13 @@ Routine mGamesStrip::LoadImage() {
   auto req = Http::Get(gameImg, promo::pictureOptions());
   while (!req->isDone()) co_await NextFrame();
   std::string why;
-  auto picture = promo::pictureFrom(*req, &why);
+  std::shared_ptr<Texture> picture;
+  if (auto decode = promo::decodePicture(*req, &why)) {
+    while (!decode->isDone()) co_await NextFrame();
+    picture = promo::pictureOf(*decode, &why);
+  }
   if (!picture) {
-    Debug::LogWarning("mGamesStrip: picture " + gameImg + " not shown: " + why);
+    Debug::LogWarning(Debug::Escape("mGamesStrip: picture " + gameImg + " not shown: " + why));
     co_return;
   }
   // The new texture takes the picture's own size.

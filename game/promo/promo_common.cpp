@@ -36,7 +36,7 @@ HttpOptions pictureOptions() { return options(kPictureMaxBytes); }
 std::string feedUrl() {
   const std::string host = Settings::Has("moregames.host") ? Settings::GetString("moregames.host") : "";
   if (!plainHost(host)) {
-    Debug::LogError("settings: moregames.host must be a host name (optionally :port), got \"" + host + "\"");
+    Debug::LogError(Debug::Escape("settings: moregames.host must be a host name (optionally :port), got \"" + host + "\""));
     return {};
   }
   std::string path = Settings::Has("moregames.feedPath") ? Settings::GetString("moregames.feedPath")
@@ -45,7 +45,7 @@ std::string feedUrl() {
   return "http://" + host + path;
 }
 
-std::shared_ptr<Texture> pictureFrom(const HttpRequest& req, std::string* why) {
+std::shared_ptr<PictureDecode> decodePicture(const HttpRequest& req, std::string* why) {
   if (!req.ok()) {
     *why = req.error().empty() ? "transfer failed" : req.error();
     return nullptr;
@@ -54,14 +54,12 @@ std::shared_ptr<Texture> pictureFrom(const HttpRequest& req, std::string* why) {
     *why = "HTTP " + std::to_string(req.status());
     return nullptr;
   }
-  const auto& b = req.bytes();
-  std::string err;
-  auto tex = Texture::FromBytes(b.data(), b.size(), req.url(), &err);
-  if (!tex) {
-    *why = "not a picture (" + err + ")";
-    return nullptr;
-  }
-  return tex;
+  return PictureDecode::Start(req.bytes(), req.url());
+}
+
+std::shared_ptr<Texture> pictureOf(const PictureDecode& decode, std::string* why) {
+  if (!decode.texture()) *why = "not a picture (" + decode.error() + ")";
+  return decode.texture();
 }
 
 }  // namespace promo

@@ -36,6 +36,12 @@ void SetEcho(bool on);
 bool Contains(std::string_view needle);
 /// Number of kept lines that equal `text` exactly.
 int Count(std::string_view text);
+/// The most text Escape returns before its cut note (bytes).
+inline constexpr size_t kEscapeMaxBytes = size_t{64} << 10;
+/// `text` made safe to log as one line: control characters (C0, DEL, C1), backslashes and bytes that
+/// are not UTF-8 become escapes (\n, \t, \x1b, \u009b, \\); past `maxBytes` of output it is cut
+/// (never inside an escape or a character) and ends with "... [cut, N bytes in all]".
+std::string Escape(std::string_view text, size_t maxBytes = kEscapeMaxBytes);
 }  // namespace Debug
 
 }  // namespace engine

@@ -33,7 +33,8 @@ class Texture : public Resource {
   uint32_t backendId = 0;          ///< renderer's texture object (0 = not uploaded)
   uint32_t version = 0;            ///< bumped when the pixels change, so a renderer re-uploads
   ResourceKind kind() const override { return ResourceKind::Texture; }
-  /// Decodes a PNG or JPEG; an error for bytes that do not decode or a picture over 4096 × 4096.
+  /// Decodes a PNG or JPEG on the calling thread; an error for bytes that do not decode, a picture over
+  /// 4096 × 4096 pixels or over 16 MiB (docs/limits.md).
   static std::shared_ptr<Texture> FromBytes(const uint8_t* data, size_t size, std::string name, std::string* error);
 };
 
@@ -79,7 +80,7 @@ std::shared_ptr<Prefab> LoadPrefab(std::string_view name);
 void ClearCache();
 /// Backend hooks a renderer / audio module installs to fill resources after they are found.
 struct Loaders {
-  bool (*texture)(Texture&, std::string* error) = nullptr;  ///< decode pixels (null: size from the header)
+  bool (*texture)(Texture&, std::string* error) = nullptr;  ///< decode pixels or check the header (null: not read)
   bool (*clip)(AudioClip&, std::string* error) = nullptr;   ///< decode samples
 };
 /// Installs backend hooks.

@@ -13,6 +13,10 @@ namespace engine {
 
 class XmlDocument;
 
+/// The deepest element nesting a document may have (levels, the root being level 1); deeper is not
+/// well-formed here, so a hostile document cannot make later walks or logging costly.
+inline constexpr int kXmlMaxDepth = 64;
+
 /// A handle to one element of an XmlDocument; cheap to copy. A handle shares ownership of its
 /// document's tree, so it stays usable even after the XmlDocument object itself is gone.
 /// A default or "not found" handle is invalid: reads give empty values, edits do nothing.
@@ -58,6 +62,7 @@ class XmlElement {
 class XmlDocument {
  public:
   /// Parses `text` (UTF-8, or UTF-16/32 with a byte-order mark); the error names line, column and offset.
+  /// Elements nested deeper than kXmlMaxDepth are a parse error.
   static Result<XmlDocument> Parse(std::string_view text);
   XmlDocument(XmlDocument&&) noexcept = default;
   XmlDocument& operator=(XmlDocument&&) noexcept = default;
@@ -72,6 +77,8 @@ class XmlDocument {
   std::vector<XmlElement> SelectNodes(std::string_view path) const;
   /// The document as indented XML text (two spaces, a trailing newline).
   std::string ToString() const;
+  /// The document as XML text with no indentation or added line breaks (size linear in the document's).
+  std::string ToRawString() const;
 
  private:
   explicit XmlDocument(std::shared_ptr<XmlElement::Tree> tree) : tree_(std::move(tree)) {}

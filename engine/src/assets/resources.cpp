@@ -65,17 +65,6 @@ std::filesystem::path firstExisting(const std::filesystem::path& base, std::stri
   return {};
 }
 
-// Reads a PNG's size from its header, so headless runs know picture sizes without decoding.
-void readPngSize(Texture& t) {
-  std::ifstream in(t.path, std::ios::binary);
-  unsigned char h[24];
-  if (!in.read(reinterpret_cast<char*>(h), 24)) return;
-  if (h[0] != 0x89 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return;
-  auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-  t.width = be(16);
-  t.height = be(20);
-}
-
 std::filesystem::path fontPath(std::string_view name) {
   // fonts/fonts.json maps font names to files (system fonts are not copied into the tree).
   auto index = assetDirRef() / "fonts" / "fonts.json";
@@ -136,7 +125,6 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
       if (p.empty()) return miss("");
       auto t = std::make_shared<Texture>();
       t->path = p;
-      readPngSize(*t);
       if (g_loaders.texture && !g_loaders.texture(*t, &err)) return miss(": " + err);
       r = t;
       break;

@@ -259,7 +259,7 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
   for (auto& [key, value] : entry.items()) {
     static const char* allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "dontDestroyOnLoad"};
-    if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return key == a; }) ==
+    if (std::find_if(std::begin(allowed), std::end(allowed), [&k = key](const char* a) { return k == a; }) ==
         std::end(allowed))
       return ctx.fail(where + ": " + key, "unknown key for a prefab instance"), nullptr;
   }
@@ -282,7 +282,7 @@ GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const st
   for (auto& [key, value] : entry.items()) {
     static const char* allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "components", "children", "dontDestroyOnLoad"};
-    if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return key == a; }) ==
+    if (std::find_if(std::begin(allowed), std::end(allowed), [&k = key](const char* a) { return k == a; }) ==
         std::end(allowed))
       return ctx.fail("object " + path + ": " + key, "unknown key"), nullptr;
   }

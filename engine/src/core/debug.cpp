@@ -1,5 +1,7 @@
 #include "engine/debug.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace engine {
@@ -36,6 +38,69 @@ bool Debug::Contains(std::string_view needle) {
     if (l.text.find(needle) != std::string::npos) return true;
   return false;
 }
+// Length of the UTF-8 sequence starting at s[i] and its code point, or 0 when it is not one
+// (overlong forms, surrogates and code points past U+10FFFF are not).
+static size_t utf8Sequence(std::string_view s, size_t i, uint32_t* cp) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xbf;
+  if (c >= 0xc2 && c <= 0xdf) n = 2;
+  else if (c >= 0xe0 && c <= 0xef) n = 3, lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
+  else if (c >= 0xf0 && c <= 0xf4) n = 4, lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
+  else return 0;
+  if (s.size() - i < n || b(1) < lo || b(1) > hi) return 0;
+  uint32_t v = c & (0xff >> (n + 1));
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xc0) != 0x80) return 0;
+    v = (v << 6) | (b(k) & 0x3f);
+  }
+  *cp = v;
+  return n;
+}
+
+std::string Debug::Escape(std::string_view text, size_t maxBytes) {
+  std::string out;
+  out.reserve(std::min(text.size(), maxBytes) + 16);
+  char piece[8];
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t used = 1;
+    std::string_view add;
+    uint32_t cp = 0;
+    if (c == '\\') {
+      add = "\\\\";
+    } else if (c == '\n') {
+      add = "\\n";
+    } else if (c == '\t') {
+      add = "\\t";
+    } else if (c == '\r') {
+      add = "\\r";
+    } else if (c < 0x20 || c == 0x7f) {
+      std::snprintf(piece, sizeof piece, "\\x%02x", c);
+      add = piece;
+    } else if (c < 0x80) {
+      add = text.substr(i, 1);
+    } else if ((used = utf8Sequence(text, i, &cp)) == 0) {
+      used = 1;
+      std::snprintf(piece, sizeof piece, "\\x%02x", c);
+      add = piece;
+    } else if (cp < 0xa0) {
+      std::snprintf(piece, sizeof piece, "\\u%04x", static_cast<unsigned>(cp));  // C1 controls
+      add = piece;
+    } else {
+      add = text.substr(i, used);
+    }
+    if (out.size() + add.size() > maxBytes) {
+      out += "... [cut, " + std::to_string(text.size()) + " bytes in all]";
+      break;
+    }
+    out += add;
+    i += used;
+  }
+  return out;
+}
+
 int Debug::Count(std::string_view text) {
   int n = 0;
   for (const auto& l : g_lines) n += l.text == text;

@@ -70,6 +70,7 @@ Engine::~Engine() {
   for (auto& sys : systems_) sys->sceneUnloading();
   s.world.destroyEverything();
   systems_.clear();
+  s.pictures.stop();  // its last results are delivered by the queue run below
   MainThread::RunPending();
   PlayerPrefs::UseStore(nullptr);
   InputSystem::setCurrent(nullptr);

@@ -13,6 +13,7 @@
 #include "engine/reflection.h"
 #include "engine/scene_manager.h"
 #include "input/input_system.h"
+#include "render/picture_decoder.h"
 #include "tween/tween_system.h"
 #include "ui/gui_system.h"
 
@@ -57,6 +58,7 @@ struct Engine::State {
   InputSystem input;
   TweenSystem tweens;
   GuiSystem gui;
+  PictureDecoder pictures;  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
   int screenWidth = 1280;
   int screenHeight = 720;

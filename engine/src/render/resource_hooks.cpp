@@ -7,7 +7,7 @@ namespace engine {
 
 void installResourceHooks(bool decodePixels) {
   Resources::Loaders l;
-  l.texture = decodePixels ? &loadTextureFile : nullptr;
+  l.texture = decodePixels ? &loadTextureFile : &readTextureFileHeader;
   l.clip = &loadClipFile;
   Resources::setLoaders(l);
 }

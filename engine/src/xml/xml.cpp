@@ -159,6 +159,29 @@ Result<XmlDocument> XmlDocument::Parse(std::string_view text) {
       return Error{"XML parse error: the document has no root element"};
     return Error{"XML parse error at " + position(tree->source, r.offset) + ": " + r.description()};
   }
+  // Bounded nesting: the walk stops at the first element past the limit.
+  int depth = 0;  // elements above n
+  for (pugi::xml_node n = tree->doc.first_child(); n;) {
+    if (n.type() == pugi::node_element) {
+      if (depth >= kXmlMaxDepth) {
+        ptrdiff_t at = n.offset_debug();  // points at the name; report the '<'
+        if (at > 0 && tree->source[static_cast<size_t>(at) - 1] == '<') --at;
+        return Error{"XML parse error at " + position(tree->source, at) + ": <" + n.name() +
+                     "> is nested deeper than " + std::to_string(kXmlMaxDepth) + " levels"};
+      }
+      if (n.first_child()) {
+        ++depth;
+        n = n.first_child();
+        continue;
+      }
+    }
+    while (n && !n.next_sibling()) {
+      n = n.parent();
+      if (n == tree->doc) n = pugi::xml_node();
+      else --depth;
+    }
+    if (n) n = n.next_sibling();
+  }
   // pugixml accepts several top-level elements; a well-formed document has exactly one.
   int roots = 0;
   for (pugi::xml_node n : tree->doc.children()) {
@@ -215,6 +238,13 @@ std::string XmlDocument::ToString() const {
   if (!tree_) return {};
   std::ostringstream out;
   tree_->doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
+}
+
+std::string XmlDocument::ToRawString() const {
+  if (!tree_) return {};
+  std::ostringstream out;
+  tree_->doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return out.str();
 }
 

@@ -146,6 +146,13 @@ TEST(XmlDocumentTest, DeclarationIsKeptNotInvented) {
               ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<games>"));
 }
 
+TEST(XmlDocumentTest, RawTextHasNoIndentationOrLineBreaks) {
+  EXPECT_EQ(MustParse(kFeed).ToRawString().substr(0, 82),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><games><newgame icon=\"http://h/1.png\" linkto");
+  EXPECT_EQ(MustParse(kFeed).ToRawString().find('\n'), std::string::npos);
+  EXPECT_EQ(MustParse("<a>\n  <b>x\ny</b>\n</a>").ToRawString(), "<a><b>x\ny</b></a>") << "text keeps its own breaks";
+}
+
 TEST(XmlDocumentTest, ParseErrorsNameTheLineAndColumn) {
   struct Case {
     const char* text;
@@ -183,22 +190,38 @@ TEST(XmlDocumentTest, MovedDocumentKeepsItsElementsAndHandlesOutliveIt) {
   EXPECT_EQ(kept.attribute("icon"), "http://h/1.png");
 }
 
-TEST(XmlDocumentTest, EntitiesAreNotExpandedAndDeepNestingIsSafe) {
+TEST(XmlDocumentTest, EntitiesAreNotExpanded) {
   // No custom entity expansion (no entity bombs, no external files).
   auto r = XmlDocument::Parse(
       "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\"><!ENTITY y \"yyyy\">]><a>&x;&y;&amp;</a>");
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_THAT(r->root().text(), Not(HasSubstr("root:")));
   EXPECT_THAT(r->root().text(), Not(HasSubstr("yyyy")));
+}
 
-  constexpr int kDepth = 200000;
-  std::string deep;
-  for (int i = 0; i < kDepth; ++i) deep += "<d>";
-  deep += "bottom";
-  for (int i = 0; i < kDepth; ++i) deep += "</d>";
-  auto d = XmlDocument::Parse(deep);
-  ASSERT_TRUE(d.ok()) << d.error();
-  EXPECT_EQ(d->root().text(), "bottom");
+// Nesting is bounded: a document of 64 levels reads, one of 65 is not well-formed, with the position of
+// the first element too deep; a huge deep document is refused the same way.
+TEST(XmlDocumentTest, NestingPastTheLimitIsAParseError) {
+  auto nested = [](int depth, const std::string& inner) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<d>";
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += "</d>";
+    return s;
+  };
+  auto ok = XmlDocument::Parse("<a>" + nested(engine::kXmlMaxDepth - 1, "bottom") + "<b/></a>");
+  ASSERT_TRUE(ok.ok()) << ok.error();
+  EXPECT_EQ(ok->root().text(), "bottom");
+
+  auto over = XmlDocument::Parse("<a>\n" + nested(engine::kXmlMaxDepth, "") + "</a>");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), "XML parse error at line 2, column " + std::to_string(3 * (engine::kXmlMaxDepth - 1) + 1) +
+                              " (offset " + std::to_string(4 + 3 * (engine::kXmlMaxDepth - 1)) +
+                              "): <d> is nested deeper than 64 levels");
+
+  auto huge = XmlDocument::Parse(nested(200000, "bottom"));
+  ASSERT_FALSE(huge.ok());
+  EXPECT_THAT(huge.error(), HasSubstr("nested deeper than 64 levels"));
 }
 
 }  // namespace

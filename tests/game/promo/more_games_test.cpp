@@ -85,7 +85,9 @@ TEST_F(MoreGames, TheFirstOfThreeGamesIsShownAndTheOthersAreNeverFetched) {
   runIcon();
   EXPECT_EQ(loadMoreGames::gameimgPath, server.url("/a.png"));
   EXPECT_EQ(loadMoreGames::gameLinkTo, "https://a.example/");
-  EXPECT_TRUE(logged("Loaded following XML " + body));
+  std::string oneLine = body;  // the received text, on one log line
+  oneLine.replace(oneLine.find('\n'), 1, "\\n");
+  EXPECT_EQ(Debug::Count("Loaded following XML " + oneLine), 1);
   EXPECT_EQ(Debug::Count("xmlDoc imgPath..." + server.url("/a.png") + "...imgLinkTohttps://a.example/"), 1);
   EXPECT_EQ(Debug::Count("imageIsAvailableFalse"), 1);
   EXPECT_TRUE(loadMoreGames::imageIsAvailable);
