@@ -8,6 +8,7 @@
 
 #include "assets/scene_loader.h"
 #include "core/engine_state.h"
+#include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/resources.h"
 
@@ -32,8 +33,8 @@ void ensureSceneList(Engine::State& s) {
     return;
   }
   for (auto& e : doc["scenes"]) {
-    if (!e.is_string()) {
-      s.scenes.listError = path.string() + ": every scene entry must be a name";
+    if (!e.is_string() || !Resources::CheckName(e.get<std::string>()).empty()) {
+      s.scenes.listError = path.string() + ": every scene entry must be a name (a file name under scenes/)";
       Debug::LogError(s.scenes.listError);
       s.scenes.list.clear();
       return;
@@ -51,11 +52,9 @@ int indexOf(Engine::State& s, std::string_view name) {
 
 Result<std::string> readSceneFile(const SceneEntry& e) {
   auto path = Resources::assetDir() / "scenes" / e.file;
-  std::ifstream in(path);
-  if (!in) return Error{"cannot read scene file " + path.string()};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return Error{"cannot read scene file " + path.string()};
+  return readTextFile(path, kMaxSceneBytes);
 }
 
 // Swaps the current scene for `staged` (already fully built).
