@@ -318,7 +318,7 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
 GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath) {
   if (!entry.is_object()) return ctx.fail(parentPath.empty() ? "objects" : "object " + parentPath, "an object must be a JSON object"), nullptr;
   if (ctx.objectDepth >= kMaxObjectDepth)
-    return ctx.fail("object " + parentPath, "children nested deeper than " + std::to_string(kMaxObjectDepth) +
+    return ctx.fail("object " + parentPath, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
                                                 " levels"), nullptr;
   if (entry.contains("prefab")) return buildPrefabInstance(ctx, entry, parent, parentPath);
   std::string name = "GameObject";

@@ -18,7 +18,7 @@
 namespace engine {
 
 /// Deepest nesting of arrays and objects any engine JSON file may have (levels).
-inline constexpr size_t kMaxJsonDepth = 64;
+inline constexpr size_t kMaxJsonDepth = 128;
 
 /// Why a text is not acceptable JSON, and where.
 struct JsonTextError {

@@ -92,7 +92,8 @@ std::string checkRange(std::string_view key, Value& v) {
   if (r->type == SettingType::Float && v.index() == 1) v = static_cast<double>(std::get<int>(v));
   const size_t wantIndex = r->type == SettingType::Bool ? 0 : r->type == SettingType::Int ? 1
                            : r->type == SettingType::Float ? 2 : 3;
-  if (v.index() != wantIndex) return std::string("expected ") + rangeTypeName(r->type) + ", got a " + typeName(v);
+  static const char* const kGot[] = {"a bool", "an int", "a float", "a string"};
+  if (v.index() != wantIndex) return std::string("expected ") + rangeTypeName(r->type) + ", got " + kGot[v.index()];
   auto outside = [&](double x, const char* what) {
     return std::string(what) + " " + number(x) + " is outside the range " + number(r->min) + " to " + number(r->max);
   };
