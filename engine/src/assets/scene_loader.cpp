@@ -4,6 +4,7 @@
 
 #include "assets/scene_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -298,10 +299,9 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
   const json* doc = loadPrefabJson(prefabName, &err);
   if (!doc) return ctx.fail(where, err), nullptr;
   for (auto& [key, value] : entry.items()) {
-    static const char* allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
+    static constexpr std::string_view allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "dontDestroyOnLoad"};
-    if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return key == a; }) ==
-        std::end(allowed))
+    if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail(where + ": " + key, "unknown key for a prefab instance"), nullptr;
   }
   std::string savedOrigin = ctx.origin;
@@ -331,10 +331,9 @@ GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const st
   }
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   for (auto& [key, value] : entry.items()) {
-    static const char* allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+    static constexpr std::string_view allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "components", "children", "dontDestroyOnLoad"};
-    if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return key == a; }) ==
-        std::end(allowed))
+    if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail("object " + path + ": " + key, "unknown key"), nullptr;
   }
   GameObject* go = engineState().world.createStaged(name);
@@ -458,6 +457,8 @@ Result<StagedObjects> buildScene(std::string_view text, const std::string& origi
   }
   return finish(ctx);
 }
+
+void forgetPrefabs() { prefabCache().clear(); }
 
 Result<StagedObjects> buildPrefab(std::string_view name, OuterScope scope) {
   Ctx ctx{"prefab " + std::string(name), scope, {}, {}, {}};

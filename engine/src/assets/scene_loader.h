@@ -37,5 +37,7 @@ struct StagedObjects {
 Result<StagedObjects> buildScene(std::string_view json, const std::string& origin, OuterScope scope);
 /// Builds one instance of the prefab `name` (assets/prefabs/NAME.json).
 Result<StagedObjects> buildPrefab(std::string_view name, OuterScope scope);
+/// Forgets every parsed prefab file, so the next use reads it again (tools that rewrite prefabs).
+void forgetPrefabs();
 
 }  // namespace engine
