@@ -284,9 +284,16 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
     script.steps_.push_back(std::move(step));
   }
 
-  // Taps and holds take fingers above every explicit one so they never clash.
+  // Taps and holds take fingers above every explicit one so they never clash. They stay within the
+  // touch id range too, so a recording of this run (which names them as touch ids) reads back.
   int finger = maxExplicitFinger + 1;
-  for (size_t i : tapSteps) script.steps_[i].finger = finger++;
+  for (size_t i : tapSteps) {
+    if (finger > kMaxTouchId)
+      return Parser(fileName, script.steps_[i].line, {})
+          .error("no finger id left for this tap or hold: taps are numbered above touch id " +
+                 std::to_string(maxExplicitFinger) + " and must stay within " + std::to_string(kMaxTouchId));
+    script.steps_[i].finger = finger++;
+  }
   return script;
 }
 

@@ -50,6 +50,8 @@ TEST(InputScriptParseTest, BadLinesNameFileLineAndReason) {
       {"at 1 touch 1000001 up", 1, "touch id 1000001 out of range"},
       {"at 1 touch -1 up", 1, "touch id -1 out of range"},
       {"at 1 touch 99999999999 up", 1, "bad number \"99999999999\" for touch id"},
+      // The taps' fingers must stay in range as well: a recording names them as touch ids.
+      {"at 1 touch 999999 up\nat 2 tap 1 1\nat 3 hold \"x\" 1", 3, "no finger id left for this tap or hold"},
       {"at 1 touch 1 down 3", 1, "missing Y"},
       {"at 1 touch 1 down 3 4 5", 1, "extra field \"5\""},
       {"at 1 touch 1 up 3", 1, "extra field \"3\""},
