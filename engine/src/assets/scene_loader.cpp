@@ -175,7 +175,8 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
       else if (readFloats(v, 4, 4, f)) {
         double n = std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
         if (!(n > 1e-6) || !std::isfinite(n)) return ctx.fail(where, "a quaternion must have a length, got " + v.dump());
-        *static_cast<Quaternion*>(addr) = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
+        // Normalised in double: squaring components near a float's limit in float would give infinity.
+        *static_cast<Quaternion*>(addr) = Quaternion{float(f[0] / n), float(f[1] / n), float(f[2] / n), float(f[3] / n)};
       } else
         return wrong("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
       return;

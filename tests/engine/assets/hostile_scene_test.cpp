@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -134,7 +135,7 @@ TEST_F(HostileSceneTest, ValuesAtTheLimitsLoad) {
   loadScene(scene(R"({"name": "a", "layer": 31, "position": [3.4e38, -3.4e38, 0], "components": [{"type": "Holder",
       "counter": 2147483647, "speed": -3.4e38, "tint": [0, 1, 0.5, 1], "turn": [0, 0, 0, 2]}]},
       {"name": "b", "components": [{"type": "Holder", "counter": -2147483648}]},
-      {"name": "c", "components": [{"type": "Holder", "counter": 3.0}]})"));
+      {"name": "c", "components": [{"type": "Holder", "counter": 3.0, "turn": [3e38, 0, 0, 3e38]}]})"));
   auto holder = [](const char* name) { return GameObject::Find(name)->GetComponent<Holder>(); };
   EXPECT_EQ(GameObject::Find("a")->layer, 31);
   EXPECT_EQ(holder("a")->counter, 2147483647);
@@ -143,6 +144,8 @@ TEST_F(HostileSceneTest, ValuesAtTheLimitsLoad) {
   EXPECT_EQ(holder("a")->speed, -3.4e38f);
   EXPECT_EQ(holder("a")->tint, Color(0, 1, 0.5f, 1));
   EXPECT_EQ(holder("a")->turn.w, 1) << "a quaternion is normalised";
+  EXPECT_NEAR(holder("c")->turn.x, std::sqrt(0.5f), 1e-6f) << "even from components near a float's limit";
+  EXPECT_NEAR(holder("c")->turn.w, std::sqrt(0.5f), 1e-6f);
 
   // The deepest chain allowed, in one file and through a prefab placed under a scene's objects.
   loadScene(scene(chain(kMaxObjectDepth)));
