@@ -1,50 +1,71 @@
 #!/usr/bin/env bash
-# Builds and runs one libFuzzer target.
-#   tools/fuzz.sh TARGET SECONDS [libFuzzer options…]   configures build/fuzz (clang,
-#       -fsanitize=fuzzer,address,undefined), builds fuzz_TARGET, prepares its seed corpus
-#       from the real assets in build/fuzz/corpus/TARGET and runs it for SECONDS;
-#       non-zero exit on a crash (the input is kept in build/fuzz/artifacts/TARGET/).
-#   tools/fuzz.sh --list                                 prints the target names.
+# Builds and runs one libFuzzer target of fuzz/ (see fuzz/CMakeLists.txt).
+#   tools/fuzz.sh --list                       the target names, one a line
+#   tools/fuzz.sh TARGET SECONDS [FLAGS…]      build fuzz_TARGET in build/fuzz (clang, ASan, UBSan),
+#                                              seed its corpus from the real assets, run it SECONDS
+#                                              (extra FLAGS go to libFuzzer, e.g. -runs=1000000)
+# Exits non-zero when the target crashes, leaks, hangs or trips a sanitizer; the input that did it is
+# left in build/fuzz/ as crash-*, leak-* or timeout-*.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The targets are the lines of fuzz/CMakeLists.txt that call stuntbike_fuzz_target.
-mapfile -t targets < <(sed -n 's/^stuntbike_fuzz_target(\([a-z_0-9]*\)).*/\1/p' "$root/fuzz/CMakeLists.txt")
+cd "$root"
 
-if [[ "${1:-}" == "--list" ]]; then
-  printf '%s\n' "${targets[@]}"
+targets() { sed -n 's/^stuntbike_fuzz_target(\([a-z_0-9]*\)).*/\1/p' fuzz/CMakeLists.txt; }
+
+# Seed corpora from the real data, one function per target: seeds_TARGET DIR.
+seeds_scene_loader() {  # first byte 's' for a scene file, 'p' for a prefab file
+  local f
+  for f in assets/scenes/*.json; do
+    [[ $(basename "$f") == index.json ]] && continue
+    { printf 's'; cat "$f"; } >"$1/scene-$(basename "$f")"
+  done
+  for f in assets/prefabs/*.json; do { printf 'p'; cat "$f"; } >"$1/prefab-$(basename "$f")"; done
+}
+seeds_input_script() {
+  local f
+  for f in tests/scenarios/*.input tests/scenarios/*.rec; do cp "$f" "$1/"; done
+}
+seeds_settings() {  # the file, then optionally a NUL byte and --setting KEY=VALUE lines
+  cp assets/settings.json "$1/settings.json"
+  { cat assets/settings.json; printf '\0screen.width=800\nphysics.solverIterations=3\nads.enabled=false\n'; } \
+    >"$1/settings-overrides"
+}
+seeds_picture() {  # the shipped pictures small enough to mutate quickly (hand-made JPEGs come from fuzz/seeds)
+  find assets/textures -type f \( -name '*.png' -o -name '*.jpg' \) -size -24k -exec cp {} "$1/" \;
+}
+seeds_feed_xml() {  # the game's XML text resource (hand-made feed documents come from fuzz/seeds)
+  cp assets/text/myxml.xml "$1/"
+}
+
+if [[ "${1:-}" == --list ]]; then
+  targets
   exit 0
 fi
-if [[ $# -lt 2 || ! "$2" =~ ^[0-9]+$ ]]; then
-  echo "usage: tools/fuzz.sh TARGET SECONDS [libFuzzer options…] | tools/fuzz.sh --list" >&2
+if [[ $# -lt 2 ]] || ! targets | grep -qx "$1" || ! [[ "$2" =~ ^[0-9]+$ ]]; then
+  echo "usage: tools/fuzz.sh --list | TARGET SECONDS [libFuzzer flags]   (targets: $(targets | tr '\n' ' '))" >&2
   exit 2
 fi
 target="$1" seconds="$2"
 shift 2
-[[ " ${targets[*]} " == *" $target "* ]] || { echo "fuzz.sh: no target \"$target\" (try --list)" >&2; exit 2; }
 
-# Seed corpora, made afresh from the real data on every run (never committed as copies).
-seed_picture() {  # the shipped pictures small enough to mutate quickly, and the hand-made JPEGs
-  find "$root/assets/textures" -type f \( -name '*.png' -o -name '*.jpg' \) -size -24k -exec cp {} "$1/" \;
-  cp "$root"/fuzz/seeds/picture/* "$1/"
-}
-seed_feed_xml() {  # the game's XML text resource and hand-made feed documents
-  cp "$root/assets/text/myxml.xml" "$1/"
-  cp "$root"/fuzz/seeds/feed_xml/* "$1/"
-}
-
-source "$root/tools/setup.sh"
+source tools/setup.sh
 install_missing_packages
-build="$root/build/fuzz"
+dir=build/fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSTUNTBIKE_FUZZ=ON -DSTUNTBIKE_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" --target "fuzz_$target" --parallel "$(nproc)"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+  -DSTUNTBIKE_FUZZ=ON -DSTUNTBIKE_BENCH=OFF >/dev/null
+cmake --build "$dir" --target "fuzz_$target" --parallel "$(nproc)"
 
-corpus="$build/corpus/$target" artifacts="$build/artifacts/$target/"
-rm -rf "$corpus" && mkdir -p "$corpus" "$artifacts"
-"seed_$target" "$corpus"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-"$build/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts" "$@" "$corpus"
+seeds="$dir/seeds/$target" corpus="$dir/corpus/$target"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$corpus"
+"seeds_$target" "$seeds"
+if [[ -d "fuzz/seeds/$target" ]]; then cp -r "fuzz/seeds/$target/." "$seeds/"; fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+cd "$dir"
+# New inputs go to the corpus folder (kept between runs); the seeds are read only.
+exec "./fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "$@" \
+  "corpus/$target" "seeds/$target"

@@ -68,6 +68,12 @@ void setAssetDir(std::filesystem::path dir);
 std::shared_ptr<Resource> Load(ResourceKind kind, std::string_view name);
 /// Like Load, but silent on a miss and sets *error instead (scene loading reports it with context).
 std::shared_ptr<Resource> TryLoad(ResourceKind kind, std::string_view name, std::string* error);
+/// Longest folder or file name in a resource name (bytes): the file system's 255 less the longest extension.
+inline constexpr size_t kMaxResourceNamePart = 250;
+/// Longest whole resource name (bytes).
+inline constexpr size_t kMaxResourceName = 1024;
+/// Why `name` cannot name a resource (empty when it can): absolute, "." or "..", a NUL byte, too long.
+std::string CheckName(std::string_view name);
 /// Typed Load for Texture.
 std::shared_ptr<Texture> LoadTexture(std::string_view name);
 /// Typed Load for AudioClip.

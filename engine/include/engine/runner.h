@@ -40,11 +40,11 @@ struct RunOptions {
 std::string usage();
 /// Parses the command line; an error names the bad option or value.
 Result<RunOptions> parseCommandLine(const std::vector<std::string>& args);
-/// Runs the game; returns the process exit code (0 ok, 1 failure, 2 bad command line).
+/// Runs the game; returns the process exit code (0 ok, 1 failure, 2 bad command line or bad input data).
 int runMain(int argc, char** argv, std::function<void(TypeRegistry&)> registerGameTypes);
 /// Runs with parsed options.
 int run(const RunOptions& options, std::function<void(TypeRegistry&)> registerGameTypes);
-/// The JSON snapshot of the running game (what --dump writes).
+/// The JSON snapshot of the running game (what --dump writes); bytes that are not UTF-8 become U+FFFD.
 std::string dumpState();
 
 }  // namespace engine

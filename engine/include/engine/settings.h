@@ -1,7 +1,9 @@
 #pragma once
 // Settings: the game's fixed configuration, a flat JSON object of key → bool,
 // int, float or string read from assets/settings.json at start and overridable
-// per run with --setting KEY=VALUE. Each key keeps the type its JSON value has.
+// per run with --setting KEY=VALUE. Each key keeps the type its JSON value has;
+// a shipped key must also have the type and range its row in the engine's
+// range table gives (docs/settings.md), or the load or override is refused.
 // Asking for a key that does not exist, or with the wrong type, is a programming
 // error; Has() is there for code that must probe.
 

@@ -42,25 +42,12 @@ const char* kindName(ResourceKind k) {
   return "resource";
 }
 
-// A name may hold folders and spaces, but never climb out of the asset folder.
-bool safeName(std::string_view n) {
-  if (n.empty() || n.front() == '/') return false;
-  size_t start = 0;
-  while (start <= n.size()) {
-    size_t end = n.find('/', start);
-    std::string_view part = n.substr(start, end == std::string_view::npos ? n.size() - start : end - start);
-    if (part == ".." || part == ".") return false;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return true;
-}
-
 std::filesystem::path firstExisting(const std::filesystem::path& base, std::string_view name,
                                     std::initializer_list<const char*> exts) {
   for (const char* e : exts) {
     auto p = base / (std::string(name) + e);
-    if (std::filesystem::is_regular_file(p)) return p;
+    std::error_code ec;  // a name the file system refuses is simply not there
+    if (std::filesystem::is_regular_file(p, ec)) return p;
   }
   return {};
 }
@@ -87,7 +74,8 @@ std::filesystem::path fontPath(std::string_view name) {
         for (auto& c : candidates) {
           std::filesystem::path p(c);
           if (p.is_relative()) p = assetDirRef() / "fonts" / p;
-          if (std::filesystem::is_regular_file(p)) return p;
+          std::error_code ec;
+          if (std::filesystem::is_regular_file(p, ec)) return p;
         }
       }
     }
@@ -96,6 +84,27 @@ std::filesystem::path fontPath(std::string_view name) {
 }
 
 }  // namespace
+
+// A name may hold folders and spaces, but never climb out of the asset folder, and each part must stay
+// within what the file system takes (a longer one made its calls throw).
+std::string Resources::CheckName(std::string_view n) {
+  if (n.empty()) return "an empty name";
+  if (n.size() > kMaxResourceName) return "longer than " + std::to_string(kMaxResourceName) + " bytes";
+  if (n.find('\0') != std::string_view::npos) return "a NUL byte in the name";
+  if (n.front() == '/') return "an absolute path";
+  size_t start = 0;
+  while (start <= n.size()) {
+    size_t end = n.find('/', start);
+    std::string_view part = n.substr(start, end == std::string_view::npos ? n.size() - start : end - start);
+    if (part == "..") return "\"..\" in the path";
+    if (part == ".") return "\".\" in the path";
+    if (part.size() > kMaxResourceNamePart)
+      return "a folder or file name longer than " + std::to_string(kMaxResourceNamePart) + " bytes";
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
 
 const std::filesystem::path& Resources::assetDir() { return assetDirRef(); }
 
@@ -115,7 +124,7 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
     if (error) *error = std::string("no ") + kindName(kind) + " \"" + std::string(name) + "\"" + why;
     return nullptr;
   };
-  if (!safeName(name)) return miss(" (not a valid resource name)");
+  if (std::string bad = CheckName(name); !bad.empty()) return miss(" (not a valid resource name: " + bad + ")");
   const auto& dir = assetDirRef();
   std::shared_ptr<Resource> r;
   std::string err;

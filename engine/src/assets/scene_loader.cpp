@@ -4,12 +4,15 @@
 
 #include "assets/scene_loader.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/engine_state.h"
+#include "core/json_text.h"
+#include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
 #include "engine/resources.h"
@@ -37,6 +40,7 @@ struct Ctx {
   std::vector<PendingRef> refs;
   std::string error;  // first error; building stops there
   int prefabDepth = 0;
+  int objectDepth = 0;  // objects above the one being built, prefab contents included
   bool failed() const { return !error.empty(); }
   void fail(const std::string& where, const std::string& what) {
     if (error.empty()) error = origin + ": " + where + ": " + what;
@@ -57,13 +61,44 @@ const char* jsonTypeName(const json& v) {
   }
 }
 
+// A JSON number as a float, or nullopt when it is not a number or beyond a float's range (1e39 would
+// become infinity and reach positions, physics and the dump).
+std::optional<float> finiteFloat(const json& v) {
+  if (!v.is_number()) return std::nullopt;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
 bool readFloats(const json& v, size_t minN, size_t maxN, float* out) {
   if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
+    auto f = finiteFloat(v[i]);
+    if (!f) return false;
+    out[i] = *f;
   }
   return true;
+}
+
+// A whole JSON number in [lo, hi]. Unsigned values are compared as unsigned (2^64 - 1 is not -1), and a
+// float only counts when it is whole and in range before any conversion (casting 3e9 to int is undefined).
+std::optional<int64_t> wholeNumber(const json& v, int64_t lo, int64_t hi, bool acceptWholeFloat) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(hi)) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (v.is_number_integer()) {
+    int64_t i = v.get<int64_t>();
+    if (i < lo || i > hi) return std::nullopt;
+    return i;
+  }
+  if (acceptWholeFloat && v.is_number_float()) {
+    double d = v.get<double>();
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != std::trunc(d)) return std::nullopt;
+    return static_cast<int64_t>(d);
+  }
+  return std::nullopt;
 }
 
 // Layers known by name in files; the physics module uses the same numbers.
@@ -89,21 +124,20 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
       if (!v.is_boolean()) return wrong("a bool");
       *static_cast<bool*>(addr) = v.get<bool>();
       return;
-    case FieldKind::Int:
-      if (v.is_number_integer()) {
-        int64_t i = v.get<int64_t>();
-        if (i < INT32_MIN || i > INT32_MAX) return ctx.fail(where, "integer out of range");
-        *static_cast<int*>(addr) = static_cast<int>(i);
-      } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
-        *static_cast<int*>(addr) = static_cast<int>(v.get<double>());
-      } else {
-        return wrong("an integer");
-      }
+    case FieldKind::Int: {
+      if (!v.is_number()) return wrong("an integer");
+      auto i = wholeNumber(v, INT32_MIN, INT32_MAX, true);
+      if (!i) return ctx.fail(where, "expected an integer from -2147483648 to 2147483647, got " + v.dump());
+      *static_cast<int*>(addr) = static_cast<int>(*i);
       return;
-    case FieldKind::Float:
+    }
+    case FieldKind::Float: {
       if (!v.is_number()) return wrong("a number");
-      *static_cast<float*>(addr) = v.get<float>();
+      auto f = finiteFloat(v);
+      if (!f) return ctx.fail(where, "number " + v.dump() + " is beyond a float's range");
+      *static_cast<float*>(addr) = *f;
       return;
+    }
     case FieldKind::String:
       if (!v.is_string()) return wrong("a string");
       *static_cast<std::string*>(addr) = v.get<std::string>();
@@ -123,6 +157,8 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
     case FieldKind::Color: {
       float f[4] = {0, 0, 0, 1};
       if (!readFloats(v, 3, 4, f)) return wrong("[r, g, b] or [r, g, b, a]");
+      for (float c : f)
+        if (!(c >= 0 && c <= 1)) return ctx.fail(where, "colour components must be from 0 to 1, got " + v.dump());
       *static_cast<Color*>(addr) = {f[0], f[1], f[2], f[3]};
       return;
     }
@@ -136,9 +172,12 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
       float f[4] = {};
       if (readFloats(v, 3, 3, f))
         *static_cast<Quaternion*>(addr) = Quaternion::Euler(f[0], f[1], f[2]);
-      else if (readFloats(v, 4, 4, f))
-        *static_cast<Quaternion*>(addr) = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
-      else
+      else if (readFloats(v, 4, 4, f)) {
+        double n = std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
+        if (!(n > 1e-6) || !std::isfinite(n)) return ctx.fail(where, "a quaternion must have a length, got " + v.dump());
+        // Normalised in double: squaring components near a float's limit in float would give infinity.
+        *static_cast<Quaternion*>(addr) = Quaternion{float(f[0] / n), float(f[1] / n), float(f[2] / n), float(f[3] / n)};
+      } else
         return wrong("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
       return;
     }
@@ -227,8 +266,8 @@ bool applyHeaderKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const
   }
   if (auto it = entry.find("layer"); it != entry.end()) {
     int layer = -1;
-    if (it->is_number_integer()) layer = it->get<int>();
-    else if (it->is_string()) layer = layerByName(it->get<std::string>());
+    if (it->is_string()) layer = layerByName(it->get<std::string>());
+    if (it->is_number()) layer = static_cast<int>(wholeNumber(*it, 0, 31, false).value_or(-1));
     if (layer < 0 || layer > 31)
       return ctx.fail("object " + objPath + ": layer", "expected a layer name or a number 0 to 31"), false;
     go->layer = layer;
@@ -252,15 +291,18 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
   std::string prefabName = entry["prefab"].is_string() ? entry["prefab"].get<std::string>() : "";
   std::string where = "object " + (parentPath.empty() ? "" : parentPath + "/") + prefabName;
   if (prefabName.empty()) return ctx.fail(where, "\"prefab\" must name a prefab"), nullptr;
-  if (ctx.prefabDepth > 8) return ctx.fail(where, "prefabs nested too deeply (a prefab that contains itself?)"), nullptr;
+  if (std::string bad = Resources::CheckName(prefabName); !bad.empty())
+    return ctx.fail(where, "bad prefab name \"" + prefabName + "\": " + bad), nullptr;
+  if (ctx.prefabDepth >= kMaxPrefabDepth)
+    return ctx.fail(where, "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) +
+                               " levels (a prefab that contains itself?)"), nullptr;
   std::string err;
   const json* doc = loadPrefabJson(prefabName, &err);
   if (!doc) return ctx.fail(where, err), nullptr;
   for (auto& [key, value] : entry.items()) {
-    static const char* allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
+    static constexpr std::string_view allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "dontDestroyOnLoad"};
-    if (std::find_if(std::begin(allowed), std::end(allowed), [&k = key](const char* a) { return k == a; }) ==
-        std::end(allowed))
+    if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail(where + ": " + key, "unknown key for a prefab instance"), nullptr;
   }
   std::string savedOrigin = ctx.origin;
@@ -276,14 +318,23 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
 
 GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath) {
   if (!entry.is_object()) return ctx.fail(parentPath.empty() ? "objects" : "object " + parentPath, "an object must be a JSON object"), nullptr;
+  if (ctx.objectDepth >= kMaxObjectDepth)
+    return ctx.fail("object " + parentPath, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                                " levels"), nullptr;
   if (entry.contains("prefab")) return buildPrefabInstance(ctx, entry, parent, parentPath);
-  std::string name = entry.value("name", std::string("GameObject"));
+  std::string name = "GameObject";
+  if (auto it = entry.find("name"); it != entry.end()) {
+    if (!it->is_string()) {
+      std::string where = parentPath.empty() ? std::string("objects: name") : "object " + parentPath + "/?: name";
+      return ctx.fail(where, std::string("expected a string, got ") + jsonTypeName(*it)), nullptr;
+    }
+    name = it->get<std::string>();
+  }
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   for (auto& [key, value] : entry.items()) {
-    static const char* allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+    static constexpr std::string_view allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "components", "children", "dontDestroyOnLoad"};
-    if (std::find_if(std::begin(allowed), std::end(allowed), [&k = key](const char* a) { return k == a; }) ==
-        std::end(allowed))
+    if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail("object " + path + ": " + key, "unknown key"), nullptr;
   }
   GameObject* go = engineState().world.createStaged(name);
@@ -299,8 +350,10 @@ GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const st
   }
   if (auto it = entry.find("children"); it != entry.end()) {
     if (!it->is_array()) return ctx.fail("object " + path + ": children", "expected an array"), nullptr;
+    ++ctx.objectDepth;
     for (const json& c : *it)
-      if (!buildObject(ctx, c, go->transform(), path)) return nullptr;
+      if (!buildObject(ctx, c, go->transform(), path)) return --ctx.objectDepth, nullptr;
+    --ctx.objectDepth;
   }
   return go;
 }
@@ -343,28 +396,38 @@ std::map<std::string, json, std::less<>>& prefabCache() {
   return cache;
 }
 
+// Parses a scene or prefab text; false with *error = "ORIGIN[:LINE:COLUMN]: bad JSON: why".
+bool parseSceneJson(std::string_view text, const std::string& origin, json& doc, std::string* error) {
+  if (text.size() > kMaxSceneBytes) {
+    *error = origin + ": larger than the limit of " + std::to_string(kMaxSceneBytes) + " bytes";
+    return false;
+  }
+  JsonTextError bad;
+  if (parseJsonText(text, doc, bad)) return true;
+  *error = origin + bad.where() + ": bad JSON: " + bad.reason;
+  return false;
+}
+
 const json* loadPrefabJson(std::string_view name, std::string* error) {
   auto& cache = prefabCache();
   if (auto it = cache.find(name); it != cache.end()) return &it->second;
-  if (name.find("..") != std::string_view::npos) {
-    *error = "bad prefab name \"" + std::string(name) + "\"";
+  if (std::string bad = Resources::CheckName(name); !bad.empty()) {
+    *error = "bad prefab name \"" + std::string(name) + "\": " + bad;
     return nullptr;
   }
   auto path = Resources::assetDir() / "prefabs" / (std::string(name) + ".json");
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     *error = "no prefab \"" + std::string(name) + "\" (" + path.string() + ")";
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    *error = path.string() + ": bad JSON: " + e.what();
+  Result<std::string> text = readTextFile(path, kMaxSceneBytes);
+  if (!text) {
+    *error = text.error();
     return nullptr;
   }
+  json doc;
+  if (!parseSceneJson(text.value(), path.string(), doc, error)) return nullptr;
   return &cache.emplace(std::string(name), std::move(doc)).first->second;
 }
 
@@ -382,11 +445,8 @@ Result<StagedObjects> finish(Ctx& ctx) {
 Result<StagedObjects> buildScene(std::string_view text, const std::string& origin, OuterScope scope) {
   Ctx ctx{origin, scope, {}, {}, {}};
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return Error{origin + ": bad JSON: " + e.what()};
-  }
+  std::string err;
+  if (!parseSceneJson(text, origin, doc, &err)) return Error{err};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return Error{origin + ": a scene is an object with an \"objects\" array"};
   for (auto& [key, value] : doc.items())
@@ -398,6 +458,8 @@ Result<StagedObjects> buildScene(std::string_view text, const std::string& origi
   }
   return finish(ctx);
 }
+
+void forgetPrefabs() { prefabCache().clear(); }
 
 Result<StagedObjects> buildPrefab(std::string_view name, OuterScope scope) {
   Ctx ctx{"prefab " + std::string(name), scope, {}, {}, {}};

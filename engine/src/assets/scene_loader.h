@@ -1,7 +1,8 @@
 #pragma once
 // Builds objects from scene and prefab JSON. Objects are built staged (no hook
 // runs), references resolved, and only then handed to the world — so a file
-// with any error loads nothing.
+// with any error loads nothing. Every bound on a file (size, nesting, names)
+// is listed in docs/limits.md.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@
 #include "engine/result.h"
 
 namespace engine {
+
+/// Largest scene or prefab file (bytes); the shipped ones are under 100 KiB.
+inline constexpr size_t kMaxSceneBytes = 16u << 20;
+/// Deepest chain of `children` (levels), prefab contents counted where they are placed.
+inline constexpr int kMaxObjectDepth = 32;
+/// Deepest chain of prefabs inside prefabs (levels).
+inline constexpr int kMaxPrefabDepth = 8;
 
 /// Where references that are not found among the file's own objects are looked up.
 enum class OuterScope {
@@ -29,5 +37,7 @@ struct StagedObjects {
 Result<StagedObjects> buildScene(std::string_view json, const std::string& origin, OuterScope scope);
 /// Builds one instance of the prefab `name` (assets/prefabs/NAME.json).
 Result<StagedObjects> buildPrefab(std::string_view name, OuterScope scope);
+/// Forgets every parsed prefab file, so the next use reads it again (tools that rewrite prefabs).
+void forgetPrefabs();
 
 }  // namespace engine

@@ -2,12 +2,13 @@
 
 #include "engine/scene_manager.h"
 
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "assets/scene_loader.h"
 #include "core/engine_state.h"
+#include "core/json_text.h"
+#include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/resources.h"
 
@@ -18,22 +19,32 @@ void ensureSceneList(Engine::State& s) {
   if (s.scenes.listLoaded) return;
   s.scenes.listLoaded = true;
   auto path = Resources::assetDir() / "scenes" / "index.json";
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     s.scenes.listError = "no scene list " + path.string();
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+  Result<std::string> text = readTextFile(path, kMaxSceneBytes);
+  nlohmann::json doc;
+  JsonTextError bad;
+  if (!text) {
+    s.scenes.listError = text.error();
+    Debug::LogError(s.scenes.listError);
+    return;
+  }
+  if (!parseJsonText(text.value(), doc, bad)) {
+    s.scenes.listError = path.string() + bad.where() + ": bad JSON: " + bad.reason;
+    Debug::LogError(s.scenes.listError);
+    return;
+  }
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     s.scenes.listError = path.string() + ": expected {\"scenes\": [\"Name\", …]}";
     Debug::LogError(s.scenes.listError);
     return;
   }
   for (auto& e : doc["scenes"]) {
-    if (!e.is_string()) {
-      s.scenes.listError = path.string() + ": every scene entry must be a name";
+    if (!e.is_string() || !Resources::CheckName(e.get<std::string>()).empty()) {
+      s.scenes.listError = path.string() + ": every scene entry must be a name (a file name under scenes/)";
       Debug::LogError(s.scenes.listError);
       s.scenes.list.clear();
       return;
@@ -51,11 +62,9 @@ int indexOf(Engine::State& s, std::string_view name) {
 
 Result<std::string> readSceneFile(const SceneEntry& e) {
   auto path = Resources::assetDir() / "scenes" / e.file;
-  std::ifstream in(path);
-  if (!in) return Error{"cannot read scene file " + path.string()};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return Error{"cannot read scene file " + path.string()};
+  return readTextFile(path, kMaxSceneBytes);
 }
 
 // Swaps the current scene for `staged` (already fully built).

@@ -145,9 +145,11 @@ bool writeDump(const std::string& file) {
 }  // namespace
 
 int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameTypes) {
+  // Exit status 2 is bad input of any kind (command line, settings, scene or script content); 1 is a run
+  // that cannot go on for other reasons (no window, a missing scene, an unwritable file).
   if (auto r = Settings::Load(Resources::assetDir() / "settings.json"); !r) {
     std::fprintf(stderr, "error: %s\n", r.error().c_str());
-    return 1;
+    return 2;
   }
   for (const auto& kv : o.settings)
     if (auto r = Settings::Override(kv); !r) {
@@ -207,7 +209,8 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   }
   if (auto r = SceneManager::LoadSceneImmediately(first); !r) {
     std::fprintf(stderr, "error: cannot start scene \"%s\": %s\n", first.c_str(), r.error().c_str());
-    return 1;
+    // A scene that is listed but does not load is bad content; one that is not there at all is not.
+    return SceneManager::GetSceneByName(first).buildIndex >= 0 ? 2 : 1;
   }
   if (!o.recordFile.empty()) st.input.setObserver(&recorder);
 
@@ -324,7 +327,9 @@ std::string dumpState() {
   for (const LogLine& l : Debug::Lines()) log.push_back({{"text", l.text}, {"warning", l.warning}});
   d["log"] = std::move(log);
   if (Debug::DroppedLines()) d["logLinesDropped"] = Debug::DroppedLines();
-  return d.dump(1);
+  // Names, texts, saved preferences and log lines can hold any bytes (a feed, a script's image name, a
+  // preference written by anything); each byte that is not valid UTF-8 is written as U+FFFD.
+  return d.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace engine

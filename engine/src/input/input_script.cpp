@@ -6,10 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
+#include "core/text_file.h"
 #include "engine/debug.h"
 
 namespace engine {
@@ -186,7 +187,10 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
     InputEvent& e = step.event;
     if (*what == "touch") {
       auto id = p.number<int>("touch id");
-      auto action = id ? p.word("touch action") : std::nullopt;
+      // Bounded so the taps' own fingers, numbered above every named id, cannot overflow an int.
+      if (id && (*id < 0 || *id > kMaxTouchId))
+        p.fail("touch id " + std::to_string(*id) + " out of range 0.." + std::to_string(kMaxTouchId));
+      auto action = id && !p.failure() ? p.word("touch action") : std::nullopt;
       if (action) {
         e.id = *id;
         if (*id > maxExplicitFinger) maxExplicitFinger = *id;
@@ -280,21 +284,29 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
     script.steps_.push_back(std::move(step));
   }
 
-  // Taps and holds take fingers above every explicit one so they never clash.
+  // Taps and holds take fingers above every explicit one so they never clash. They stay within the
+  // touch id range too, so a recording of this run (which names them as touch ids) reads back.
   int finger = maxExplicitFinger + 1;
-  for (size_t i : tapSteps) script.steps_[i].finger = finger++;
+  for (size_t i : tapSteps) {
+    if (finger > kMaxTouchId)
+      return Parser(fileName, script.steps_[i].line, {})
+          .error("no finger id left for this tap or hold: taps are numbered above touch id " +
+                 std::to_string(maxExplicitFinger) + " and must stay within " + std::to_string(kMaxTouchId));
+    script.steps_[i].finger = finger++;
+  }
   return script;
 }
 
 // ---- loading -----------------------------------------------------------------
 
 Result<InputScript> InputScript::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{path + ": cannot open input script: " + std::strerror(errno)};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Error{path + ": cannot read input script"};
-  return parse(text.str(), path);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec))
+    return Error{path + ": cannot open input script: " + std::strerror(ENOENT)};
+  // A folder would otherwise read as an empty script and play nothing, silently.
+  Result<std::string> text = readTextFile(path, kMaxBytes);
+  if (!text) return Error{"input script " + text.error()};
+  return parse(text.value(), path);
 }
 
 // ---- playback ----------------------------------------------------------------

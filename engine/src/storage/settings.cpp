@@ -14,7 +14,10 @@
 #include <sstream>
 #include <variant>
 
+#include "core/json_text.h"
+#include "core/text_file.h"
 #include "engine/debug.h"
+#include "storage/setting_ranges.h"
 
 namespace engine {
 namespace {
@@ -23,6 +26,8 @@ using Value = std::variant<bool, int, double, std::string>;
 using Table = std::map<std::string, Value, std::less<>>;
 
 Table g_settings;
+
+constexpr size_t kMaxSettingsBytes = 1 << 20;  // the shipped file is under 2 KiB
 
 const char* typeName(const Value& v) {
   switch (v.index()) {
@@ -35,23 +40,6 @@ const char* typeName(const Value& v) {
     default:
       return "string";
   }
-}
-
-// Line and column (both from 1) of the character at 1-based byte `byte` of `text`.
-std::pair<size_t, size_t> lineColumn(std::string_view text, size_t byte) {
-  size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
-  size_t line = 1, lineStart = 0;
-  for (size_t i = 0; i < end; ++i)
-    if (text[i] == '\n') ++line, lineStart = i + 1;
-  return {line, end - lineStart + 1};
-}
-
-// The library's message without its "[json.exception…] parse error at line L, column C: " lead-in.
-std::string parseReason(const char* what) {
-  std::string_view s(what);
-  size_t column = s.find("column ");
-  size_t colon = column == std::string_view::npos ? s.find(": ") : s.find(": ", column);
-  return std::string(colon == std::string_view::npos ? s : s.substr(colon + 2));
 }
 
 Result<Value> fromJson(std::string_view origin, const std::string& key, const nlohmann::json& j) {
@@ -81,33 +69,70 @@ Result<Value> fromJson(std::string_view origin, const std::string& key, const nl
   }
 }
 
-Result<Table> parse(std::string_view text, std::string_view origin) {
-  std::set<std::string, std::less<>> seen;
-  std::string duplicate;
-  auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    // The library silently keeps the last of two equal keys; a repeated key is an authoring slip.
-    if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string() &&
-        !seen.insert(parsed.get<std::string>()).second && duplicate.empty())
-      duplicate = parsed.get<std::string>();
-    return true;
+const char* rangeTypeName(SettingType t) {
+  switch (t) {
+    case SettingType::Bool: return "a bool";
+    case SettingType::Int: return "an int";
+    case SettingType::Float: return "a number";
+    default: return "a string";
+  }
+}
+
+std::string number(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// Holds `v` to the key's row of the range table, if it has one: an error text, or empty. An int given
+// for a float setting becomes a float, so overrides later parse it as one.
+std::string checkRange(std::string_view key, Value& v) {
+  const SettingRange* r = findSettingRange(key);
+  if (!r) return {};
+  if (r->type == SettingType::Float && v.index() == 1) v = static_cast<double>(std::get<int>(v));
+  const size_t wantIndex = r->type == SettingType::Bool ? 0 : r->type == SettingType::Int ? 1
+                           : r->type == SettingType::Float ? 2 : 3;
+  static const char* const kGot[] = {"a bool", "an int", "a float", "a string"};
+  if (v.index() != wantIndex) return std::string("expected ") + rangeTypeName(r->type) + ", got " + kGot[v.index()];
+  auto outside = [&](double x, const char* what) {
+    return std::string(what) + " " + number(x) + " is outside the range " + number(r->min) + " to " + number(r->max);
   };
+  switch (r->type) {
+    case SettingType::Int:
+      if (std::get<int>(v) < r->min || std::get<int>(v) > r->max) return outside(std::get<int>(v), "value");
+      break;
+    case SettingType::Float:
+      if (!(std::get<double>(v) >= r->min && std::get<double>(v) <= r->max))
+        return outside(std::get<double>(v), "value");
+      break;
+    case SettingType::String: {
+      double n = static_cast<double>(std::get<std::string>(v).size());
+      if (n < r->min || n > r->max) return outside(n, "length");
+      break;
+    }
+    case SettingType::Bool:
+      break;
+  }
+  return {};
+}
+
+Result<Table> parse(std::string_view text, std::string_view origin) {
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text.begin(), text.end(), onEvent);
-  } catch (const nlohmann::json::parse_error& e) {
-    auto [line, column] = lineColumn(text, e.byte);
-    return Error{std::string(origin) + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                 ": invalid JSON: " + parseReason(e.what())};
+  JsonTextError bad;
+  if (!parseJsonText(text, root, bad)) {
+    return Error{std::string(origin) + bad.where() + ": invalid JSON: " + bad.reason};
   }
   if (!root.is_object())
     return Error{std::string(origin) + ": the top level must be an object of settings, got " +
                  root.type_name()};
-  if (!duplicate.empty()) return Error{std::string(origin) + ": setting \"" + duplicate + "\" appears twice"};
   Table table;
   for (const auto& [key, j] : root.items()) {
     Result<Value> v = fromJson(origin, key, j);
     if (!v) return Error{v.error()};
-    table.emplace(key, std::move(v).value());
+    Value value = std::move(v).value();
+    if (std::string err = checkRange(key, value); !err.empty())
+      return Error{std::string(origin) + ": setting \"" + key + "\": " + err};
+    table.emplace(key, std::move(value));
   }
   return table;
 }
@@ -179,12 +204,9 @@ Result<void> Settings::LoadFromString(std::string_view text, std::string_view or
 }
 
 Result<void> Settings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file.string() + ": cannot read: " + std::strerror(errno)};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Error{file.string() + ": cannot read: " + std::strerror(errno)};
-  return LoadFromString(text.str(), file.string());
+  Result<std::string> text = readTextFile(file, kMaxSettingsBytes);
+  if (!text) return Error{text.error()};
+  return LoadFromString(text.value(), file.string());
 }
 
 Result<void> Settings::Override(std::string_view keyEqualsValue) {
@@ -199,6 +221,7 @@ Result<void> Settings::Override(std::string_view keyEqualsValue) {
   if (!v)
     return Error{quoted + "\"" + std::string(key) + "\" expects " + expectedForm(it->second) + ", got \"" +
                  std::string(text) + "\""};
+  if (std::string err = checkRange(key, *v); !err.empty()) return Error{quoted + "\"" + std::string(key) + "\": " + err};
   it->second = std::move(*v);
   return {};
 }

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/debug.h"
+#include "engine/engine.h"
+#include "engine/player_prefs.h"
 #include "engine/reflection.h"
 #include "engine/resources.h"
 #include "engine/runner.h"
@@ -128,6 +132,87 @@ TEST_F(RunnerRun, UntilStopsInTheFrameTheSceneLoaded) {
 TEST_F(RunnerRun, UnknownSceneOrBadSettingFails) {
   EXPECT_EQ(runWith({"--scene", "Gamma", "--seconds", "1"}), 1);
   EXPECT_EQ(runWith({"--scene", "Beta", "--setting", "no.such.key=1"}), 2);
+}
+
+// A copy of the small asset folder where each case may replace the settings or the second scene.
+class RunnerBadInput : public RunnerRun {
+ protected:
+  void SetUp() override {
+    RunnerRun::SetUp();
+    assets_ = dir_ / "assets";
+    std::filesystem::copy(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/core/data", assets_,
+                          std::filesystem::copy_options::recursive);
+    Resources::setAssetDir(assets_);
+  }
+  void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  std::filesystem::path assets_;
+};
+
+TEST_F(RunnerBadInput, BadContentIsRefusedWithExitStatusTwo) {
+  struct Case {
+    const char* settings;  // replaces settings.json when set
+    const char* beta;      // replaces scenes/Beta.json when set
+    const char* script;    // written to run.input and passed as --input when set
+    std::vector<std::string> args;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"screen.width": "wide"})", nullptr, nullptr, {}, 2, "setting \"screen.width\": expected an int, got a string"},
+      {R"({"screen.width": 0})", nullptr, nullptr, {}, 2, "value 0 is outside the range 16 to 16384"},
+      {R"({"screen.width": 1e999})", nullptr, nullptr, {}, 2, "settings.json: invalid JSON: number overflow"},
+      {nullptr, nullptr, nullptr, {"--setting", "physics.solverIterations=2147483647"}, 2, "outside the range 1 to 100"},
+      {nullptr, nullptr, nullptr, {"--setting", "screen.width=-5"}, 2, "outside the range 16 to 16384"},
+      {nullptr, R"({"objects": [{"name": 5}]})", nullptr, {}, 2, "scenes/Beta.json: objects: name: expected a string"},
+      {nullptr, R"({"objects": [{"name": "a", "position": [1e39, 0, 0]}]})", nullptr, {}, 2, "object a: position"},
+      {nullptr, R"({"objects": [{"name": "a", "layer": 4294967296}]})", nullptr, {}, 2, "object a: layer"},
+      {nullptr, R"({"objects": [{"prefab": "/etc/passwd"}]})", nullptr, {}, 2, "an absolute path"},
+      {nullptr, nullptr, "at 0 tap 1 1\nat 0 touch 2147483647 down 1 1\n", {}, 2, "touch id 2147483647 out of range"},
+      {nullptr, nullptr, nullptr, {"--input", "."}, 2, "input script .: is a folder"},
+      {nullptr, nullptr, nullptr, {"--scene", "Gamma"}, 1, "no scene \"Gamma\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::filesystem::remove_all(assets_);
+    std::filesystem::copy(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/core/data", assets_,
+                          std::filesystem::copy_options::recursive);
+    if (c.settings) write(assets_ / "settings.json", c.settings);
+    if (c.beta) write(assets_ / "scenes" / "Beta.json", c.beta);
+    std::vector<std::string> args = {"--seconds", "0.1"};
+    if (std::find(c.args.begin(), c.args.end(), "--scene") == c.args.end()) args.insert(args.end(), {"--scene", "Beta"});
+    if (c.script) {
+      write(dir_ / "run.input", c.script);
+      args.insert(args.end(), {"--input", (dir_ / "run.input").string()});
+    }
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ::testing::internal::CaptureStderr();
+    int status = runWith(args);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << err;
+    EXPECT_THAT(err, HasSubstr(c.error));
+  }
+}
+
+// One byte that is not UTF-8 — in a saved preference, or in a script's image name that reaches the log —
+// used to make every later dump throw; it is written as U+FFFD and the rest of the dump is kept.
+TEST_F(RunnerBadInput, DumpReplacesBytesThatAreNotUtf8) {
+  {
+    EngineOptions eo;
+    eo.dataDir = dir_.string();
+    eo.persistentPrefs = true;
+    Engine saver(eo);
+    PlayerPrefs::SetString("nick\xff", "caf\xe9");
+  }
+  write(dir_ / "run.input", "at 0.05 tap \"Pl\xc3\x28y\"\n");
+  ASSERT_EQ(runWith({"--scene", "Beta", "--seconds", "0.1", "--input", (dir_ / "run.input").string()}), 0);
+  std::ifstream in(dir_ / "dump.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  nlohmann::json d = nlohmann::json::parse(text);  // valid UTF-8 JSON throughout
+  EXPECT_EQ(d["prefs"]["nick\xEF\xBF\xBD"], "caf\xEF\xBF\xBD");
+  bool logged = false;
+  for (auto& line : d["log"]) logged = logged || line["text"].get<std::string>().find("\"Pl\xEF\xBF\xBD(y\"") != std::string::npos;
+  EXPECT_TRUE(logged) << text;
+  EXPECT_EQ(d["objects"][0]["path"], "beta marker");
 }
 
 }  // namespace

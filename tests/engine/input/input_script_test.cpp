@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 
 #include "engine/debug.h"
 #include "input/input_recorder.h"
@@ -42,6 +45,13 @@ TEST(InputScriptParseTest, BadLinesNameFileLineAndReason) {
       {"at 0.30000000000000004 key A up\nat 0.3 key A up", 2, "time 0.3 is earlier than the previous line's 0.30000000000000004"},
       {"at 1 touch", 1, "missing touch id"},
       {"at 1 touch 1.5 up", 1, "bad number \"1.5\" for touch id"},
+      // Taps are numbered above the highest named id: INT_MAX would overflow them.
+      {"at 1 tap 1 1\nat 1 touch 2147483647 down 1 1", 2, "touch id 2147483647 out of range 0..1000000"},
+      {"at 1 touch 1000001 up", 1, "touch id 1000001 out of range"},
+      {"at 1 touch -1 up", 1, "touch id -1 out of range"},
+      {"at 1 touch 99999999999 up", 1, "bad number \"99999999999\" for touch id"},
+      // The taps' fingers must stay in range as well: a recording names them as touch ids.
+      {"at 1 touch 999999 up\nat 2 tap 1 1\nat 3 hold \"x\" 1", 3, "no finger id left for this tap or hold"},
       {"at 1 touch 1 down 3", 1, "missing Y"},
       {"at 1 touch 1 down 3 4 5", 1, "extra field \"5\""},
       {"at 1 touch 1 up 3", 1, "extra field \"3\""},
@@ -117,10 +127,26 @@ frame 0.017
                   "at 0 key Space up", "at 0 axis Vertical -0.5", "at 0 acceleration 0 -1 0"));
 }
 
-TEST(InputScriptParseTest, LoadFileReportsAMissingFile) {
-  auto r = InputScript::loadFile("/nonexistent/dir/run.input");
-  ASSERT_FALSE(r.ok());
-  EXPECT_THAT(r.error(), HasSubstr("/nonexistent/dir/run.input: cannot open input script"));
+TEST(InputScriptParseTest, LoadFileRefusesWhatIsNotAScriptFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("input_script_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.input");
+  {
+    std::ofstream big(dir / "big.input", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(InputScript::kMaxBytes));
+    big.put('\n');  // one byte past the limit, sparse
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/dir/run.input", "/nonexistent/dir/run.input: cannot open input script"},
+      // A folder opens as a stream that reads nothing: it used to play as an empty script.
+      {(dir / "folder.input").string(), "folder.input: is a folder"},
+      {(dir / "big.input").string(), "big.input: larger than the limit of 67108864 bytes"},
+  };
+  for (const auto& [path, error] : cases) {
+    auto r = InputScript::loadFile(path);
+    ASSERT_FALSE(r.ok()) << path;
+    EXPECT_THAT(r.error(), HasSubstr(error));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 class InputScriptPlayTest : public InputFixture {

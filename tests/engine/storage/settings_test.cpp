@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
 #include "engine/debug.h"
+#include "storage/setting_ranges.h"
 
 namespace engine {
 namespace {
@@ -136,6 +138,82 @@ TEST_F(SettingsTest, BadFilesNameFileAndProblemAndKeepTheOldSettings) {
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().find("/nonexistent/settings.json"), std::string::npos) << missing.error();
   EXPECT_EQ(Settings::GetInt("i"), 6);
+}
+
+// Shipped keys keep their documented type and range, in the file and in overrides.
+TEST_F(SettingsTest, ShippedKeysOutsideTheirTypeOrRangeStopTheLoad) {
+  struct Case {
+    const char* text;
+    std::vector<const char*> mentions;
+  };
+  const Case files[] = {
+      {R"({"screen.width": "wide"})", {"bad.json", "\"screen.width\"", "expected an int, got a string"}},
+      {R"({"screen.width": 12.5})", {"\"screen.width\"", "expected an int, got a float"}},
+      {R"({"input.mouseAsTouch": 1})", {"\"input.mouseAsTouch\"", "expected a bool, got an int"}},
+      {R"({"moregames.host": 5})", {"\"moregames.host\"", "expected a string"}},
+      {R"({"screen.width": 0})", {"\"screen.width\"", "value 0 is outside the range 16 to 16384"}},
+      {R"({"screen.height": -720})", {"\"screen.height\"", "value -720 is outside the range 16 to 16384"}},
+      {R"({"physics.solverIterations": 2147483647})", {"\"physics.solverIterations\"", "outside the range 1 to 100"}},
+      {R"({"moregames.timeoutSeconds": 0})", {"\"moregames.timeoutSeconds\"", "outside the range 1 to 600"}},
+      {R"({"moregames.host": ""})", {"\"moregames.host\"", "length 0 is outside the range 1 to 253"}},
+      {R"({"screen.width": 1e999})", {"bad.json", "invalid JSON", "1e999"}},
+      {R"({"i": -1e999})", {"bad.json", "invalid JSON"}},
+      {R"({"screen.width": 18446744073709551615})", {"\"screen.width\"", "out of range"}},
+  };
+  for (const Case& c : files) {
+    Result<void> r = Settings::LoadFromString(c.text, "bad.json");
+    ASSERT_FALSE(r) << c.text;
+    for (const char* m : c.mentions)
+      EXPECT_NE(r.error().find(m), std::string::npos) << c.text << " → " << r.error();
+  }
+  EXPECT_EQ(Settings::GetInt("i"), 6) << "a refused file changes nothing";
+
+  ASSERT_TRUE(Settings::Load(kRepo / "assets" / "settings.json"));
+  const Case overrides[] = {
+      {"physics.solverIterations=2147483647", {"\"physics.solverIterations\"", "outside the range 1 to 100"}},
+      {"physics.solverIterations=0", {"outside the range 1 to 100"}},
+      {"screen.width=0", {"\"screen.width\"", "outside the range 16 to 16384"}},
+      {"screen.width=-1280", {"\"screen.width\"", "outside the range"}},
+      {"screen.height=16385", {"\"screen.height\"", "outside the range"}},
+      {"moregames.host=", {"\"moregames.host\"", "length 0"}},
+  };
+  for (const Case& c : overrides) {
+    Result<void> r = Settings::Override(c.text);
+    ASSERT_FALSE(r) << c.text;
+    for (const char* m : c.mentions)
+      EXPECT_NE(r.error().find(m), std::string::npos) << c.text << " → " << r.error();
+  }
+  EXPECT_EQ(Settings::GetInt("physics.solverIterations"), 6);
+  EXPECT_EQ(Settings::GetInt("screen.width"), 1280);
+  ASSERT_TRUE(Settings::Override("screen.width=16"));
+  ASSERT_TRUE(Settings::Override("physics.solverIterations=100"));
+  EXPECT_EQ(Settings::GetInt("physics.solverIterations"), 100);
+}
+
+// Each row of the range table is a shipped key, shown with the same range in docs/settings.md, and
+// every shipped key has a row.
+TEST_F(SettingsTest, RangeTableMatchesTheShippedFileAndItsDocumentation) {
+  ASSERT_TRUE(Settings::Load(kRepo / "assets" / "settings.json"));
+  std::ifstream docFile(kRepo / "docs" / "settings.md");
+  const std::string doc{std::istreambuf_iterator<char>(docFile), {}};
+  auto text = [](double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  };
+  for (const SettingRange& r : settingRanges()) {
+    const std::string key(r.key);
+    EXPECT_TRUE(Settings::Has(key)) << key << " has a range but is not in assets/settings.json";
+    size_t row = doc.find("| `" + key + "` |");
+    ASSERT_NE(row, std::string::npos) << key;
+    const std::string line = doc.substr(row, doc.find('\n', row) - row);
+    std::string range = r.type == SettingType::Bool     ? "true or false"
+                        : r.type == SettingType::String ? text(r.min) + " to " + text(r.max) + " bytes"
+                                                        : text(r.min) + " to " + text(r.max);
+    EXPECT_NE(line.find("| " + range + " |"), std::string::npos) << key << ": docs should say " << range;
+  }
+  for (const std::string& key : Settings::Keys())
+    EXPECT_NE(findSettingRange(key), nullptr) << key << " has no row in engine/src/storage/setting_ranges.cpp";
 }
 
 TEST_F(SettingsTest, ShippedFileLoadsWithTheGamesValuesAndIsDocumented) {
