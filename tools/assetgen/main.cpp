@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app_icon.h"
 #include "pictures.h"
 #include "sounds.h"
 #include "widgets.h"
@@ -263,6 +264,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Picture> pics = allPictures();
+  for (Picture& icon : appIconPictures()) pics.push_back(std::move(icon));
   std::vector<Sound> sounds = allSounds();
   std::set<std::string> seen;
   for (const Picture& p : pics)
@@ -289,6 +291,7 @@ int main(int argc, char** argv) {
     write(out / "textures" / "manifest.json", pictureManifest(pics));
     write(out / "sounds" / "manifest.json", soundManifest(sounds, seconds));
     write(out / "fonts" / "fonts.json", fontMap());
+    write(out / "textures" / "icons" / "stuntbike.svg", appIconSvg());
     write(docs, resourceList(pics, sounds, seconds));
   }
   if (!ok) return 1;

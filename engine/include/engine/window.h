@@ -22,6 +22,7 @@ struct WindowOptions {
   bool benchmark = false;           ///< no vsync or frame cap; prints "frames F, seconds S, fps R" at exit
   std::filesystem::path screenshotPath;  ///< write a PNG of the screen here (empty: none)
   float screenshotAt = 0;                ///< run time (s, unscaled) of that screenshot
+  std::filesystem::path f12Folder;       ///< where F12 writes its screenshots (made when the first is taken)
 };
 
 /// Opens the window, GL context and sound; an error (e.g. no display) when the window cannot open.

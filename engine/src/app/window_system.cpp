@@ -39,6 +39,7 @@ class WindowSystem final : public EngineSystem {
   void toggleFullscreen();
   void updateSizes();
   void saveScreenshot(const std::filesystem::path& file);
+  void saveF12Screenshot();  // into options_.f12Folder, a name of its own
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -205,11 +206,7 @@ void WindowSystem::present() {
   }
   if (f12Requested_) {
     f12Requested_ = false;
-    char name[64];
-    std::snprintf(name, sizeof name, "stuntbike-%lld.png",
-                  static_cast<long long>(std::chrono::system_clock::now().time_since_epoch() /
-                                         std::chrono::seconds(1)));
-    saveScreenshot(name);
+    saveF12Screenshot();
   }
   SDL_GL_SwapWindow(window_);
   auto now = std::chrono::steady_clock::now();
@@ -231,6 +228,30 @@ void WindowSystem::endFrame() {
 }
 
 // ---- screenshots -------------------------------------------------------------
+
+void WindowSystem::saveF12Screenshot() {
+  if (options_.f12Folder.empty()) {
+    Debug::LogWarning("screenshot: no folder to write F12 screenshots into");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options_.f12Folder, ec);
+  const long long stamp = static_cast<long long>(std::chrono::system_clock::now().time_since_epoch() /
+                                                 std::chrono::seconds(1));
+  // Two presses in one second get names of their own.
+  for (int n = 0; n < 100; ++n) {
+    char name[64];
+    if (n == 0)
+      std::snprintf(name, sizeof name, "stuntbike-%lld.png", stamp);
+    else
+      std::snprintf(name, sizeof name, "stuntbike-%lld-%d.png", stamp, n);
+    const std::filesystem::path file = options_.f12Folder / name;
+    if (std::filesystem::exists(file, ec)) continue;
+    saveScreenshot(file);
+    return;
+  }
+  Debug::LogWarning("screenshot: too many screenshots this second");
+}
 
 void WindowSystem::saveScreenshot(const std::filesystem::path& file) {
   std::vector<uint8_t> px = renderer_->readPixels(pixelW_, pixelH_);

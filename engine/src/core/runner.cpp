@@ -24,6 +24,8 @@
 #include "engine/window.h"
 #include "input/input_recorder.h"
 #include "input/input_script.h"
+#include "storage/prefs_store.h"
+#include "storage/user_dirs.h"
 
 namespace engine {
 
@@ -175,6 +177,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     wo.benchmark = o.benchmark;
     wo.screenshotPath = o.screenshot;
     wo.screenshotAt = static_cast<float>(o.screenshotAt);
+    wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir));
     auto win = createWindowSystem(wo);
     if (!win) {
       // The window system's message already says how to run without a display.
