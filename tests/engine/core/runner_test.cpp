@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -128,6 +133,42 @@ TEST_F(RunnerRun, UntilStopsInTheFrameTheSceneLoaded) {
 TEST_F(RunnerRun, UnknownSceneOrBadSettingFails) {
   EXPECT_EQ(runWith({"--scene", "Gamma", "--seconds", "1"}), 1);
   EXPECT_EQ(runWith({"--scene", "Beta", "--setting", "no.such.key=1"}), 2);
+}
+
+// Runs the game binary windowed under `env` (NAME=VALUE, or NAME alone to unset); its exit code and stderr.
+std::pair<int, std::string> runWindowed(const std::vector<std::string>& env, const std::filesystem::path& dataDir) {
+  std::string cmd = "env";
+  for (const std::string& e : env) cmd += e.find('=') == std::string::npos ? " -u " + e : " " + e;
+  cmd += std::string(" ") + STUNTBIKE_BINARY + " --seconds 0.5 --data-dir " + dataDir.string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 512> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(RunnerWindow, AnUnreachableDisplayFailsLikeNoDisplayInsteadOfRunningUnseen) {
+  // A display number no server listens on.
+  const std::string dead = ":" + std::to_string(7000 + ::getpid() % 2000);
+  ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + dead.substr(1)));
+  auto dir = std::filesystem::temp_directory_path() / ("runner_window_" + std::to_string(::getpid()));
+  struct Case {
+    std::vector<std::string> env;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=" + dead}, "cannot reach the display (DISPLAY=" + dead + "; SDL: "},
+  };
+  for (const Case& c : cases) {
+    auto [code, err] = runWindowed(c.env, dir);
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_THAT(err, HasSubstr("error: cannot open the game window: ")) << err;
+    EXPECT_THAT(err, HasSubstr(c.message)) << err;
+    EXPECT_THAT(err, HasSubstr("Run with --headless")) << err;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
