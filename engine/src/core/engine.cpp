@@ -79,6 +79,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   registerEngineTypes(s.types);
   if (options_.registerTypes) options_.registerTypes(s.types);
   s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
+  s.world.onDestroyedFreed = [this] { state_->scheduler.forgetDead(); };
   if (options_.persistentPrefs) {
     s.prefs = PrefsStore::open(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
   } else {
