@@ -159,6 +159,8 @@ void Engine::frame(double unscaledDt) {
     s.scheduler.runDue(t.time);
     s.scheduler.resumeRoutines(t.time, t.frameCount);
     s.tweens.update(static_cast<float>(t.deltaTime));
+  } else {
+    s.tweens.purgeDead();  // update() purges as it goes; paused, dead targets' requests still go
   }
   s.world.runLateUpdate();
   for (auto& sys : systems_) sys->render();
