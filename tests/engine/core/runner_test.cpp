@@ -161,7 +161,9 @@ TEST(RunnerWindow, AnUnreachableDisplayFailsLikeNoDisplayInsteadOfRunningUnseen)
       {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
       {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=" + dead}, "cannot reach the display (DISPLAY=" + dead + "; SDL: "},
   };
-  for (const Case& c : cases) {
+  for (Case c : cases) {
+    // SDL's failed video start keeps a D-Bus connection LeakSanitizer would report (sanitizer builds).
+    c.env.push_back("ASAN_OPTIONS=detect_leaks=0");
     auto [code, err] = runWindowed(c.env, dir);
     EXPECT_EQ(code, 1) << err;
     EXPECT_THAT(err, HasSubstr("error: cannot open the game window: ")) << err;
