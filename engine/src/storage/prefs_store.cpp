@@ -544,9 +544,11 @@ bool PrefsStore::setString(std::string_view key, std::string_view value) {
   return write({Write::SetString, std::string(key), 0, std::string(value)}, "write a string");
 }
 
-bool PrefsStore::deleteKey(std::string_view key) { return write({Write::Delete, std::string(key)}, "delete a key"); }
+bool PrefsStore::deleteKey(std::string_view key) {
+  return write({Write::Delete, std::string(key), 0, {}}, "delete a key");
+}
 
-bool PrefsStore::deleteAll() { return write({Write::DeleteAll, {}}, "delete all keys"); }
+bool PrefsStore::deleteAll() { return write({Write::DeleteAll, {}, 0, {}}, "delete all keys"); }
 
 std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
   std::map<std::string, PrefValue, std::less<>> rows;

@@ -138,7 +138,7 @@ TEST_F(RunnerRun, UnknownSceneOrBadSettingFails) {
 // Runs the game binary windowed under `env` (NAME=VALUE, or NAME alone to unset); its exit code and stderr.
 std::pair<int, std::string> runWindowed(const std::vector<std::string>& env, const std::filesystem::path& dataDir) {
   std::string cmd = "env";
-  for (const std::string& e : env) cmd += e.find('=') == std::string::npos ? " -u " + e : " " + e;
+  for (const std::string& e : env) cmd.append(e.find('=') == std::string::npos ? " -u " : " ").append(e);
   cmd += std::string(" ") + STUNTBIKE_BINARY + " --seconds 0.5 --data-dir " + dataDir.string() + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
@@ -150,8 +150,9 @@ std::pair<int, std::string> runWindowed(const std::vector<std::string>& env, con
 
 TEST(RunnerWindow, AnUnreachableDisplayFailsLikeNoDisplayInsteadOfRunningUnseen) {
   // A display number no server listens on.
-  const std::string dead = ":" + std::to_string(7000 + ::getpid() % 2000);
-  ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + dead.substr(1)));
+  const std::string number = std::to_string(7000 + ::getpid() % 2000);
+  const std::string dead = std::string(":").append(number);
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path("/tmp/.X11-unix") / ("X" + number)));
   auto dir = std::filesystem::temp_directory_path() / ("runner_window_" + std::to_string(::getpid()));
   struct Case {
     std::vector<std::string> env;
@@ -159,7 +160,8 @@ TEST(RunnerWindow, AnUnreachableDisplayFailsLikeNoDisplayInsteadOfRunningUnseen)
   };
   const Case cases[] = {
       {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=" + dead}, "cannot reach the display (DISPLAY=" + dead + "; SDL: "},
+      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", std::string("DISPLAY=").append(dead)},
+       std::string("cannot reach the display (DISPLAY=").append(dead).append("; SDL: ")},
   };
   for (Case c : cases) {
     // SDL's failed video start keeps a D-Bus connection LeakSanitizer would report (sanitizer builds).

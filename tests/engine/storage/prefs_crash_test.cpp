@@ -26,12 +26,22 @@ constexpr int kKeys = 6;
 
 // The string written under key k at generation g: its length varies so rows move between pages.
 std::string payload(int k, long g) {
-  return std::to_string(g) + ":" + std::string(static_cast<size_t>(20 + (g * 37 + k * 11) % 400), 'a' + k);
+  std::string s = std::to_string(g);
+  s += ':';
+  s.append(static_cast<size_t>(20 + (g * 37 + k * 11) % 400), static_cast<char>('a' + k));
+  return s;
 }
 
 long generationOf(const std::string& s) {
   size_t colon = s.find(':');
   return colon == std::string::npos ? -1 : std::strtol(s.substr(0, colon).c_str(), nullptr, 10);
+}
+
+// Key `prefix``k` ("n0", "s3").
+std::string keyName(char prefix, int k) {
+  std::string s(1, prefix);
+  s += std::to_string(k);
+  return s;
 }
 
 // Writes generation after generation of every key until killed (or 3 s pass).
@@ -40,8 +50,8 @@ long generationOf(const std::string& s) {
   const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   for (long g = firstGeneration; std::chrono::steady_clock::now() < stop; ++g)
     for (int k = 0; k < kKeys; ++k) {
-      store->setInt("n" + std::to_string(k), static_cast<int>(g));
-      store->setString("s" + std::to_string(k), payload(k, g));
+      store->setInt(keyName('n', k), static_cast<int>(g));
+      store->setString(keyName('s', k), payload(k, g));
     }
   _exit(0);
 }
@@ -71,11 +81,14 @@ TEST(PrefsCrashSafety, EveryReopenAfterAKillFindsTheOldOrANewValueOfEveryKey) {
     auto store = PrefsStore::open(dir);
     ASSERT_FALSE(store->isInMemory()) << "kill " << kill << ": " << (Debug::Lines().empty() ? "" : Debug::Lines()[0].text);
     for (int k = 0; k < kKeys; ++k) {
-      const std::string key = std::to_string(k);
-      std::optional<int> n = store->getInt("n" + key);
-      std::optional<std::string> s = store->getString("s" + key);
-      if (lastInt[k] >= 0) ASSERT_TRUE(n) << "kill " << kill << ": n" << k << " was lost";
-      if (lastString[k] >= 0) ASSERT_TRUE(s) << "kill " << kill << ": s" << k << " was lost";
+      std::optional<int> n = store->getInt(keyName('n', k));
+      std::optional<std::string> s = store->getString(keyName('s', k));
+      if (lastInt[k] >= 0) {
+        ASSERT_TRUE(n) << "kill " << kill << ": n" << k << " was lost";
+      }
+      if (lastString[k] >= 0) {
+        ASSERT_TRUE(s) << "kill " << kill << ": s" << k << " was lost";
+      }
       if (n) {
         ASSERT_GE(*n, lastInt[k]) << "kill " << kill << ": n" << k << " went back";
         ASSERT_LT(*n, next + 100000000) << "kill " << kill << ": n" << k << " is garbage";
