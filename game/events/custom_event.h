@@ -1,7 +1,8 @@
 #pragma once
 // The record every dispatch hands to its listeners: an event type and a bag of
-// free arguments. Receivers take it as a `CustomEvent` (or `const CustomEvent&`)
-// message argument; each receiver gets its own copy of the record.
+// free arguments. Receivers take it as a `CustomEvent&` (or `const CustomEvent&`)
+// message argument and so share the caller's one record; one taking `CustomEvent`
+// by value gets its own copy.
 
 #include <any>
 #include <string>

@@ -81,7 +81,9 @@ void EventManager::removeAllEventListeners(GameObject* listener) {
     std::erase_if(list, [&](const EventListener& l) { return l.listener && l.name == id; });
 }
 
-void EventManager::dispatchEvent(const CustomEvent& evt) {
+void EventManager::dispatchEvent(CustomEvent&& evt) { dispatchEvent(evt); }
+
+void EventManager::dispatchEvent(CustomEvent& evt) {
   auto it = _listeners.find(evt.type());
   if (it == _listeners.end()) {
     if (allowWarningOutputs)
@@ -95,7 +97,8 @@ void EventManager::dispatchEvent(const CustomEvent& evt) {
   // A receiver may subscribe or unsubscribe during the visit, which would move the live list under
   // us: walk a copy, and skip anyone unsubscribed by an earlier receiver of this dispatch.
   const std::vector<EventListener> snapshot = it->second;
-  const Value arg = Value::record(CustomEvent(evt));
+  // The one record goes to every receiver: what one changes, the next one and the caller see.
+  const Value arg = Value::recordRef(evt);
   for (const EventListener& rec : snapshot) {
     GameObject* go = rec.listener.get();
     if (!go || !go->activeSelf()) continue;

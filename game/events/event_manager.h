@@ -3,6 +3,10 @@
 // name; dispatching a type sends that method, with the event as argument, to
 // every live, active subscriber. One instance can be made to survive scene loads.
 //
+// Every receiver gets the caller's one record by reference: a receiver taking
+// `CustomEvent&` may change its type or arguments, and later receivers and the
+// caller see the change. (A receiver taking `CustomEvent` by value works on a copy.)
+//
 // A listener may subscribe or unsubscribe while a dispatch is visiting its list:
 // the visit walks a snapshot, skips records removed meanwhile and leaves records
 // added meanwhile for the next dispatch.
@@ -36,8 +40,10 @@ class EventManager : public engine::Behaviour {
   bool removeEventListener(const std::string& eventType, engine::GameObject* listener);
   /// Removes the subscriptions of `listener` under every type.
   void removeAllEventListeners(engine::GameObject* listener);
-  /// Sends the event to every live, active subscriber of its type, in subscription order.
-  void dispatchEvent(const CustomEvent& evt);
+  /// Sends the event, by reference, to every live, active subscriber of its type, in subscription order.
+  void dispatchEvent(CustomEvent& evt);
+  /// As above, for an event made for this call.
+  void dispatchEvent(CustomEvent&& evt);
 
   /// True when `listener` is subscribed to `eventType`.
   bool checkForListener(const std::string& eventType, engine::GameObject* listener) const;

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: plain-text lines to standard error, warnings marked.
 // Every line of a run is also kept in memory so tests and the dump can read it.
+// On the terminal a run of identical lines prints once, then, when the run ends,
+// once more with "(×N)", N counting the whole run; the kept log keeps them all.
 
 #include <cstddef>
 #include <functional>
@@ -32,6 +34,8 @@ void ClearLog();
 size_t DroppedLines();
 /// Turns printing to standard error on or off (lines are kept either way).
 void SetEcho(bool on);
+/// Prints the count of a run of repeated lines folded so far (also done when the program exits).
+void FlushEcho();
 /// True when some kept line contains `needle`.
 bool Contains(std::string_view needle);
 /// Number of kept lines that equal `text` exactly.

@@ -99,6 +99,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool dontDestroyOnLoad_ = false;
   bool inWorld_ = false;  // lifecycle hooks may run (set once construction of its batch is over)
+  bool buried_ = false;   // destroyed: out of every list at the end of the destroy pass, then freed
 };
 
 /// Asks for `obj` (an object or component) to be destroyed at the end of this frame, or after `delaySeconds`.

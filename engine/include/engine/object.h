@@ -37,9 +37,12 @@ class Object {
 
  private:
   friend class World;
+  // Frees the handle slot before the object itself is freed (a destroyed object reads as null at once).
+  void retireHandle();
   Handle handle_;
   int instanceId_;
   bool destroyRequested_ = false;
+  bool handleRetired_ = false;
 };
 
 /// A typed handle to a scene object or component; null when unset or when its target was destroyed.

@@ -57,6 +57,15 @@ class Value {
     v.v_ = std::any(std::move(r));
     return v;
   }
+  /// A game-defined record shared, not copied: methods taking `R&` or `const R&` get `r` itself,
+  /// so their changes reach later receivers and the sender (`r` must outlive the call).
+  template <class R>
+  static Value recordRef(R& r) {
+    static_assert(!std::is_arithmetic_v<R> && !std::is_convertible_v<R, std::string>, "records only");
+    Value v;
+    v.v_ = std::any(&r);
+    return v;
+  }
   /// True when no argument is held.
   bool empty() const { return v_.index() == 0; }
   /// Pointer to the held T (bool, int, float, std::string, Ref<GameObject>, or a record type), else null.
@@ -66,9 +75,16 @@ class Value {
                   std::is_same_v<T, std::string> || std::is_same_v<T, Ref<GameObject>>)
       return std::get_if<T>(&v_);
     else if (auto* a = std::get_if<std::any>(&v_))
-      return std::any_cast<T>(a);
+      return std::any_cast<T>(a) ? std::any_cast<T>(a) : shared<T>();
     else
       return nullptr;
+  }
+  /// The record held by recordRef() when it is a T, else null.
+  template <class T>
+  T* shared() const {
+    auto* a = std::get_if<std::any>(&v_);
+    T* const* p = a ? std::any_cast<T*>(a) : nullptr;
+    return p ? *p : nullptr;
   }
 
  private:
@@ -213,7 +229,17 @@ class TypeBuilder {
   TypeBuilder& method(std::string name, R (T::*fn)(A)) {
     MethodInfo m{std::move(name), {}, true, std::is_same_v<R, Routine>};
     m.call = [fn](Component* c, const Value& v) {
-      std::decay_t<A> a{};
+      using D = std::decay_t<A>;
+      // A record parameter taken by reference gets the shared record itself (a routine, which
+      // outlives the call, always gets a copy).
+      if constexpr (std::is_reference_v<A> && std::is_class_v<D> && !std::is_same_v<D, std::string> &&
+                    !std::is_same_v<R, Routine>) {
+        if (D* shared = v.shared<D>()) {
+          (static_cast<T*>(c)->*fn)(*shared);
+          return true;
+        }
+      }
+      D a{};
       if (!detail::unpack<A>(v, a)) return false;
       if constexpr (std::is_same_v<R, Routine>)
         static_cast<T*>(c)->StartCoroutine((static_cast<T*>(c)->*fn)(a));

@@ -1,6 +1,9 @@
 #pragma once
 // Game time. Scaled time counts from the start of the game (not of a scene) and
-// stands still while the time scale is 0; unscaled time always runs.
+// stands still while the time scale is 0; unscaled time always runs. A frame
+// longer than the maximum delta time advances game time by that maximum only,
+// so on a slow machine the whole game slows evenly instead of physics falling
+// behind the clocks.
 
 namespace engine {
 
@@ -10,12 +13,16 @@ namespace Time {
 float time();
 /// Scaled game time as a double (s), for long runs and exact comparisons.
 double timeAsDouble();
-/// Scaled duration of this frame (s); 0 while the time scale is 0.
+/// Scaled duration of this frame (s): the unscaled one capped at maximumDeltaTime(), times the time scale.
 float deltaTime();
 /// Unscaled run time since start (s).
 float unscaledTime();
-/// Unscaled duration of this frame (s).
+/// Unscaled duration of this frame (s), not capped.
 float unscaledDeltaTime();
+/// The longest frame game time follows (s): default 1/3, setting `time.maximumDeltaTime`.
+float maximumDeltaTime();
+/// Sets the longest frame game time follows (s, 0.02 to 1; other values are refused with a warning).
+void setMaximumDeltaTime(float seconds);
 /// The physics step (s): 0.02.
 float fixedDeltaTime();
 /// The physics clock: physics steps taken × 0.02 s.

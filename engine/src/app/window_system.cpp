@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/sdl_input.h"
 #include "audio/audio_device.h"
@@ -55,15 +56,41 @@ class WindowSystem final : public EngineSystem {
   std::chrono::steady_clock::time_point firstFrame_, lastPresent_;
 };
 
-// SDL picks its offscreen driver when there is no display; only an explicit request may use it.
-bool displayAvailable(std::string* why) {
+// SDL falls back to its offscreen driver when no display answers, and the game would run
+// unseen: only an explicit SDL_VIDEODRIVER may pick a driver that shows nothing.
+const char* requestedDriver() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && *driver) return true;
+  return driver && *driver ? driver : nullptr;
+}
+
+bool displayAvailable(std::string* why) {
+  if (requestedDriver()) return true;
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if ((x && *x) || (wl && *wl)) return true;
   *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   return false;
+}
+
+// The display the environment names, for messages: "DISPLAY=:1", "WAYLAND_DISPLAY=wayland-0".
+std::string namedDisplays() {
+  std::string out;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(var); v && *v) out += std::string(out.empty() ? "" : ", ") + var + "=" + v;
+  return out;
+}
+
+// SDL's drivers for the displays the environment names, X11 first as SDL 2 orders them.
+std::string displayDrivers() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  std::string list = x && *x ? "x11" : "";
+  if (wl && *wl) list += list.empty() ? "wayland" : ",wayland";
+  return list;
+}
+
+bool showsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 }  // namespace
@@ -85,7 +112,20 @@ Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o)
     return fail("bad window size " + std::to_string(o.width) + " x " + std::to_string(o.height));
   // Mesa waits for a (virtual) vertical blank on every swap unless told not to, even with swap interval 0.
   if (o.benchmark) setenv("vblank_mode", "0", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+  if (!requestedDriver()) {
+    // Only the drivers of the displays named; with none reachable SDL_Init fails instead of
+    // falling back to an invisible driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (requestedDriver()) return fail(SDL_GetError());
+    return fail("cannot reach the display (" + namedDisplays() + "; SDL: " + SDL_GetError() + ")");
+  }
+  if (!requestedDriver() && showsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail("cannot reach the display (" + namedDisplays() + "; SDL offered only its invisible \"" +
+                SDL_GetCurrentVideoDriver() + "\" driver)");
+  }
   std::unique_ptr<WindowSystem> w(new WindowSystem());
   w->options_ = o;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

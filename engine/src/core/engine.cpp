@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "storage/prefs_store.h"
 
@@ -29,6 +31,27 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 std::function<void(const std::string&)> g_urlHandler;
+}  // namespace
+
+namespace {
+// Settings and callers hand in floats: 0.02f lies just below 0.02.
+bool inMaximumDeltaRange(double v) {
+  return v >= TimeState::kMinMaximumDeltaTime - 1e-6 && v <= TimeState::kMaxMaximumDeltaTime + 1e-6;
+}
+
+void readTimeSettings(TimeState& t) {
+  constexpr const char* kKey = "time.maximumDeltaTime";
+  if (!Settings::Has(kKey)) return;
+  const double v = Settings::GetFloat(kKey);
+  if (inMaximumDeltaRange(v)) {
+    t.maximumDeltaTime = v;
+    return;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "settings: \"%s\" is %g, outside %g to %g s; using %.4f", kKey, v,
+                TimeState::kMinMaximumDeltaTime, TimeState::kMaxMaximumDeltaTime, t.maximumDeltaTime);
+  Debug::LogError(text);
+}
 }  // namespace
 
 Engine::State& engineState() {
@@ -56,12 +79,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   registerEngineTypes(s.types);
   if (options_.registerTypes) options_.registerTypes(s.types);
   s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
+  s.world.onDestroyedFreed = [this] { state_->scheduler.forgetDead(); };
   if (options_.persistentPrefs) {
     s.prefs = PrefsStore::open(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
   } else {
     s.prefs = PrefsStore::inMemory();
   }
   PlayerPrefs::UseStore(s.prefs.get());
+  readTimeSettings(s.time);
   for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
 }
 
@@ -108,7 +133,9 @@ void Engine::frame(double unscaledDt) {
   if (!(unscaledDt >= 0) || !std::isfinite(unscaledDt)) unscaledDt = 0;
   t.unscaledDelta = unscaledDt;
   t.unscaledTime += unscaledDt;
-  t.deltaTime = unscaledDt * t.timeScale;
+  // A slow frame slows the whole game evenly: game time, every physics step, timed calls,
+  // routines and tweens all see the capped delta, so none runs ahead of the others.
+  t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
   t.time += t.deltaTime;
   ++t.frameCount;
 
@@ -116,9 +143,9 @@ void Engine::frame(double unscaledDt) {
   for (auto& sys : systems_) sys->readInput();
   s.input.update();
 
-  // Physics steps, as many as the scaled time asks for (capped so a stall
-  // does not snowball into ever longer frames).
-  t.accumulator = std::min(t.accumulator + t.deltaTime, 8 * TimeState::kFixedStep);
+  // Physics steps, as many as the scaled time asks for: the capped delta already keeps a
+  // stall from snowballing into ever longer frames.
+  t.accumulator += t.deltaTime;
   while (t.accumulator + 1e-9 >= TimeState::kFixedStep) {
     t.accumulator -= TimeState::kFixedStep;
     s.world.runFixedUpdate();
@@ -133,6 +160,8 @@ void Engine::frame(double unscaledDt) {
     s.scheduler.runDue(t.time);
     s.scheduler.resumeRoutines(t.time, t.frameCount);
     s.tweens.update(static_cast<float>(t.deltaTime));
+  } else {
+    s.tweens.purgeDead();  // update() purges as it goes; paused, dead targets' requests still go
   }
   s.world.runLateUpdate();
   for (auto& sys : systems_) sys->render();
@@ -171,6 +200,15 @@ float Time::unscaledDeltaTime() { return static_cast<float>(engineState().time.u
 float Time::fixedDeltaTime() { return static_cast<float>(TimeState::kFixedStep); }
 float Time::fixedTime() {
   return static_cast<float>(static_cast<double>(engineState().time.fixedSteps) * TimeState::kFixedStep);
+}
+float Time::maximumDeltaTime() { return static_cast<float>(engineState().time.maximumDeltaTime); }
+void Time::setMaximumDeltaTime(float seconds) {
+  if (!inMaximumDeltaRange(seconds)) {
+    Debug::LogWarning("Time.maximumDeltaTime: refused " + std::to_string(seconds) +
+                      " s (it must lie between 0.02 and 1 s)");
+    return;
+  }
+  engineState().time.maximumDeltaTime = seconds;
 }
 float Time::timeScale() { return engineState().time.timeScale; }
 void Time::setTimeScale(float scale) {

@@ -27,12 +27,16 @@ struct TimeState {
   double deltaTime = 0;      // scaled, this frame
   double unscaledDelta = 0;
   double accumulator = 0;    // scaled time not yet stepped by physics
+  double maximumDeltaTime = kDefaultMaximumDeltaTime;  // longest unscaled frame the game lives through (s)
   float timeScale = 1;
   float heldScale = 1;       // what the game asked for while a hold keeps timeScale at 0
   int holds = 0;             // modal overlays holding game time
   int frameCount = 0;
   int64_t fixedSteps = 0;
   static constexpr double kFixedStep = 0.02;
+  static constexpr double kDefaultMaximumDeltaTime = 1.0 / 3.0;
+  // A frame caps at one physics step at least (so physics always moves) and at most 1 s.
+  static constexpr double kMinMaximumDeltaTime = kFixedStep, kMaxMaximumDeltaTime = 1.0;
 };
 
 struct SceneEntry {

@@ -35,7 +35,11 @@ Object::Object() : instanceId_(g_nextInstanceId++) {
   handle_ = {index, s[index].gen};
 }
 
-Object::~Object() {
+Object::~Object() { retireHandle(); }
+
+void Object::retireHandle() {
+  if (handleRetired_) return;
+  handleRetired_ = true;
   auto& s = slots();
   assert(s[handle_.slot].obj == this);
   s[handle_.slot].obj = nullptr;

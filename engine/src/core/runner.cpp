@@ -232,8 +232,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     } else if (!o.headless) {
       auto now = Clock::now();
       dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      if (dt > 0.25) dt = 0.25;  // a stall (window drag, breakpoint) is not a time jump
+      last = now;  // a stall (window drag, breakpoint) is capped by the engine's maximum delta time
     }
     double after = st.time.unscaledTime + dt;
     if (o.seconds && st.time.unscaledTime + 1e-9 >= *o.seconds) break;

@@ -186,4 +186,12 @@ void Scheduler::forget(const Component* c) {
   if (executing_ && executingOwner_ == h) killExecuting_ = true;
 }
 
+void Scheduler::forgetDead() {
+  auto dead = [](Handle h) { return Object::Resolve(h) == nullptr; };
+  std::erase_if(calls_, [&](const Call& x) { return dead(x.target); });
+  for (auto& e : routines_)
+    if (dead(e.owner)) kill(e);
+  if (executing_ && dead(executingOwner_)) killExecuting_ = true;
+}
+
 }  // namespace engine

@@ -36,6 +36,9 @@ class Scheduler {
 
   /// Drops all calls and routines of a component about to be freed.
   void forget(const Component* c);
+  /// Drops, in one sweep, the calls and routines of every component whose handle reads as null
+  /// (a destroy pass retires the handles of all it destroys before freeing them).
+  void forgetDead();
 
   /// Game-time tolerance for "due" tests, so 15 frames of 1/60 s satisfy a 0.25 s wait.
   static constexpr double kEpsilon = 1e-6;

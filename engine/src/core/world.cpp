@@ -247,29 +247,47 @@ void World::destroyNow(GameObject* root) {
       if (c->awoken_ && has(c.get(), HookOnDestroy)) c->OnDestroy();
     }
   }
-  std::unordered_set<Component*> dead;
-  std::unordered_set<GameObject*> deadObjects(subtree.begin(), subtree.end());
-  for (GameObject* go : subtree)
-    for (auto& c : go->components_) {
-      dead.insert(c.get());
-      if (onComponentFreed) onComponentFreed(c.get());
-    }
-  auto scrub = [&](std::vector<Component*>& l) {
-    std::erase_if(l, [&](Component* c) { return c && dead.count(c); });
-  };
-  scrub(fixedUpdate_), scrub(update_), scrub(lateUpdate_), scrub(onGUI_), scrub(pendingStart_);
+  // Freeing waits for the end of the destroy pass, when every list is swept once: sweeping
+  // them per root made unloading N roots cost N × (every object). Handles die now, so the
+  // dead read as null to everything that runs before then.
+  for (GameObject* go : subtree) {
+    for (auto& c : go->components_) c->retireHandle();
+    go->retireHandle();
+    go->inWorld_ = false;
+    go->activeInHierarchy_ = false;  // a pass still walking a list skips it
+    go->buried_ = true;
+  }
+  buried_ += subtree.size();
+  listsDirty_ = true;
   if (Transform* p = root->transform_->parent()) std::erase(p->children_, root->transform_);
   for (GameObject* go : subtree) go->transform_->children_.clear();
-  std::erase_if(order_, [&](GameObject* g) { return deadObjects.count(g) > 0; });
-  // Free children before parents' components vanish; ownership is flat so order is free.
-  std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& p) { return deadObjects.count(p.get()) > 0; });
+}
+
+void World::freeBuried() {
+  if (buried_ == 0) return;
+  buried_ = 0;
+  std::erase_if(order_, [](GameObject* g) { return g->buried_; });
+  std::vector<std::unique_ptr<GameObject>> dead;
+  std::erase_if(owned_, [&](std::unique_ptr<GameObject>& p) {
+    if (!p->buried_) return false;
+    dead.push_back(std::move(p));
+    return true;
+  });
+  if (onDestroyedFreed) onDestroyedFreed();
+  // Ownership is flat, so the order of freeing is free: no object reaches into another as it dies.
+  dead.clear();
 }
 
 void World::compactLists() {
-  if (!listsDirty_) return;
-  listsDirty_ = false;
-  auto nulls = [](std::vector<Component*>& l) { std::erase(l, nullptr); };
-  nulls(fixedUpdate_), nulls(update_), nulls(lateUpdate_), nulls(onGUI_), nulls(pendingStart_);
+  if (listsDirty_) {
+    listsDirty_ = false;
+    // Buried components are still allocated here: freeBuried() runs after this sweep.
+    auto sweep = [](std::vector<Component*>& l) {
+      std::erase_if(l, [](Component* c) { return !c || c->gameObject_->buried_; });
+    };
+    sweep(fixedUpdate_), sweep(update_), sweep(lateUpdate_), sweep(onGUI_), sweep(pendingStart_);
+  }
+  freeBuried();
 }
 
 void World::destroyAllExceptSurvivors() {

@@ -62,6 +62,9 @@ class World {
 
   /// Called for each component just before it is freed (schedulers drop its calls and routines).
   std::function<void(Component*)> onComponentFreed;
+  /// Called once before a destroy pass frees the objects it destroyed, whose handles already read
+  /// as null (onComponentFreed is not called for them: one sweep instead of one per component).
+  std::function<void()> onDestroyedFreed;
 
  private:
   void callAwakeEnable(Component* c);
@@ -70,12 +73,14 @@ class World {
   void destroyComponentNow(Component* c);
   void collectSubtree(GameObject* go, std::vector<GameObject*>& out);
   void compactLists();
+  void freeBuried();
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
   std::vector<Component*> fixedUpdate_, update_, lateUpdate_, onGUI_, pendingStart_;
   std::vector<Handle> destroyQueue_;
   bool listsDirty_ = false;
+  size_t buried_ = 0;  // destroyed objects still in order_ / owned_ until freeBuried()
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "engine/debug.h"
 
@@ -291,9 +292,29 @@ std::unique_ptr<PrefsStore> PrefsStore::inMemory() {
   return store;
 }
 
-PrefsStore::PrefsStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+PrefsStore::PrefsStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {
+  // Opening waited up to kBusyTimeoutMs; a write made mid-frame waits far less (see write()).
+  if (!file_.empty()) sqlite3_busy_timeout(db_, kWriteWaitMs);
+}
 
 PrefsStore::~PrefsStore() {
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+      closeDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kCloseWaitSeconds);
+    }
+    wake_.notify_all();
+    writer_.join();
+    reportWriterTrouble();
+    if (!queue_.empty()) {
+      std::string keys;
+      for (const Write& w : queue_)
+        keys += (keys.empty() ? "" : ", ") + (w.kind == Write::DeleteAll ? std::string("(all keys)") : w.key);
+      Debug::LogError("prefs: " + file_.string() + " stayed locked by another process for " +
+                      std::to_string(kCloseWaitSeconds) + " s at exit; these writes are lost: " + keys);
+    }
+  }
   for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_, selectAll_}) sqlite3_finalize(stmt);
   sqlite3_close(db_);
 }
@@ -368,11 +389,58 @@ std::optional<PrefValue> lookup(sqlite3* db, sqlite3_stmt* select, std::string_v
 
 }  // namespace
 
-bool PrefsStore::step(sqlite3_stmt* stmt, const char* what) {
+namespace {
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+}  // namespace
+
+int PrefsStore::apply(sqlite3_stmt* upsert, sqlite3_stmt* del, sqlite3_stmt* delAll, const Write& w) {
+  sqlite3_stmt* stmt = w.kind == Write::Delete ? del : w.kind == Write::DeleteAll ? delAll : upsert;
   ResetGuard guard{stmt};
-  int rc = sqlite3_step(stmt);
+  switch (w.kind) {
+    case Write::SetInt:
+      bindKey(stmt, w.key);
+      sqlite3_bind_text(stmt, 2, "int", 3, SQLITE_STATIC);
+      sqlite3_bind_int64(stmt, 3, w.number);
+      sqlite3_bind_null(stmt, 4);
+      break;
+    case Write::SetString:
+      bindKey(stmt, w.key);
+      sqlite3_bind_text(stmt, 2, "string", 6, SQLITE_STATIC);
+      sqlite3_bind_null(stmt, 3);
+      bindText(stmt, 4, w.text);
+      break;
+    case Write::Delete:
+      bindKey(stmt, w.key);
+      break;
+    case Write::DeleteAll:
+      break;
+  }
+  return sqlite3_step(stmt);
+}
+
+bool PrefsStore::write(Write w, const char* what) {
+  reportWriterTrouble();
+  if (!isInMemory()) {
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty()) {
+      // Writes land in the order they were made: behind the queue, not past it.
+      queue_.push_back(std::move(w));
+      wake_.notify_one();
+      return true;
+    }
+  }
+  int rc = apply(upsert_, delete_, deleteAll_, w);
   if (rc == SQLITE_DONE) {
     writeFailing_ = false;
+    return true;
+  }
+  if (isBusy(rc) && !isInMemory()) {
+    Debug::LogWarning("prefs: " + file_.string() +
+                      " is locked by another process; saving in the background until it is free");
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(w));
+    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    wake_.notify_one();
     return true;
   }
   if (!writeFailing_)
@@ -382,57 +450,131 @@ bool PrefsStore::step(sqlite3_stmt* stmt, const char* what) {
   return false;
 }
 
+// The writer has a connection of its own: SQLite connections are not shared across threads here.
+void PrefsStore::writerLoop() {
+  sqlite3* db = nullptr;
+  sqlite3_stmt *upsert = nullptr, *del = nullptr, *delAll = nullptr;
+  std::string openError;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)",
+                         -1, &upsert, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &delAll, nullptr) != SQLITE_OK)
+    openError = db ? sqlite3_errmsg(db) : "out of memory";
+  if (db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 100);
+  }
+
+  std::unique_lock lock(mutex_);
+  if (!openError.empty()) writerErrors_.push_back("cannot open it for the background writer: " + openError);
+  while (openError.empty()) {
+    wake_.wait(lock, [&] { return !queue_.empty() || closing_; });
+    if (queue_.empty()) break;  // closing, and everything has landed
+    if (closing_ && std::chrono::steady_clock::now() >= closeDeadline_) break;
+    Write w = queue_.front();
+    lock.unlock();
+    int rc = apply(upsert, del, delAll, w);
+    lock.lock();
+    if (rc == SQLITE_DONE) {
+      queue_.pop_front();
+    } else if (!isBusy(rc)) {
+      writerErrors_.push_back("cannot save \"" + w.key + "\": " + sqlite3_errmsg(db));
+      queue_.pop_front();
+    }
+    // Busy: the busy handler has already waited 100 ms; try the same write again.
+  }
+  lock.unlock();
+  for (sqlite3_stmt* stmt : {upsert, del, delAll}) sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+void PrefsStore::reportWriterTrouble() {
+  if (!writer_.joinable() && writerErrors_.empty()) return;
+  std::vector<std::string> errors;
+  {
+    std::lock_guard lock(mutex_);
+    errors.swap(writerErrors_);
+  }
+  for (const std::string& e : errors) Debug::LogError("prefs: " + file_.string() + ": " + e);
+}
+
+size_t PrefsStore::queuedWrites() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+std::optional<std::optional<PrefValue>> PrefsStore::queuedValue(std::string_view key) {
+  if (isInMemory()) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+    if (it->kind == Write::DeleteAll) return std::optional<PrefValue>();
+    if (it->key != key) continue;
+    if (it->kind == Write::Delete) return std::optional<PrefValue>();
+    if (it->kind == Write::SetInt) return std::optional<PrefValue>(PrefValue(it->number));
+    return std::optional<PrefValue>(PrefValue(it->text));
+  }
+  return std::nullopt;
+}
+
+std::optional<PrefValue> PrefsStore::read(std::string_view key) {
+  if (auto queued = queuedValue(key)) return *queued;
+  return lookup(db_, select_, key, file_);
+}
+
 std::optional<int> PrefsStore::getInt(std::string_view key) {
-  std::optional<PrefValue> v = lookup(db_, select_, key, file_);
+  std::optional<PrefValue> v = read(key);
   if (v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
   return std::nullopt;
 }
 
 std::optional<std::string> PrefsStore::getString(std::string_view key) {
-  std::optional<PrefValue> v = lookup(db_, select_, key, file_);
+  std::optional<PrefValue> v = read(key);
   if (v && std::holds_alternative<std::string>(*v)) return std::move(std::get<std::string>(*v));
   return std::nullopt;
 }
 
-bool PrefsStore::hasKey(std::string_view key) { return lookup(db_, select_, key, file_).has_value(); }
+bool PrefsStore::hasKey(std::string_view key) { return read(key).has_value(); }
 
 bool PrefsStore::setInt(std::string_view key, int value) {
-  bindKey(upsert_, key);
-  sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
-  sqlite3_bind_int64(upsert_, 3, value);
-  sqlite3_bind_null(upsert_, 4);
-  return step(upsert_, "write an int");
+  return write({Write::SetInt, std::string(key), value, {}}, "write an int");
 }
 
 bool PrefsStore::setString(std::string_view key, std::string_view value) {
-  bindKey(upsert_, key);
-  sqlite3_bind_text(upsert_, 2, "string", 6, SQLITE_STATIC);
-  sqlite3_bind_null(upsert_, 3);
-  bindText(upsert_, 4, value);
-  return step(upsert_, "write a string");
+  return write({Write::SetString, std::string(key), 0, std::string(value)}, "write a string");
 }
 
 bool PrefsStore::deleteKey(std::string_view key) {
-  bindKey(delete_, key);
-  return step(delete_, "delete a key");
+  return write({Write::Delete, std::string(key), 0, {}}, "delete a key");
 }
 
-bool PrefsStore::deleteAll() { return step(deleteAll_, "delete all keys"); }
+bool PrefsStore::deleteAll() { return write({Write::DeleteAll, {}, 0, {}}, "delete all keys"); }
 
 std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
-  std::vector<std::pair<std::string, PrefValue>> out;
-  ResetGuard guard{selectAll_};
-  int rc;
-  while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(selectAll_, 0));
-    int bytes = sqlite3_column_bytes(selectAll_, 0);
-    if (std::optional<PrefValue> v = rowValue(selectAll_, 1))
-      out.emplace_back(std::string(key ? key : "", key ? bytes : 0), std::move(*v));
+  std::map<std::string, PrefValue, std::less<>> rows;
+  {
+    ResetGuard guard{selectAll_};
+    int rc;
+    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(selectAll_, 0));
+      int bytes = sqlite3_column_bytes(selectAll_, 0);
+      if (std::optional<PrefValue> v = rowValue(selectAll_, 1))
+        rows.emplace(std::string(key ? key : "", key ? bytes : 0), std::move(*v));
+    }
+    if (rc != SQLITE_DONE)
+      Debug::LogError("prefs: cannot list keys of " + (file_.empty() ? std::string("memory") : file_.string()) +
+                      ": " + sqlite3_errmsg(db_));
   }
-  if (rc != SQLITE_DONE)
-    Debug::LogError("prefs: cannot list keys of " + (file_.empty() ? std::string("memory") : file_.string()) +
-                    ": " + sqlite3_errmsg(db_));
-  return out;
+  if (!isInMemory()) {
+    std::lock_guard lock(mutex_);
+    for (const Write& w : queue_) {
+      if (w.kind == Write::DeleteAll) rows.clear();
+      else if (w.kind == Write::Delete) rows.erase(w.key);
+      else if (w.kind == Write::SetInt) rows.insert_or_assign(w.key, PrefValue(w.number));
+      else rows.insert_or_assign(w.key, PrefValue(w.text));
+    }
+  }
+  return {std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end())};
 }
 
 // ---- 5. defaultDataDir ----

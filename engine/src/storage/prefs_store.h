@@ -2,12 +2,22 @@
 // PrefsStore: the SQLite file behind PlayerPrefs. The engine opens one at start
 // (from --data-dir or defaultDataDir()) and installs it with PlayerPrefs::UseStore;
 // without one, PlayerPrefs keeps its values in memory (unit tests).
+//
+// A write waits at most kWriteWaitMs for a lock held by another process (another
+// running game, a sqlite3 shell); then it, and every write after it until the
+// queue drains, goes to a background writer that retries off the frame. Reads see
+// queued values at once; the destructor waits for the queue to land.
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +36,10 @@ class PrefsStore {
  public:
   /// File name of the store inside its data directory.
   static constexpr const char* kFileName = "prefs.sqlite";
+  /// Longest wait of a write on the main thread for another process's lock (ms).
+  static constexpr int kWriteWaitMs = 20;
+  /// Longest wait at close for queued writes to land while the lock stays taken (s).
+  static constexpr int kCloseWaitSeconds = 5;
 
   /// Opens (or creates) `dir`/prefs.sqlite. Never fails: a corrupt file is moved aside and replaced,
   /// a directory or file that cannot be used gives a memory-only store; either way with one warning.
@@ -58,11 +72,26 @@ class PrefsStore {
   const std::filesystem::path& file() const { return file_; }
   /// True when nothing is written to disk.
   bool isInMemory() const { return file_.empty(); }
+  /// Writes waiting for the background writer (tests).
+  size_t queuedWrites();
 
  private:
+  struct Write {
+    enum Kind { SetInt, SetString, Delete, DeleteAll } kind;
+    std::string key;
+    int number = 0;
+    std::string text;
+  };
   PrefsStore(sqlite3* db, std::filesystem::path file);
   bool prepare();
-  bool step(sqlite3_stmt* stmt, const char* what);
+  bool write(Write w, const char* what);
+  // Runs one write on a connection's statements; the SQLite result code.
+  static int apply(sqlite3_stmt* upsert, sqlite3_stmt* del, sqlite3_stmt* delAll, const Write& w);
+  // The value a queued write leaves under `key`: nullopt when none is queued, else absent or a value.
+  std::optional<std::optional<PrefValue>> queuedValue(std::string_view key);
+  std::optional<PrefValue> read(std::string_view key);
+  void writerLoop();
+  void reportWriterTrouble();
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
@@ -72,6 +101,15 @@ class PrefsStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
   bool writeFailing_ = false;  // one error line per run of failures, not one per call
+
+  // The background writer; mutex_ guards the fields below it.
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Write> queue_;  // oldest first; the front stays until it has landed
+  bool closing_ = false;
+  std::chrono::steady_clock::time_point closeDeadline_;
+  std::vector<std::string> writerErrors_;  // logged by the main thread
 };
 
 namespace PlayerPrefs {

@@ -12,6 +12,7 @@ constexpr double kText = 1024;  // longest string setting, bytes: ids, hosts, pa
 constexpr SettingRange kRanges[] = {
   // key                                type       min   max
   {"physics.solverIterations",         T::Int,    1,    100},
+  {"time.maximumDeltaTime",            T::Float,  0.02, 1},
   {"screen.width",                     T::Int,    16,   16384},
   {"screen.height",                    T::Int,    16,   16384},
   {"input.mouseAsTouch",               T::Bool},

@@ -256,7 +256,10 @@ void TweenSystem::advance(Request& r, double dt) {
 }
 
 void TweenSystem::update(float scaledDt) {
-  if (!(scaledDt > 0)) return;
+  if (!(scaledDt > 0)) {
+    purgeDead();
+    return;
+  }
   const size_t n = requests_.size();
   for (size_t i = 0; i < n; ++i) {
     Request& r = requests_[i];
@@ -284,6 +287,13 @@ void TweenSystem::update(float scaledDt) {
   });
   for (auto& [target, method] : calls)
     if (GameObject* go = target.get()) go->SendMessage(method);
+}
+
+void TweenSystem::purgeDead() {
+  // An ended request still owes its completion call, which update() makes once time runs again.
+  std::erase_if(requests_, [](const Request& r) {
+    return r.state == State::Dead || (r.state != State::Ended && !r.target);
+  });
 }
 
 void TweenSystem::stop(const GameObject* target) {

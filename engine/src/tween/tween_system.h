@@ -41,6 +41,8 @@ class TweenSystem {
   void issue(Kind kind, GameObject* target, const TweenArgs& args);
   /// Advances every request by `scaledDt` seconds, then makes the completion calls of those that ended.
   void update(float scaledDt);
+  /// Drops the requests whose object has died, without advancing anything (runs every frame, paused or not).
+  void purgeDead();
   /// Drops every request on `target` without completion calls.
   void stop(const GameObject* target);
   /// Requests on `target` still waiting or running.

@@ -13,6 +13,7 @@ using ::testing::ElementsAre;
 namespace {
 
 std::vector<std::string> g_events;
+std::vector<std::string> g_otherAtDestroy;  // "name:alive" / "name:null" for probes with `other` set
 
 // Records every hook it gets as "name:Hook".
 class Probe : public Behaviour {
@@ -34,7 +35,10 @@ class Probe : public Behaviour {
   void Update() override { ++updates; }
   void OnGUI() override { ++guis; }
   void OnDisable() override { note("OnDisable"); }
-  void OnDestroy() override { note("OnDestroy"); }
+  void OnDestroy() override {
+    note("OnDestroy");
+    if (other.handle() != Handle{}) g_otherAtDestroy.push_back(name() + (other ? ":alive" : ":null"));
+  }
   void OnLevelWasLoaded(int) override { note("OnLevelWasLoaded"); }
   void ping() { note("ping"); }
   void add(int n) { counter += n; }
@@ -82,6 +86,7 @@ class LifecycleTest : public enginetest::EngineFixture {
   }
   void SetUp() override {
     g_events.clear();
+    g_otherAtDestroy.clear();
     EngineFixture::SetUp();
   }
   Probe* probe(const char* name) {
@@ -282,6 +287,32 @@ TEST_F(LifecycleTest, SceneLoadIsDeferredKeepsSurvivorsAndDropsPendingCalls) {
   EXPECT_THAT(g_events, ::testing::IsSupersetOf({"go:OnDestroy", "stay:OnLevelWasLoaded", "new:OnLevelWasLoaded"}));
   advance(0.2);
   EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("go:ping")));
+}
+
+TEST_F(LifecycleTest, AnUnloadFreesEverythingAtOnceYetEachRootSeesTheEarlierOnesDead) {
+  // Roots die in creation order; "b" and "c" point at objects that die before them.
+  loadScene(R"({"objects": [
+    {"name": "a", "components": [{"type": "Probe"}],
+     "children": [{"name": "kid", "components": [{"type": "Probe", "other": "c"}]}]},
+    {"name": "b", "components": [{"type": "Probe", "other": "a"}]},
+    {"name": "c", "components": [{"type": "Probe", "other": "a/kid"}]}
+  ]})", "first");
+  frames(1);
+  Probe* a = probe("a");
+  a->Invoke("ping", 0.05f);
+  a->StartCoroutine(a->waitOnLocal());
+  std::weak_ptr<Probe::Operation> op = a->opSeen;
+  Ref<GameObject> gone(GameObject::Find("b"));
+  ASSERT_FALSE(op.expired());
+  Time::setTimeScale(0);  // routines and calls go with their objects even while paused
+  ASSERT_TRUE(SceneManager::LoadSceneFromString(R"({"objects": []})", "empty").ok());
+  EXPECT_THAT(g_otherAtDestroy, ElementsAre("kid:alive", "b:null", "c:null"));
+  EXPECT_TRUE(op.expired()) << "the routine frame is freed by the unload";
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(state().world.objects().empty());
+  Time::setTimeScale(1);
+  advance(0.2);
+  EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("a:ping")));
 }
 
 struct BadScene {

@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -213,6 +218,46 @@ TEST_F(RunnerBadInput, DumpReplacesBytesThatAreNotUtf8) {
   for (auto& line : d["log"]) logged = logged || line["text"].get<std::string>().find("\"Pl\xEF\xBF\xBD(y\"") != std::string::npos;
   EXPECT_TRUE(logged) << text;
   EXPECT_EQ(d["objects"][0]["path"], "beta marker");
+}
+
+// Runs the game binary windowed under `env` (NAME=VALUE, or NAME alone to unset); its exit code and stderr.
+std::pair<int, std::string> runWindowed(const std::vector<std::string>& env, const std::filesystem::path& dataDir) {
+  std::string cmd = "env";
+  for (const std::string& e : env) cmd.append(e.find('=') == std::string::npos ? " -u " : " ").append(e);
+  cmd += std::string(" ") + STUNTBIKE_BINARY + " --seconds 0.5 --data-dir " + dataDir.string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 512> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(RunnerWindow, AnUnreachableDisplayFailsLikeNoDisplayInsteadOfRunningUnseen) {
+  // A display number no server listens on.
+  const std::string number = std::to_string(7000 + ::getpid() % 2000);
+  const std::string dead = std::string(":").append(number);
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path("/tmp/.X11-unix") / ("X" + number)));
+  auto dir = std::filesystem::temp_directory_path() / ("runner_window_" + std::to_string(::getpid()));
+  struct Case {
+    std::vector<std::string> env;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", std::string("DISPLAY=").append(dead)},
+       std::string("cannot reach the display (DISPLAY=").append(dead).append("; SDL: ")},
+  };
+  for (Case c : cases) {
+    // SDL's failed video start keeps a D-Bus connection LeakSanitizer would report (sanitizer builds).
+    c.env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    auto [code, err] = runWindowed(c.env, dir);
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_THAT(err, HasSubstr("error: cannot open the game window: ")) << err;
+    EXPECT_THAT(err, HasSubstr(c.message)) << err;
+    EXPECT_THAT(err, HasSubstr("Run with --headless")) << err;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

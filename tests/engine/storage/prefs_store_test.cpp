@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "engine/debug.h"
 #include "engine/player_prefs.h"
@@ -166,6 +167,88 @@ TEST_F(PrefsStoreTest, WriteSurvivesKilledProcess) {
   EXPECT_EQ(store->getInt("allleveldata"), 5);
   EXPECT_EQ(store->getString("bike1data"), "true");
   EXPECT_EQ(warningCount(), 0);
+}
+
+// Another connection holding the write lock, as another running game or a sqlite3 shell would.
+class LockHolder {
+ public:
+  explicit LockHolder(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~LockHolder() { sqlite3_close(db_); }
+  void release() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  // The committed value of `key` as another process reads it.
+  std::string committed(const std::string& key) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string out = "(none)";
+    sqlite3_prepare_v2(db_, "SELECT coalesce(int_value, text_value) FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefsStoreTest, WritesUnderAnotherProcesssLockAreSeenAtOnceAndLandWhenItIsFree) {
+  {
+    auto store = PrefsStore::open(dir_);
+    store->setInt("allleveldata", 1);
+    store->setString("bike1data", "false");
+    store->setString("old", "x");
+  }
+  auto store = PrefsStore::open(dir_);
+  LockHolder other(file());
+  // Each write returns at once (a bounded short wait) and later reads see it.
+  EXPECT_TRUE(store->setInt("allleveldata", 2));
+  EXPECT_TRUE(store->setString("bike1data", "true"));
+  EXPECT_TRUE(store->deleteKey("old"));
+  EXPECT_TRUE(store->setInt("allleveldata", 3));
+  EXPECT_EQ(store->getInt("allleveldata"), 3);
+  EXPECT_EQ(store->getString("bike1data"), "true");
+  EXPECT_FALSE(store->hasKey("old"));
+  auto all = store->all();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].first, "allleveldata");
+  EXPECT_EQ(std::get<int>(all[0].second), 3);
+  EXPECT_EQ(store->queuedWrites(), 4u);
+  EXPECT_EQ(other.committed("allleveldata"), "1") << "nothing lands while the lock is held";
+  EXPECT_EQ(Debug::Count("prefs: " + file().string() +
+                         " is locked by another process; saving in the background until it is free"),
+            1);
+
+  other.release();
+  for (int i = 0; i < 1000 && store->queuedWrites() > 0; ++i) usleep(10000);
+  EXPECT_EQ(store->queuedWrites(), 0u);
+  EXPECT_EQ(other.committed("allleveldata"), "3");
+  EXPECT_EQ(other.committed("old"), "(none)");
+  EXPECT_TRUE(store->setInt("after", 1)) << "with the queue empty writes go straight to the file again";
+  EXPECT_EQ(store->queuedWrites(), 0u);
+  EXPECT_EQ(other.committed("after"), "1");
+  EXPECT_EQ(warningCount(), 1);
+}
+
+TEST_F(PrefsStoreTest, QueuedWritesLandBeforeTheStoreCloses) {
+  { PrefsStore::open(dir_)->setInt("allleveldata", 1); }
+  {
+    auto store = PrefsStore::open(dir_);
+    LockHolder other(file());
+    EXPECT_TRUE(store->setInt("allleveldata", 9));
+    EXPECT_TRUE(store->setString("bike2data", "true"));
+    std::thread releaser([&] {
+      usleep(300000);
+      other.release();
+    });
+    store.reset();  // waits for the lock to go and the writes to land
+    releaser.join();
+  }
+  auto store = PrefsStore::open(dir_);
+  EXPECT_EQ(store->getInt("allleveldata"), 9);
+  EXPECT_EQ(store->getString("bike2data"), "true");
+  EXPECT_FALSE(Debug::Contains("lost"));
 }
 
 // Writes a sound store with enough rows to span many pages, then closes it.

@@ -279,6 +279,24 @@ TEST_F(TweenTest, RequestsOnADestroyedObjectAreDroppedSilently) {
   EXPECT_TRUE(Debug::Lines().empty());
 }
 
+TEST_F(TweenTest, RequestsOfDeadTargetsGoEvenWhileGameTimeStandsStill) {
+  // A paused level reloaded again and again must not pile up its tweens.
+  Time::setTimeScale(0);
+  GameObject* survivor = make("survivor");
+  Tween::MoveTo(survivor, {.y = 3, .time = 1});
+  for (int reload = 0; reload < 3; ++reload) {
+    GameObject* go = make("popup");
+    Tween::MoveTo(go, {.y = 3, .time = 1});
+    Tween::ScaleTo(go, {.x = 2, .time = 1, .delay = 0.5f});
+    EXPECT_EQ(tweens().size(), 3u);
+    Destroy(go);
+    run(0.1);
+    EXPECT_EQ(tweens().size(), 1u) << "reload " << reload;
+  }
+  EXPECT_EQ(Tween::Count(survivor), 1) << "a live target keeps its paused request";
+  EXPECT_TRUE(Debug::Lines().empty());
+}
+
 TEST_F(TweenTest, ScreenImageMovesAcrossTheScreenInViewportFractions) {
   GameObject* go = make("backFlip", {0.5f, 0.5f, 0});
   go->transform()->setLocalScale({0, 0, 0});

@@ -27,6 +27,18 @@ class Receiver : public Behaviour {
     if (during) during();
   }
   void other(CustomEvent e) { got.push_back("other:" + e.type()); }
+  // Adds one to the shared record's "points" and notes what it found.
+  void bump(CustomEvent& e) {
+    int& p = std::any_cast<int&>(e.arguments()["points"]);
+    got.push_back("bump:" + std::to_string(p));
+    ++p;
+  }
+  // Changes its own copy only.
+  void bumpCopy(CustomEvent e) {
+    got.push_back("copy:" + std::to_string(std::any_cast<int>(e.arguments()["points"])));
+    e.arguments()["points"] = 1000;
+  }
+  void look(const CustomEvent& e) { got.push_back("look:" + std::to_string(std::any_cast<int>(e.arguments().at("points")))); }
   std::vector<std::string> got;
   int points = -1;
   std::function<void()> during;
@@ -36,7 +48,12 @@ class Events : public GameTest {
  protected:
   void registerTypes(TypeRegistry& r) override {
     GameTest::registerTypes(r);
-    r.add<Receiver>("Receiver").method("onEvent", &Receiver::onEvent).method("other", &Receiver::other);
+    r.add<Receiver>("Receiver")
+        .method("onEvent", &Receiver::onEvent)
+        .method("other", &Receiver::other)
+        .method("bump", &Receiver::bump)
+        .method("bumpCopy", &Receiver::bumpCopy)
+        .method("look", &Receiver::look);
   }
   void SetUp() override {
     GameTest::SetUp();
@@ -147,6 +164,23 @@ TEST_F(Events, ArgumentsTravelWithTheEvent) {
   ASSERT_TRUE(bus->addEventListener("score", obj("r1"), "onEvent"));
   bus->dispatchEvent(e);
   EXPECT_EQ(rec("r1")->points, 300);
+}
+
+TEST_F(Events, EveryListenerAndTheCallerShareTheOneRecord) {
+  GameObject* r4 = GameObject::Create("r4");
+  r4->AddComponent<Receiver>();
+  ASSERT_TRUE(bus->addEventListener("score", obj("r1"), "bump"));
+  ASSERT_TRUE(bus->addEventListener("score", obj("r2"), "bumpCopy"));
+  ASSERT_TRUE(bus->addEventListener("score", obj("r3"), "bump"));
+  ASSERT_TRUE(bus->addEventListener("score", r4, "look"));
+  CustomEvent e("score");
+  e.arguments()["points"] = 10;
+  bus->dispatchEvent(e);
+  EXPECT_EQ(rec("r1")->got, (std::vector<std::string>{"bump:10"}));
+  EXPECT_EQ(rec("r2")->got, (std::vector<std::string>{"copy:11"})) << "sees the change before it";
+  EXPECT_EQ(rec("r3")->got, (std::vector<std::string>{"bump:11"})) << "a copy's change stays in the copy";
+  EXPECT_EQ(r4->GetComponent<Receiver>()->got, (std::vector<std::string>{"look:12"}));
+  EXPECT_EQ(std::any_cast<int>(e.arguments()["points"]), 12) << "the caller sees the listeners' changes";
 }
 
 TEST_F(Events, ASecondSingletonDestroysItselfAndAPlainOneTakesOver) {
