@@ -21,10 +21,13 @@ install_missing_packages() {
     { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
+# BUILD_TARGETS (space-separated) limits the build to those targets; unset builds everything.
 setup_build() {
   local dir="$1" type="$2"; shift 2
   local root; root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   install_missing_packages
   cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$root/$dir" --parallel "$(nproc)"
+  local targets=()
+  for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$root/$dir" --parallel "$(nproc)" "${targets[@]}"
 }
