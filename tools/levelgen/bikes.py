@@ -51,33 +51,36 @@ ROLL = 0.02
 BIKES = [
     dict(name="ROOKIE 125", style="dirt", R=0.34, wb=0.65, tyre=0.06, mass=40,
          speed=48, front=60, air=5, ground=3, spin=7, roll=0,
-         paint=RED, suit=BLUE, helmet=RED, trim=DARK),
+         paint=RED, suit=BLUE, helmet=RED, trim=DARK, rim=GREY),
     dict(name="DUST RUNNER", style="dirt", R=0.35, wb=0.65, tyre=0.065, mass=37,
          speed=50, front=62, air=5.4, ground=3.3, spin=7, roll=ROLL,
-         paint=rgb(0xE5484D), suit=rgb(0x3A3F4A), helmet=rgb(0xF2F2F2), trim=rgb(0xF2F2F2)),
+         paint=rgb(0xE5484D), suit=rgb(0x3A3F4A), helmet=rgb(0xF2F2F2), trim=rgb(0xF2F2F2), rim=rgb(0xF2F2F2)),
     dict(name="CANYON 250", style="dirt", R=0.36, wb=0.67, tyre=0.07, mass=37,
          speed=52, front=64, air=5.85, ground=3.2, spin=7, roll=ROLL,
-         paint=rgb(0x2FBF71), suit=rgb(0x1E2A26), helmet=rgb(0x2FBF71), trim=rgb(0x111111)),
+         paint=rgb(0x2FBF71), suit=rgb(0x1E2A26), helmet=rgb(0x2FBF71), trim=rgb(0x111111), rim=rgb(0x222222)),
     dict(name="VIPER R", style="sport", R=0.33, wb=0.7, tyre=0.085, mass=39,
          speed=60, front=70, air=6.45, ground=2.9, spin=7, roll=ROLL,
-         paint=rgb(0x3C8DFF), suit=rgb(0xF2F2F2), helmet=rgb(0x3C8DFF), trim=rgb(0xF2F2F2)),
+         paint=rgb(0x3C8DFF), suit=rgb(0xF2F2F2), helmet=rgb(0x3C8DFF), trim=rgb(0xF2F2F2), rim=rgb(0xF2F2F2)),
     dict(name="THUNDER V", style="cruiser", R=0.36, wb=0.74, tyre=0.1, mass=39,
          speed=58, front=68, air=7.4, ground=2.9, spin=7.9, roll=ROLL,
-         paint=rgb(0x9B59E0), suit=rgb(0x2B2B2B), helmet=rgb(0x111111), trim=rgb(0xD8DCE4)),
+         paint=rgb(0x9B59E0), suit=rgb(0x2B2B2B), helmet=rgb(0x111111), trim=rgb(0xD8DCE4), rim=rgb(0xD8DCE4)),
     dict(name="NITRO X", style="sport", R=0.34, wb=0.7, tyre=0.09, mass=39,
          speed=63, front=72, air=8.1, ground=2.8, spin=8.6, roll=ROLL,
-         paint=rgb(0xFFC93C), suit=rgb(0x111111), helmet=rgb(0xFFC93C), trim=rgb(0x111111)),
+         paint=rgb(0xFFC93C), suit=rgb(0x111111), helmet=rgb(0xFFC93C), trim=rgb(0x111111), rim=rgb(0x222222)),
     dict(name="IRON CRUISER", style="cruiser", R=0.37, wb=0.76, tyre=0.11, mass=39,
          speed=63, front=72, air=9.0, ground=2.8, spin=9.5, roll=ROLL,
-         paint=rgb(0x9AA6B8), suit=rgb(0x5A3A22), helmet=rgb(0x9AA6B8), trim=rgb(0xE0B040)),
+         paint=rgb(0x9AA6B8), suit=rgb(0x5A3A22), helmet=rgb(0x9AA6B8), trim=rgb(0xE0B040), rim=rgb(0xE0B040)),
     dict(name="PHANTOM GT", style="sport", R=0.35, wb=0.72, tyre=0.1, mass=37,
          speed=68, front=76, air=10.2, ground=2.8, spin=10.7, roll=ROLL,
-         paint=rgb(0xE8E8F0), suit=rgb(0x7A1F2B), helmet=rgb(0x111111), trim=rgb(0xC0283A)),
+         paint=rgb(0xE8E8F0), suit=rgb(0x7A1F2B), helmet=rgb(0x111111), trim=rgb(0xC0283A), rim=rgb(0xC0283A)),
 ]
 
 def body_work(p):
-    """The frame's visual parts by style, in the frame's own coordinates (frame at 0.9 m)."""
+    """The frame's visual parts by style, in the frame's own coordinates (frame at 0.9 m above
+    the ground on bike 1, higher on bigger wheels)."""
     paint, trim = p["paint"], p["trim"]
+    R, wb = p["R"], p["wb"]
+    over = 2 * R + 0.05 - (0.9 + R - 0.34)  # just above a tyre, from the frame
     if p["style"] == "dirt":
         parts = [vis("tank", "box", [0.12, 0.12, 0], [0.5, 0.22, 0.26], paint),
                  vis("seat", "box", [-0.22, 0.16, 0], [0.5, 0.08, 0.22], DARK),
@@ -87,10 +90,13 @@ def body_work(p):
         if p is BIKES[0]:
             return parts
         return parts + [vis("stripe", "box", [0.12, 0.12, 0], [0.52, 0.05, 0.27], trim),
-                        vis("fender", "box", [0.72, 0.02, 0], [0.34, 0.04, 0.14], paint, rot=[0, 0, -8]),
+                        vis("fender", "box", [wb + 0.02, over + 0.04, 0], [0.5, 0.04, 0.14], paint, rot=[0, 0, -10]),
+                        vis("number", "box", [-0.3, 0.0, 0], [0.22, 0.16, 0.27], trim),
                         vis("pipe", "cylinder", [-0.3, -0.02, 0.14], [0.09, 0.28, 0.09], GREY, rot=[0, 0, 70])]
     if p["style"] == "sport":
-        return [vis("fairing", "box", [0.3, 0.1, 0], [0.42, 0.42, 0.3], paint, rot=[0, 0, -28]),
+        return [vis("fairing", "box", [0.34, 0.06, 0], [0.5, 0.46, 0.3], paint, rot=[0, 0, -28]),
+                vis("lamp", "box", [0.6, 0.14, 0], [0.06, 0.1, 0.2], [1, 0.95, 0.7, 1], rot=[0, 0, -28]),
+                vis("hugger", "box", [-wb + 0.05, over, 0], [0.4, 0.04, 0.16], trim, rot=[0, 0, 20]),
                 vis("screen", "box", [0.44, 0.36, 0], [0.2, 0.05, 0.22], [0.55, 0.75, 0.9, 1], rot=[0, 0, 32]),
                 vis("tank", "box", [0.0, 0.14, 0], [0.36, 0.2, 0.28], paint),
                 vis("seat", "box", [-0.26, 0.14, 0], [0.34, 0.06, 0.2], DARK),
@@ -103,7 +109,9 @@ def body_work(p):
             vis("backrest", "box", [-0.55, 0.22, 0], [0.06, 0.3, 0.2], trim),
             vis("engine", "box", [0.02, -0.16, 0], [0.36, 0.3, 0.32], trim),
             vis("cylinders", "box", [0.04, -0.02, 0], [0.3, 0.14, 0.34], GREY, rot=[0, 0, 30]),
-            vis("fender", "box", [-0.56, -0.08, 0], [0.34, 0.06, 0.2], paint, rot=[0, 0, -20]),
+            vis("fender", "box", [-wb + 0.08, over, 0], [0.52, 0.06, 0.24], paint, rot=[0, 0, 12]),
+            vis("front fender", "box", [wb, over, 0], [0.46, 0.06, 0.22], paint),
+            vis("rear skirt", "box", [-wb - 0.2, over - 0.18, 0], [0.08, 0.34, 0.24], paint, rot=[0, 0, -10]),
             vis("pipe", "cylinder", [-0.36, -0.28, 0.16], [0.1, 0.5, 0.1], trim, rot=[0, 0, 84]),
             vis("lamp", "sphere", [0.58, 0.16, 0], [0.16, 0.16, 0.16], [1, 0.95, 0.7, 1])]
 
@@ -128,7 +136,7 @@ def bike(k=1):
         return part(name, at, "Motorcycle", 8,
                     [{"type": "SphereCollider", "radius": R}],
                     [vis("tyre", "cylinder", [0, 0, 0], [2*R, tyre, 2*R], DARK, rot=[90, 0, 0]),
-                     vis("rim", "cylinder", [0, 0, 0], [1.2*R, tyre + 0.005, 1.2*R], GREY, rot=[90, 0, 0]),
+                     vis("rim", "cylinder", [0, 0, 0], [1.2*R, tyre + 0.005, 1.2*R], p["rim"], rot=[90, 0, 0]),
                      vis("spoke", "box", [0, 0, 0], [1.9*R, 0.05, 0.14], GREY)],
                     [{"type": "HingeJoint", "connectedBody": "body", "anchor": [0, 0, 0], "axis": [0, 0, 1]}],
                     angularDrag=1.5, maxAngularVelocity=60, **roll)
