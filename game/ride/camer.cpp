@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/gui.h"
 #include "engine/input.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_image.h"
 #include "engine/time.h"
@@ -119,6 +120,12 @@ void camer::Awake() {
   }
 
   bikeToLoad = selectedBikeData::selectedbike.empty() ? "Playerbike1" : selectedBikeData::selectedbike;
+  // A level never starts without a bike: a chosen bike that has no asset rides as bike 1.
+  std::string missing;
+  if (bikeToLoad != "Playerbike1" && !Resources::TryLoad(ResourceKind::Prefab, bikeToLoad, &missing)) {
+    Debug::Log("camer: no bike \"" + bikeToLoad + "\" (" + missing + "); riding \"Playerbike1\"");
+    bikeToLoad = "Playerbike1";
+  }
   playerPoint = findOrReport("playerPoint");
   GameObject* bike = Instantiate(bikeToLoad);
   if (!bike) {

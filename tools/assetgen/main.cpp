@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app_icon.h"
+#include "bike_side.h"
 #include "pictures.h"
 #include "sounds.h"
 #include "widgets.h"
@@ -181,6 +182,10 @@ std::string resourceList(const std::vector<Picture>& pics, const std::vector<Sou
        "The output is the same byte for byte on every run. `assets/textures/manifest.json` and\n"
        "`assets/sounds/manifest.json` hold the same lists in machine-readable form; a test checks\n"
        "that every listed file exists with the listed size and format.\n\n"
+       "The bike cards `Details/BD01`…`BD08` draw the bikes themselves, side on, from\n"
+       "`assets/prefabs/Playerbike1.json`…`Playerbike8.json`, with bars for the figures in\n"
+       "`docs/bikes.md`: after a change to a bike run `tools/levelgen/levelgen.py`, then\n"
+       "`tools/bike_table.py`, then assetgen.\n\n"
        "## Look\n\n"
        "One palette: deep navy panels (#15284A, #0B1528), warm orange accents (#FF8A1F),\n"
        "off-white text (#F7F2E4), green for go / unlocked (#2FBF71), grey for locked (#8C95A5),\n"
@@ -259,6 +264,12 @@ int main(int argc, char** argv) {
   Fonts fonts;
   std::string error;
   if (!fonts.bold.load(kBoldFont, &error) || !fonts.regular.load(kRegularFont, &error)) {
+    std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+    return 1;
+  }
+
+  // The bike cards draw the shipped bikes and their measured figures.
+  if (!loadBikeSheets(out, docs.parent_path() / "bikes.md", &error)) {
     std::fprintf(stderr, "assetgen: %s\n", error.c_str());
     return 1;
   }

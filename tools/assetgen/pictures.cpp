@@ -6,6 +6,8 @@
 
 #include "pictures.h"
 
+#include "bike_side.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -446,33 +448,46 @@ Draw pageDots(int current) {
 Draw bikeCard(int k) {
   return [=](Image& img, const Fonts& f) {
     const BikeLook& look = bikeLook(k);
-    float W = float(img.width()), H = float(img.height());
+    const BikeSheet& sheet = bikeSheet(k);
     Box b = inset(img, 12);
     panel(img, b, f, look.name, 24);
     TextStyle tag = bodyStyle(18, withAlpha(pal::cream, 0.65f));
     tag.align = TextStyle::Right;
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%d / 8", k);
     drawText(img, f.bold, buf, b.x + b.w - 18, b.y + 84, tag);
-    float floorY = b.y + b.h * 0.64f;
+    // The bike itself, side on, at one scale for all eight cards so their sizes compare.
+    float floorY = b.y + b.h * 0.655f;
     img.fill(blur(rasterize(img.width(), img.height(), roundRect(b.x + 60, floorY - 5, b.w - 120, 10, 5)), 8),
              withAlpha(pal::orange, 0.3f));
-    drawBike(img, b.x + b.w * 0.29f, floorY, b.w * 0.42f, look);
-    const char* names[3] = {"SPEED", "GRIP", "AIR"};
-    int vals[3] = {look.speed, look.grip, look.air};
+    drawBikeSide(img, k, b.cx(), floorY, 64);
+    // Bars from the measured figures: top speed, flip time (shorter is better) and the longest
+    // wheelie (grip), each on a fixed scale shared by all eight bikes, with the figure beside it.
+    struct Bar {
+      const char* name;
+      float fill;
+      char value[16];
+    } bars[3] = {{"SPEED", (sheet.top - 14) / (28 - 14), {}},
+                 {"FLIP", (1.5f - sheet.flip) / (1.5f - 0.7f), {}},
+                 {"GRIP", sheet.wheelie / 2.0f, {}}};
+    std::snprintf(bars[0].value, sizeof bars[0].value, "%.0f km/h", sheet.top * 3.6f);
+    std::snprintf(bars[1].value, sizeof bars[1].value, "%.2f s", sheet.flip);
+    std::snprintf(bars[2].value, sizeof bars[2].value, "%.1f s", sheet.wheelie);
     for (int i = 0; i < 3; ++i) {
       float y = b.y + b.h * (0.74f + 0.08f * float(i));
       TextStyle ls = bodyStyle(17);
       ls.align = TextStyle::Left;
-      drawText(img, f.bold, names[i], b.x + 34, y, ls);
-      for (int s = 0; s < 5; ++s) {
-        Box seg{b.x + 130 + float(s) * (b.w - 170) / 5, y - 8, (b.w - 170) / 5 - 6, 16};
-        img.fill(rasterize(img.width(), img.height(), roundRect(seg.x, seg.y, seg.w, seg.h, 5)),
-                 s < vals[i] ? pal::orange : withAlpha(pal::navyLight, 0.9f));
-      }
+      drawText(img, f.bold, bars[i].name, b.x + 34, y, ls);
+      Box track{b.x + 120, y - 8, b.w - 250, 16};
+      float fill = std::clamp(bars[i].fill, 0.06f, 1.0f);
+      img.fill(rasterize(img.width(), img.height(), roundRect(track.x, track.y, track.w, track.h, 7)),
+               withAlpha(pal::navyLight, 0.9f));
+      img.fill(rasterize(img.width(), img.height(), roundRect(track.x, track.y, track.w * fill, track.h, 7)),
+               pal::orange);
+      TextStyle vs = bodyStyle(16, withAlpha(pal::cream, 0.85f));
+      vs.align = TextStyle::Right;
+      drawText(img, f.bold, bars[i].value, b.x + b.w - 30, y, vs);
     }
-    (void)W;
-    (void)H;
   };
 }
 
@@ -1088,7 +1103,7 @@ std::vector<Picture> allPictures() {
   for (int k = 1; k <= 8; ++k) {
     char name[24];
     std::snprintf(name, sizeof name, "Details/BD%02d", k);
-    v.push_back(P(name, 540, 360, "card: " + bikeLook(k).name + ", side silhouette, SPEED/GRIP/AIR bars",
+    v.push_back(P(name, 540, 360, "card: " + bikeLook(k).name + ", the bike side on, SPEED/FLIP/GRIP bars from docs/bikes.md",
                   "bike page \"Ugbikedetails\" for bike " + std::to_string(k), bikeCard(k)));
   }
   struct Hint {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the ride's authored data: the bike "Playerbike1", the level scenes
+"""Generates the ride's authored data: the bikes "Playerbike1" to "Playerbike8", the level scenes
 "TraxLevel-1" to "TraxLevel-15" with their HUD and popups, and the results
 scenes "LevelComplete" and "gameWin". Edit these files (bikes.py, levels.py,
 screens.py, shapes.py), never the JSON they write, then run from the repo:
@@ -8,8 +8,9 @@ screens.py, shapes.py), never the JSON they write, then run from the repo:
     python3 tools/levelgen/levelgen.py --out DIR  # writes DIR/prefabs, DIR/scenes
 
 The output is the same byte for byte on every run (a test compares it with the
-committed files). After a change to the bike or a level, re-record the
-TraxLevel-1 ride (see tests/scenarios/traxlevel1_ride.input).
+committed files). After a change to a bike or a level, re-record the
+TraxLevel-1 rides (see tests/scenarios/traxlevel1_ride.input and the
+bike rides' .input files there).
 """
 import argparse
 import json
@@ -35,7 +36,8 @@ def main():
     out = ap.parse_args().out
     os.makedirs(os.path.join(out, 'prefabs'), exist_ok=True)
     os.makedirs(os.path.join(out, 'scenes'), exist_ok=True)
-    write(os.path.join(out, 'prefabs', 'Playerbike1.json'), bike())
+    for k in range(1, 9):
+        write(os.path.join(out, 'prefabs', 'Playerbike%d.json' % k), bike(k))
     write(os.path.join(out, 'scenes', 'TraxLevel-1.json'), level1())
     for n in range(2, 16):
         write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), small_level(n))

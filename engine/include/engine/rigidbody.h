@@ -54,6 +54,9 @@ class Rigidbody final : public Component {
   std::string validate() const override;
   float drag = 0;                 ///< linear damping (1/s): v shrinks by 1 / (1 + drag·Δt) per step
   float angularDrag = 0.05f;      ///< angular damping (1/s), same law
+  /// Rolling resistance (m): a rolling contact resists with at most this × the normal force as a
+  /// torque, so a wheel at rest stays at rest under tiny pushes. 0: rolls freely.
+  float rollingFriction = 0;
   bool useGravity = true;         ///< gravity acts on the body
   bool isKinematic = false;       ///< driven by its transform only; pushes dynamic bodies, is not pushed
   int constraints = RigidbodyConstraints::None;  ///< RigidbodyConstraints bits (world axes)

@@ -93,7 +93,7 @@ struct BodyRec {
   uint32_t layerBits = 1;
   int depth = 0;
   // values last applied to Bullet
-  float mass = 1, drag = 0, angularDrag = 0, dampDt = 0;
+  float mass = 1, drag = 0, angularDrag = 0, dampDt = 0, rollingFriction = 0;
   float maxAngularVelocity = 7;  // rad/s, read inside Bullet's step without reaching the component
   bool useGravity = true, kinematic = false, autoCom = true;
   int constraints = 0;

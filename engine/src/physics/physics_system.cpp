@@ -596,6 +596,12 @@ void WorldImpl::syncSettings(BodyRec& b) {
     };
     b.body->setDamping(damping(b.drag), damping(b.angularDrag));
   }
+  if (rb.rollingFriction != b.rollingFriction) {
+    b.rollingFriction = rb.rollingFriction;
+    // Bullet combines a pair as this body's rolling friction × the other's friction.
+    b.body->setRollingFriction(std::max(0.0f, b.rollingFriction) / kFriction);
+    b.body->activate(true);
+  }
   if (rb.useGravity != b.useGravity) {
     b.useGravity = rb.useGravity;
     b.body->setGravity(b.useGravity && !b.kinematic ? bt(settings().gravity) : btVector3(0, 0, 0));

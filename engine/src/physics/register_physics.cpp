@@ -14,6 +14,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("mass", &Rigidbody::mass)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)
+      .field("rollingFriction", &Rigidbody::rollingFriction)
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic)
       .field("constraints", &Rigidbody::constraints)

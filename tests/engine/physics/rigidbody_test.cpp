@@ -251,3 +251,33 @@ TEST_F(RigidbodyTest, GravityAndSolverSettings) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A ball on flat ground, pushed gently: with free rolling it rolls on and on; with rolling
+// resistance a small push dies out, and a strong one carries on, slowed only a little.
+TEST_F(RigidbodyTest, RollingFrictionStopsAGentleRollButNotAStrongOne) {
+  box("ground", {0, -1, 0}, {240, 2, 4});
+  float x = -100;  // each ball on its own stretch of the ground
+  auto roll = [&](float resistance, float push) {
+    GameObject* go = ball("ball", {x += 35, 0.35f, 0}, 0.35f, 8);
+    Rigidbody* rb = go->GetComponent<Rigidbody>();
+    rb->angularDrag = 0;
+    rb->rollingFriction = resistance;
+    rb->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                      RigidbodyConstraints::FreezeRotationY;
+    step(25);  // settled on the ground
+    rb->setVelocity({push, 0, 0});  // the ground's friction sets it rolling
+    step(100);  // 2 s
+    return rb->velocity().x;
+  };
+  EXPECT_GT(roll(0, 0.05f), 0.025f) << "free rolling keeps a gentle roll";
+  EXPECT_LT(std::fabs(roll(0.02f, 0.05f)), 0.002f) << "rolling resistance stops it";
+  float free = roll(0, 8), resisted = roll(0.02f, 8);
+  EXPECT_GT(resisted, free * 0.7f) << "a bike at speed rolls on";
+  EXPECT_LT(resisted, free * 0.99f) << "slowed a little by the resistance";
+}
+
+}  // namespace
+}  // namespace engine::test
