@@ -93,8 +93,8 @@ def level_page():
         img("Lvlselectionleftarow", 0.17, row, 4, "buttons/arrow_left", [0, 0, 100, 100], color=HIDDEN),
         img("Lvlselectionrightarow", 0.83, row, 4, "buttons/arrow_right", [0, 0, 100, 100], color=HIDDEN),
         img("Lvldots", 0.5, 0.27, 4, "Dots/dot1", [0, 0, 220, 44], color=HIDDEN),
-        img("Lvlselectionoptionsbtn", 0.06, 0.09, 4, "buttons/back", [0, 0, 100, 100], color=HIDDEN),
-        img("Lvlselectionmgbtn", 0.94, 0.09, 4, "buttons/moregames", [0, 0, 100, 100], color=HIDDEN),
+        img("Lvlselectionoptionsbtn", 0.06, 0.1, 4, "buttons/back", [0, 0, 100, 100], color=HIDDEN),
+        img("Lvlselectionmgbtn", 0.94, 0.1, 4, "buttons/moregames", [0, 0, 100, 100], color=HIDDEN),
     ])
 
 
@@ -125,8 +125,8 @@ def bike_page(prefab):
         img("Ugprevbtn", 0.31, 0.47, 4, "buttons/arrow_left", [0, 0, 90, 90], color=HIDDEN),
         img("Ugnextbtn", 0.69, 0.47, 4, "buttons/arrow_right", [0, 0, 90, 90], color=HIDDEN),
         img("Ugplaybtn", 0.86, 0.47, 4, "buttons/play", [0, 0, 240, 88], color=HIDDEN),
-        img("Ugbackbtn", 0.06, 0.09, 4, "buttons/back", [0, 0, 100, 100]),
-        img("Ugmgbtn", 0.94, 0.09, 4, "buttons/moregames", [0, 0, 100, 100]),
+        img("Ugbackbtn", 0.06, 0.1, 4, "buttons/back", [0, 0, 100, 100]),
+        img("Ugmgbtn", 0.94, 0.1, 4, "buttons/moregames", [0, 0, 100, 100]),
         bikes,
     ])
 
