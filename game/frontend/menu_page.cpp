@@ -154,6 +154,18 @@ void MenuPage::Start() {
   resolutionIndependent();
   MoveNewMoregames(0, false);
   Invoke("runActionsFun", 1);
+  keepWidthOfView();
+}
+
+// The screen images follow the screen's width (the fit rule), so the 3D view does too: the camera's
+// authored field of view holds for a 16:9 screen, and at other shapes it keeps the same horizontal
+// view, so the bikes keep their size and place beside the buttons.
+void MenuPage::keepWidthOfView() {
+  Camera* c = cam.get();
+  const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+  if (!c || W <= 0 || H <= 0) return;
+  const float half = c->fieldOfView * 0.5f * Mathf::Deg2Rad;
+  c->fieldOfView = 2 * std::atan(std::tan(half) * (16.f / 9.f) / (W / H)) * Mathf::Rad2Deg;
 }
 
 // ---------------------------------------------------------------------------

@@ -128,6 +128,7 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   void press(const std::string& objName);
   void setFocus(const std::string& objName);
   void quitQuestionKeys();
+  void keepWidthOfView();
 
   void lockDisplay(int bike, bool unlocked);
   void levelPageForward();

@@ -104,7 +104,7 @@ def bike_page(prefab):
         models.append(bike_model(prefab, "ugbike%d" % k, TINTS[k - 1]))
     # the row of models: the camera looks at x 2, where the row rests, so the bike shown stands in
     # the middle of the screen at every aspect ratio
-    bikes = {"name": "Bikes", "position": [-12, -0.95, -3], "rotation": [0, -20, 0], "scale": [1.6, 1.6, 1.6],
+    bikes = {"name": "Bikes", "position": [-12, -0.95, -3], "rotation": [0, -20, 0], "scale": [1.4, 1.4, 1.4],
              "children": models}
     score = {"name": "TotalScoreText", "position": [0, 0, 0],
              "components": [{"type": "ScreenText", "text": "0", "font": "score", "fontSize": 36,
@@ -113,7 +113,6 @@ def bike_page(prefab):
     coin["children"] = [score]
     return plain("UpgradePanel", children=[
         img("Ugground", 0.5, 0.2, 1, "menu/level_strip", [0, 0, 1280, 200]),
-        img("Ugbase", 0.5, 0.235, 2, "menu/bike_stage", [0, 0, 600, 107]),
         img("Ugblk1", 0.5, 0.9242879, 2, "menu/top_patch", [0, 0, 1280, 96], color=HIDDEN),
         img("Ugselect", 0.5, 0.86, 3, "menu/bike_title", [0, 0, 560, 110], color=HIDDEN),
         img("Ugbike", 0.2, 0.925, 3, "results/bike", [0, 0, 120, 71], color=HIDDEN),
@@ -128,6 +127,13 @@ def bike_page(prefab):
         img("Ugbackbtn", 0.06, 0.1, 4, "buttons/back", [0, 0, 100, 100]),
         img("Ugmgbtn", 0.94, 0.1, 4, "buttons/moregames", [0, 0, 100, 100]),
         bikes,
+        # the platform is 3D like the bikes, so the bike stands on it at every screen shape
+        {"name": "Ugbase", "position": [2, -1.02, -3], "scale": [3.6, 0.12, 2.2],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.12, 0.16, 0.26, 1],
+                         "castShadows": False}],
+         "children": [{"name": "rim", "position": [0, -0.3, 0], "scale": [1.08, 0.5, 1.08],
+                       "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [1, 0.54, 0.12, 1],
+                                       "castShadows": False}]}]},
     ])
 
 
@@ -149,10 +155,10 @@ def menu_scene():
     strip_cam = {"name": "MoreGamesCamera", "components": [
         {"type": "Camera", "orthographic": True, "orthographicSize": 0.58, "depth": 1, "clearDepthOnly": True,
          "rect": [0.2, 0.012, 0.6, 0.1], "nearClipPlane": 0.1, "farClipPlane": 20}]}
-    # the promoted game's icon, fetched from the feed server, sits on the strip's left end; with no
-    # server it keeps this picture
+    # the promoted game's icon, fetched from the feed server, sits beside the strip; with no server
+    # it keeps this picture. It lies under the main page's bottom band, which hides it there.
     strip = plain("MoreGamesBand", children=[
-        img("MoreGamesIcon", 0.245, 0.062, 5, "promo/icon_placeholder", [0, 0, 64, 64],
+        img("MoreGamesIcon", 0.17, 0.062, 3.5, "promo/icon_placeholder", [0, 0, 64, 64],
             comps=[{"type": "loadMoreGames"}]),
     ])
     page = {"type": "MenuPage", "menu": "MenuPage/MenuPanel", "lvlselection": "MenuPage/LevelPanel",
