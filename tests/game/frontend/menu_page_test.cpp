@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <sstream>
 #include <string>
 
@@ -15,7 +17,9 @@
 #include "engine/camera.h"
 #include "engine/debug.h"
 #include "engine/player_prefs.h"
+#include "engine/routine.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "engine/screen_image.h"
 #include "engine/transform.h"
 #include "game/audio/mute.h"
@@ -220,6 +224,8 @@ TEST_F(Menu, TheLeftArrowOnPageOnePlaysItsSoundAndTurnsNothing) {
   EXPECT_EQ(page().lvlcount, 1);
   EXPECT_EQ(texture("Lvldots"), "Dots/dot1");
   EXPECT_NEAR(alpha("Lvlselectionleftarow"), 0.1f, 1e-3);
+  tap("Lvlselectionmgbtn");  // like every more-games button, it asks for the developer page
+  EXPECT_TRUE(logged("the developer page stays closed"));
 }
 
 TEST_F(Menu, BikeTwoAtCountTwoShowsTheHintAndADimmedPlayThatDoesNothing) {
@@ -422,6 +428,37 @@ TEST_F(Menu, TheStickMovesTheFocusOncePerPush) {
   EXPECT_EQ(page().focusedButton(), "mgbtn");
   state().input.setGamepadAxis("Vertical", 0);
   frames(1);
+}
+
+TEST_F(Menu, WithNoFeedServerTheIconKeepsTheScenesPictureAndOneLineIsLogged) {
+  ASSERT_TRUE(Settings::Override("moregames.host=127.0.0.1:1").ok());
+  ASSERT_TRUE(Settings::Override("moregames.connectTimeoutSeconds=1").ok());
+  openMenu();
+  tap("Menubtn");  // the band with the icon comes with the level page
+  auto* loader = static_cast<Behaviour*>(obj("MoreGamesIcon")->GetComponent("loadMoreGames"));
+  ASSERT_NE(loader, nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (RunningCoroutines(loader) > 0 && std::chrono::steady_clock::now() < deadline) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(RunningCoroutines(loader), 0);
+  EXPECT_EQ(texture("MoreGamesIcon"), "promo/icon_placeholder");
+  int errors = 0;
+  for (const auto& l : Debug::Lines()) errors += l.text.rfind("ERROR:", 0) == 0;
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(Menu, ImagesScaledFromBelowZeroStillDrawAndTakeTaps) {
+  openMenu();
+  tap("settingbtn");
+  frames(4);
+  const Rect r = image("Optionstext")->screenRect();
+  EXPECT_LT(r.width, 0) << "scaled from -0.9 of the screen, the text is turned inside out for a moment";
+  EXPECT_TRUE(r.Contains(r.center()));
+  tapAt(r.center());  // nothing answers there; the tap must simply pass
+  advance(1);
+  EXPECT_GT(image("Optionstext")->screenRect().width, 0);
 }
 
 // The play button shares a tap with the level page's rows (the tap that opens the page tests them
