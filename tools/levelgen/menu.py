@@ -81,14 +81,14 @@ def level_page():
     for n in range(1, 16):
         slot = (n - 1) % 3
         tex = "LEVELS/01" if n == 1 else "LEVELS/%02d" % n
-        icons.append(img("Lvlselectionlvl%d" % n, [0.33, 0.5, 0.67][slot], row, 4, tex, [0, 0, 170, 170],
+        icons.append(img("Lvlselectionlvl%d" % n, [0.33, 0.5, 0.67][slot], row, 4, tex, [0, 0, 160, 160],
                          color=HIDDEN))
     return plain("LevelPanel", children=[
         img("Lvlselectionblk1", 0.5, 0.47, 1, "menu/level_panel", [0, 0, 1000, 460], color=HIDDEN),
-        img("LvlselectionblkStrip", 0.5, row, 2, "menu/level_strip", [0, 0, 1280, 200], color=HIDDEN),
+        img("LvlselectionblkStrip", 0.5, row, 2, "menu/dim", [0, 0, 1280, 180], color=HIDDEN),
         img("Lvlselectionstunt", 0.5, 0.86, 3, "menu/level_title", [0, 0, 560, 110], color=HIDDEN),
-        img("Lvlselectionareas", 0.5, 0.685, 3, "menu/level_hint", [0, 0, 420, 44], color=HIDDEN),
-        img("Lvlselectionarrow", 0.5, 0.648, 3, "menu/underline", [0, 0, 420, 8], color=HIDDEN),
+        img("Lvlselectionareas", 0.5, 0.665, 3, "menu/level_hint", [0, 0, 420, 44], color=HIDDEN),
+        img("Lvlselectionarrow", 0.5, 0.632, 3, "menu/underline", [0, 0, 420, 8], color=HIDDEN),
         *icons,
         img("Lvlselectionleftarow", 0.17, row, 4, "buttons/arrow_left", [0, 0, 100, 100], color=HIDDEN),
         img("Lvlselectionrightarow", 0.83, row, 4, "buttons/arrow_right", [0, 0, 100, 100], color=HIDDEN),
