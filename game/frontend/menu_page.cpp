@@ -51,10 +51,9 @@ const std::array<BikeRow, 8> kBikes = {{
     {&GameEnums::Bike8UnLocked, 14, "Details/BD08", "Details/13thLEVEL UNLOCK"},
 }};
 
-const std::array<MenuPage::ObjRef MenuPage::*, 8> kModels = {&MenuPage::ugbike1, &MenuPage::ugbike2,
-                                                             &MenuPage::ugbike3, &MenuPage::ugbike4,
-                                                             &MenuPage::ugbike5, &MenuPage::ugbike6,
-                                                             &MenuPage::ugbike7, &MenuPage::ugbike8};
+const std::array<MenuPage::ObjRef MenuPage::*, 8> kModels = {
+    &MenuPage::ugbike1, &MenuPage::ugbike2, &MenuPage::ugbike3, &MenuPage::ugbike4,
+    &MenuPage::ugbike5, &MenuPage::ugbike6, &MenuPage::ugbike7, &MenuPage::ugbike8};
 
 int unlockedLevels() { return PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs); }
 
@@ -65,7 +64,8 @@ int pageOf(int n) { return (n + 2) / 3; }
 
 GameObject* named(std::string_view objName) {
   GameObject* go = GameObject::Find(objName);
-  if (!go) Debug::Log(std::string(kWho) + ": no object \"" + std::string(objName) + "\"; its request is skipped");
+  if (!go)
+    Debug::Log(std::string(kWho) + ": no object \"" + std::string(objName) + "\"; its request is skipped");
   return go;
 }
 
@@ -100,6 +100,19 @@ std::vector<MenuPage::ImageRef> activeImagesUnder(GameObject* root) {
   return out;
 }
 
+}  // namespace
+
+namespace {
+// The lock display's two rules. Forward (the next bike): bike k shows as reachable once the saved
+// count reaches its count. Backward (the previous bike): bike 1 always, bike 2 by its saved key,
+// the others as forward.
+bool shownUnlockedForward(int k) {
+  return k >= 2 && k <= 8 && unlockedLevels() >= kBikes[static_cast<size_t>(k - 1)].count;
+}
+bool shownUnlockedBackward(int k) {
+  if (k == 1) return true;
+  return k == 2 ? bikeUnlockedByKey(2) : shownUnlockedForward(k);
+}
 }  // namespace
 
 bool bikeUnlockedByKey(int k) {
@@ -148,8 +161,10 @@ void MenuPage::Start() {
   } else {
     menuin();
   }
-  if (!PlayerPrefs::HasKey(GameEnums::TotalUnlockedLevs)) PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, 1);
-  if (!PlayerPrefs::HasKey(GameEnums::Bike2UnLocked)) PlayerPrefs::SetString(GameEnums::Bike2UnLocked, "false");
+  if (!PlayerPrefs::HasKey(GameEnums::TotalUnlockedLevs))
+    PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, 1);
+  if (!PlayerPrefs::HasKey(GameEnums::Bike2UnLocked))
+    PlayerPrefs::SetString(GameEnums::Bike2UnLocked, "false");
   forstartingbikes();
   resolutionIndependent();
   MoveNewMoregames(0, false);
@@ -290,7 +305,8 @@ void MenuPage::toggleMute() {
     m->Mutefunc();
   // The overlay's sound button shows what the mute image shows.
   ScreenImage* from = m->GetComponent<ScreenImage>();
-  if (ScreenImage* img = ScreenImage::FindActive("Optionssoundbtn"); img && from) img->texture = from->texture;
+  if (ScreenImage* img = ScreenImage::FindActive("Optionssoundbtn"); img && from)
+    img->texture = from->texture;
 }
 
 void MenuPage::play() {
@@ -306,15 +322,17 @@ void MenuPage::play() {
 // ---------------------------------------------------------------------------
 
 namespace {
-void camTo(const MenuPage::ObjRef& mark, const char* markName, const Ref<Camera>& cam, float time, float delay) {
+void camTo(const MenuPage::ObjRef& mark, const char* markName, const Ref<Camera>& cam, float time,
+           float delay) {
   GameObject* m = mark.get();
   Camera* c = cam.get();
   if (!m || !c) {
     Debug::Log(std::string(kWho) + ": no camera or camera mark \"" + markName + "\"; the camera stays");
     return;
   }
-  Tween::MoveTo(c->gameObject(),
-                {.z = m->transform()->position().z, .time = time, .delay = delay, .easetype = "easeOutBounce"});
+  Tween::MoveTo(
+      c->gameObject(),
+      {.z = m->transform()->position().z, .time = time, .delay = delay, .easetype = "easeOutBounce"});
 }
 
 void setBackground(const MenuPage::ObjRef& bg, const char* texture) {
@@ -338,8 +356,10 @@ void MenuPage::menuin() {
   fade("Menu3DTitle", 0.5f, 0.6f, 0.8f, "easeInOutBounce");
   row("MenuVelkoraTitle", Tween::ScaleFrom, {.x = 100, .y = 100, .time = 0.7f, .easetype = "easeOutBack"});
   row("MenuBlackPatch", Tween::ScaleFrom, {.x = 100, .y = 100, .time = 0.8f, .easetype = "easeOutBack"});
-  row("MenutopPatch", Tween::MoveTo, {.y = 0.9242879f, .time = 0.7f, .delay = 0.5f, .easetype = "easeOutExpo"});
-  row("MenudownPatch", Tween::MoveTo, {.y = 0.08486873f, .time = 0.7f, .delay = 0.5f, .easetype = "easeOutExpo"});
+  row("MenutopPatch", Tween::MoveTo,
+      {.y = 0.9242879f, .time = 0.7f, .delay = 0.5f, .easetype = "easeOutExpo"});
+  row("MenudownPatch", Tween::MoveTo,
+      {.y = 0.08486873f, .time = 0.7f, .delay = 0.5f, .easetype = "easeOutExpo"});
   row("Menubtn", Tween::MoveTo, {.x = 0.88f, .time = 0.7f, .delay = 1.3f, .easetype = "easeOutExpo"});
   row("settingbtn", Tween::MoveTo, {.x = 0.88f, .time = 0.7f, .delay = 1, .easetype = "easeOutExpo"});
   row("mgbtn", Tween::MoveTo, {.x = 0.875f, .time = 0.7f, .delay = 0.7f, .easetype = "easeOutExpo"});
@@ -375,10 +395,12 @@ void MenuPage::levelselectionin() {
   fade("Lvlselectionstunt", 0.5f, 0.8f, 0.4f, "easeInOutBounce");
   fade("Lvlselectionareas", 0.5f, 0.5f, 1, "easeInOutBounce");
   fade("Lvlselectionarrow", 0.5f, 0.7f, 1.2f, "easeInOutBounce");
-  row("LvlselectionblkStrip", Tween::ScaleFrom, {.x = 0.01f, .time = 0.5f, .delay = 1.5f, .easetype = "easeOutExpo"});
+  row("LvlselectionblkStrip", Tween::ScaleFrom,
+      {.x = 0.01f, .time = 0.5f, .delay = 1.5f, .easetype = "easeOutExpo"});
   fade("LvlselectionblkStrip", 0.5f, 0.5f, 1.1f, "easeInOutBounce");
   row("Lvlselectionmgbtn", Tween::MoveFrom, {.x = 4, .time = 0.4f, .delay = 1.5f, .easetype = "easeOutExpo"});
-  row("Lvlselectionoptionsbtn", Tween::MoveFrom, {.x = 4, .time = 0.4f, .delay = 1.7f, .easetype = "easeOutExpo"});
+  row("Lvlselectionoptionsbtn", Tween::MoveFrom,
+      {.x = 4, .time = 0.4f, .delay = 1.7f, .easetype = "easeOutExpo"});
   fade("Lvlselectionmgbtn", 0.5f, 0.4f, 0.1f, "easeInOutBounce");
   fade("Lvlselectionoptionsbtn", 0.5f, 0.4f, 0.13f, "easeInOutBounce");
   fade("Lvldots", 0.5f, 0.6f, 1.7f, "easeInOutBounce");
@@ -464,8 +486,7 @@ void MenuPage::upgradein() {
   }
   // The back button faded the play button out; the bike shown keeps its lock display, so play is
   // never invisible but live.
-  if (bikecount >= 2 && bikecount <= 8) lockDisplay(bikecount, bikecount == 2 ? bikeUnlockedByKey(2)
-                                                                    : unlockedLevels() >= kBikes[static_cast<size_t>(bikecount - 1)].count);
+  if (bikecount >= 2 && bikecount <= 8) lockDisplay(bikecount, shownUnlockedBackward(bikecount));
   row("Ugblk1", Tween::ScaleFrom, {.x = 100, .y = 100, .time = 0.9f, .easetype = "easeOutBack"});
   row("Ugselect", Tween::ScaleFrom, {.x = 50, .y = 50, .time = 0.8f, .easetype = "easeOutBack"});
   fade("Ugblk1", 0.5f, 0.5f, 0, "easeOutExpo");
@@ -519,7 +540,8 @@ void MenuPage::lvlsunloak() {
   for (int n = 2; n <= 15; ++n) {
     char two[3];
     std::snprintf(two, sizeof two, "%02d", n);
-    setTexture(levelIcon(n), unlockedLevels() < n ? "LEVELS/LOCK" + std::to_string(n) : std::string("LEVELS/") + two);
+    setTexture(levelIcon(n),
+               unlockedLevels() < n ? "LEVELS/LOCK" + std::to_string(n) : std::string("LEVELS/") + two);
   }
 }
 
@@ -527,9 +549,11 @@ void MenuPage::lvl1to15in() {
   struct PageArrows {
     float leftAlpha, leftDelay, rightAlpha, rightDelay;
   };
-  static constexpr PageArrows kArrows[] = {
-      {0.1f, 1.7f, 0.5f, 1.7f}, {0.5f, 1.3f, 0.5f, 1.7f}, {0.5f, 1.7f, 0.5f, 1.7f},
-      {0.5f, 1.7f, 0.5f, 0.5f}, {0.5f, 1.7f, 0.1f, 0.3f}};
+  static constexpr PageArrows kArrows[] = {{0.1f, 1.7f, 0.5f, 1.7f},
+                                           {0.5f, 1.3f, 0.5f, 1.7f},
+                                           {0.5f, 1.7f, 0.5f, 1.7f},
+                                           {0.5f, 1.7f, 0.5f, 0.5f},
+                                           {0.5f, 1.7f, 0.1f, 0.3f}};
   const int p = std::clamp(lvlcount, 1, 5);
   const PageArrows& a = kArrows[p - 1];
   fade("Lvlselectionleftarow", a.leftAlpha, 0.6f, a.leftDelay, "easeInOutBounce");
@@ -566,7 +590,8 @@ void MenuPage::levelPageBack() {
   if (p == 5) fade("Lvlselectionrightarow", 0.5f, 0.6f, 0, "easeInOutBounce");
   const float outDelays[] = {0, 0.05f, 0}, inDelays[] = {0.3f, 0.4f, 0.3f};
   for (int i = 0; i < 3; ++i) fade(levelIcon(3 * (p - 1) + i + 1), 0, 0.4f, outDelays[i], "easeInOutBounce");
-  for (int i = 0; i < 3; ++i) fade(levelIcon(3 * (p - 2) + i + 1), 0.5f, 0.7f, inDelays[i], "easeInOutBounce");
+  for (int i = 0; i < 3; ++i)
+    fade(levelIcon(3 * (p - 2) + i + 1), 0.5f, 0.7f, inDelays[i], "easeInOutBounce");
 }
 
 void MenuPage::lvlcountincrease() {
@@ -598,14 +623,13 @@ void MenuPage::lockDisplay(int bike, bool unlocked) {
 void MenuPage::forbikeunloak() {
   const int k = bikecount + 1;
   if (k < 2 || k > 8) return;
-  lockDisplay(k, unlockedLevels() >= kBikes[static_cast<size_t>(k - 1)].count);
+  lockDisplay(k, shownUnlockedForward(k));
 }
 
 void MenuPage::forbikeunloakpre() {
   const int k = bikecount - 1;
   if (k < 1 || k > 7) return;
-  const bool unlocked = k == 1 ? true : k == 2 ? bikeUnlockedByKey(2) : unlockedLevels() >= kBikes[static_cast<size_t>(k - 1)].count;
-  lockDisplay(k, unlocked);
+  lockDisplay(k, shownUnlockedBackward(k));
 }
 
 void MenuPage::nextBike() {
@@ -697,8 +721,9 @@ void MenuPage::MoveNewMoregames(int posIndex, bool show) {
                "; the strip stays out of view");
     return;
   }
-  Tween::MoveTo(camObj,
-                {.position = newMgPoses[static_cast<size_t>(posIndex)], .time = 1, .delay = 1, .isLocal = true});
+  Tween::MoveTo(
+      camObj,
+      {.position = newMgPoses[static_cast<size_t>(posIndex)], .time = 1, .delay = 1, .isLocal = true});
 }
 
 void MenuPage::lightmove1() {
@@ -763,7 +788,8 @@ bool MenuPage::focusable(const std::string& objName) const {
   const Rect r = img->screenRect();
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   const Vector2 c = r.center();
-  if (std::fabs(r.width) < 1 || std::fabs(r.height) < 1 || c.x < 0 || c.x > W || c.y < 0 || c.y > H) return false;
+  if (std::fabs(r.width) < 1 || std::fabs(r.height) < 1 || c.x < 0 || c.x > W || c.y < 0 || c.y > H)
+    return false;
   if (objName.rfind("Lvlselectionlvl", 0) == 0) {
     const int n = std::atoi(objName.c_str() + 15);
     if (n > 1 && unlockedLevels() < n) return false;
@@ -943,7 +969,8 @@ namespace {
 void drawFrame(Rect r, float thickness) {
   const float H = static_cast<float>(Screen::height());
   const float x0 = std::min(r.xMin(), r.xMax()) - thickness, x1 = std::max(r.xMin(), r.xMax()) + thickness;
-  const float top = H - std::max(r.yMin(), r.yMax()) - thickness, bottom = H - std::min(r.yMin(), r.yMax()) + thickness;
+  const float top = H - std::max(r.yMin(), r.yMax()) - thickness,
+              bottom = H - std::min(r.yMin(), r.yMax()) + thickness;
   auto bar = Resources::LoadTexture("menu/focus");
   GUI::DrawTexture(Rect{x0, top, x1 - x0, thickness}, bar);
   GUI::DrawTexture(Rect{x0, bottom - thickness, x1 - x0, thickness}, bar);

@@ -37,16 +37,16 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   using ImageRef = engine::Ref<engine::ScreenImage>;
 
   // ---- settings (the scene's) and state, in declared order ----
-  ObjRef menu;          ///< root of the main page's images
-  ObjRef lvlselection;  ///< root of the level page
-  ObjRef settings;      ///< root of the settings overlay
+  ObjRef menu;                  ///< root of the main page's images
+  ObjRef lvlselection;          ///< root of the level page
+  ObjRef settings;              ///< root of the settings overlay
   ObjRef lvlcomplete, lvlfail;  ///< two further panels, inactive from the start
-  ObjRef upgrade;       ///< root of the bike page
+  ObjRef upgrade;               ///< root of the bike page
   std::vector<ImageRef> menutextures, lvlselectiontextures, settingstextures, lvlcompletetextures,
       lvlfailtextures, upgradetextures;  ///< state: the active images under each panel at start
   std::vector<ImageRef> allscreens;      ///< state: the active images under this object, sized at start
-  ObjRef menubg;        ///< the 3D background; its material's main texture changes per page
-  ObjRef strip;         ///< inactive at start, active once the main page is left
+  ObjRef menubg;                         ///< the 3D background; its material's main texture changes per page
+  ObjRef strip;                          ///< inactive at start, active once the main page is left
   ObjRef bikeuppar1, bikeuppar2, bikeuppar3, bikeuppar4, bikeuppar5, bikeuppar6;  ///< state: effect objects
   ObjRef ugbike1, ugbike2, ugbike3, ugbike4, ugbike5, ugbike6, ugbike7, ugbike8;  ///< the bike page's models
   engine::Ref<engine::ScreenText> totalscore;  ///< shows the saved total score
@@ -54,18 +54,18 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   engine::Ref<engine::Camera> cam;             ///< the menu camera (its object moves along z)
   ObjRef lvlselectioncamposs, maincamposs;     ///< state: the camera marks (their z is used)
   ObjRef bikedetailsmainposs;                  ///< not read
-  int lvlcount = 0;      ///< state: the level page shown, 1 to 5
-  int bikecount = 0;     ///< state: the bike shown, 1 to 8
-  int forscore = 0;      ///< state: the saved total score read at start
+  int lvlcount = 0;                            ///< state: the level page shown, 1 to 5
+  int bikecount = 0;                           ///< state: the bike shown, 1 to 8
+  int forscore = 0;                            ///< state: the saved total score read at start
   bool menuactive = false, lvlselectionactive = false, settingsactive = false;  ///< state: page flags
-  bool lvlcompleteactive = false, lvlfailactive = false;                      ///< never set or read
+  bool lvlcompleteactive = false, lvlfailactive = false;                        ///< never set or read
   bool upgradeactive = false;     ///< state: the bike page answers taps
   bool lvliconbtnactive = false;  ///< state: the level arrows answer (false while a page changes)
   bool bikecountactive = false;   ///< state: the bike arrows answer (false while a bike changes)
   std::shared_ptr<engine::AudioClip> nextAndPrevBtn;  ///< not read
-  ObjRef moreGamesCamera;                   ///< the more-games strip's camera object
-  std::vector<engine::Vector3> newMgPoses;  ///< its local positions; elements 0 and 2 are used
-  ObjRef Mutetex;                           ///< the mute toggle's image
+  ObjRef moreGamesCamera;                             ///< the more-games strip's camera object
+  std::vector<engine::Vector3> newMgPoses;            ///< its local positions; elements 0 and 2 are used
+  ObjRef Mutetex;                                     ///< the mute toggle's image
 
   /// Counts the starts of the menu scene (nothing reads it).
   static inline int showedmenu = 0;
@@ -142,7 +142,7 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   bool quitFocusOnQuit_ = true;  // which answer of the quit question has the focus
   bool settingsOpen_ = false;    // between settingsin and settingsout
   Page focusPage_ = Page::None;
-  std::string focus_;  // object name; a level icon is kept as its slot on the page (focusSlot_)
+  std::string focus_;   // object name; a level icon is kept as its slot on the page (focusSlot_)
   int focusSlot_ = -1;  // 0 to 2: the level icon slot the focus is on, -1 for none
   int seenLvlcount_ = 0, seenBikecount_ = 0;  // the counts when the focus was last checked
   float stickX_ = 0, stickY_ = 0;             // the stick last frame

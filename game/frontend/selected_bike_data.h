@@ -30,8 +30,10 @@ class selectedBikeData : public engine::Behaviour {
   static inline bool cameFromLevelCompeter = false;
   /// The instance that started last.
   static inline engine::Ref<selectedBikeData> mee;
-  ObjRef lockTex2, lockTex3, lockTex4, lockTex5, lockTex6, lockTex7, lockTex8;  ///< lock markers of bikes 2 to 8
+  ObjRef lockTex2, lockTex3, lockTex4, lockTex5, lockTex6, lockTex7,
+      lockTex8;  ///< lock markers of bikes 2 to 8
   /// The play marker "play2" of bike 2.
   static inline ObjRef playBtn2;
-  ObjRef playBtn3, playBtn4, playBtn5, playBtn6, playBtn7, playBtn8;  ///< state: play markers "play3" … "play8"
+  ObjRef playBtn3, playBtn4, playBtn5, playBtn6, playBtn7,
+      playBtn8;  ///< state: play markers "play3" … "play8"
 };

@@ -144,7 +144,7 @@ def settings_overlay():
         img("Optionstext", 0.43, 0.55, 11, "menu/settings_text", [0, 0, 220, 51], color=HIDDEN),
         img("Optionssoundbtn", 0.59, 0.55, 11, "buttons/sound_on", [0, 0, 100, 100], color=HIDDEN),
         img("Optionsmgdbtn", 0.5, 0.37, 11, "buttons/moregames", [0, 0, 100, 100], color=HIDDEN),
-        img("Optionsclosebtn", 0.69, 0.66, 11, "buttons/close", [0, 0, 70, 70], color=HIDDEN),
+        img("Optionsclosebtn", 0.68, 0.66, 11, "buttons/close", [0, 0, 70, 70], color=HIDDEN),
     ])
 
 

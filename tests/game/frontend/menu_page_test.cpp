@@ -3,15 +3,17 @@
 // its layout at three screen shapes. Levels are stand-in scenes here; the walk into
 // a real ride is in the scenario tests.
 
+#include "game/frontend/menu_page.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <map>
-#include <thread>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -19,12 +21,11 @@
 #include "engine/player_prefs.h"
 #include "engine/routine.h"
 #include "engine/scene_manager.h"
-#include "engine/settings.h"
 #include "engine/screen_image.h"
+#include "engine/settings.h"
 #include "engine/transform.h"
 #include "game/audio/mute.h"
 #include "game/frontend/loading.h"
-#include "game/frontend/menu_page.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
@@ -41,8 +42,10 @@ class Menu : public GameTest {
  protected:
   std::map<std::string, std::string> extraScenes() override {
     std::map<std::string, std::string> m;
-    for (const char* n : {"TraxLevel-1", "TraxLevel-2", "TraxLevel-5"}) m[n] = R"({"objects": [{"name": "level"}]})";
-    std::ifstream real(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets/scenes/LevelComplete.json");
+    for (const char* n : {"TraxLevel-1", "TraxLevel-2", "TraxLevel-5"})
+      m[n] = R"({"objects": [{"name": "level"}]})";
+    std::ifstream real(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() /
+                       "assets/scenes/LevelComplete.json");
     std::stringstream ss;
     ss << real.rdbuf();
     m["LevelComplete"] = ss.str();
@@ -121,7 +124,8 @@ TEST_F(Menu, PlayLevelOneBikeOneHandsBothToTheLoadingSceneWhichLoadsTheLevel) {
   toBikePage(1);
   EXPECT_EQ(Loading::levelName, "TraxLevel-1");
   EXPECT_FALSE(logged("no ad for \"levelselection\"")) << "level 1 asks for no ad";
-  EXPECT_EQ(ScreenImage::FindActive("Lvlselectionlvl1"), nullptr) << "the level panel went when the bike page answered";
+  EXPECT_EQ(ScreenImage::FindActive("Lvlselectionlvl1"), nullptr)
+      << "the level panel went when the bike page answered";
   tap("Ugplaybtn");
   EXPECT_EQ(selectedBikeData::selectedbike, "Playerbike1");
   EXPECT_TRUE(logged("1playbtn"));
@@ -351,7 +355,8 @@ TEST_F(Menu, TransitionsEndWhereTheirTweensLeaveThem) {
   EXPECT_NEAR(obj("MenuVelkoraTitle")->transform()->localScale().x, 50, 1e-3);
   EXPECT_NEAR(alpha("MenuBlackPatch"), 1, 1e-3);
   EXPECT_NEAR(alpha("Menu3DTitle"), 0.5f, 1e-3);
-  EXPECT_NEAR(obj("Main Camera")->transform()->position().z, obj("maincamposs")->transform()->position().z, 1e-3);
+  EXPECT_NEAR(obj("Main Camera")->transform()->position().z, obj("maincamposs")->transform()->position().z,
+              1e-3);
 }
 
 TEST_F(Menu, TheSettingsOverlayAnswersAfterTwoSecondsAndTheMainPageThroughout) {
@@ -478,9 +483,11 @@ TEST_F(Menu, LayoutsKeepButtonsApartAndOnScreenAtThreeShapes) {
     auto meets = [](Rect a, Rect b) {
       return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
     };
-    auto onScreen = [&](Rect r) { return r.xMin() >= -1 && r.yMin() >= -1 && r.xMax() <= s.w + 1 && r.yMax() <= s.h + 1; };
-    std::vector<std::string> levelButtons = {"Lvlselectionoptionsbtn", "Lvlselectionmgbtn", "Lvlselectionleftarow",
-                                             "Lvlselectionrightarow"};
+    auto onScreen = [&](Rect r) {
+      return r.xMin() >= -1 && r.yMin() >= -1 && r.xMax() <= s.w + 1 && r.yMax() <= s.h + 1;
+    };
+    std::vector<std::string> levelButtons = {"Lvlselectionoptionsbtn", "Lvlselectionmgbtn",
+                                             "Lvlselectionleftarow", "Lvlselectionrightarow"};
     for (int n = 1; n <= 15; ++n) levelButtons.push_back("Lvlselectionlvl" + std::to_string(n));
     for (const auto& b : levelButtons) {
       EXPECT_FALSE(meets(play, image(b)->screenRect())) << b;
@@ -491,7 +498,8 @@ TEST_F(Menu, LayoutsKeepButtonsApartAndOnScreenAtThreeShapes) {
     EXPECT_FALSE(meets(image("Lvlselectionareas")->screenRect(), image("Lvlselectionlvl2")->screenRect()));
     tap("Lvlselectionlvl1");
     advance(3);
-    for (const char* b : {"Ugprevbtn", "Ugnextbtn", "Ugplaybtn", "Ugbackbtn", "Ugmgbtn", "Ugbikedetails", "Mutetex"})
+    for (const char* b :
+         {"Ugprevbtn", "Ugnextbtn", "Ugplaybtn", "Ugbackbtn", "Ugmgbtn", "Ugbikedetails", "Mutetex"})
       EXPECT_TRUE(onScreen(image(b)->screenRect())) << b;
     EXPECT_FALSE(meets(image("Ugbikedetails")->screenRect(), image("Ugbiketounlock")->screenRect()));
     EXPECT_FALSE(meets(image("Ugplaybtn")->screenRect(), image("Ugnextbtn")->screenRect()));
