@@ -303,8 +303,13 @@ void MenuPage::toggleMute() {
     m->Unmutefunc();
   else
     m->Mutefunc();
-  // The overlay's sound button shows what the mute image shows.
-  ScreenImage* from = m->GetComponent<ScreenImage>();
+  showSoundState();
+}
+
+// The overlay's sound button shows what the mute image shows.
+void MenuPage::showSoundState() {
+  mute* m = mute::Mee.get();
+  ScreenImage* from = m ? m->GetComponent<ScreenImage>() : nullptr;
   if (ScreenImage* img = ScreenImage::FindActive("Optionssoundbtn"); img && from)
     img->texture = from->texture;
 }
@@ -433,6 +438,7 @@ void MenuPage::settingsin() {
   lvlselectionactive = false;
   setActive(settings, true);
   settingsOpen_ = true;
+  showSoundState();
   fade("MenuBlack", 0.4f, 0.5f, 0, "easeOutExpo");
   fade("Optionsblkpatch", 0.5f, 0.5f, 0, "easeOutExpo");
   fade("Optionstext", 0.5f, 1, 0, "easeOutExpo");

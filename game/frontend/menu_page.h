@@ -137,6 +137,7 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   void previousBike();
   void play();
   void toggleMute();
+  void showSoundState();
 
   bool askingToQuit_ = false;
   bool quitFocusOnQuit_ = true;  // which answer of the quit question has the focus

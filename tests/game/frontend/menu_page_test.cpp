@@ -361,7 +361,10 @@ TEST_F(Menu, TransitionsEndWhereTheirTweensLeaveThem) {
 
 TEST_F(Menu, TheSettingsOverlayAnswersAfterTwoSecondsAndTheMainPageThroughout) {
   openMenu();
+  tap("Mutetex");
   tap("settingbtn");
+  EXPECT_EQ(texture("Optionssoundbtn"), "buttons/sound_off") << "it opens showing the sound state";
+  tap("Mutetex");
   EXPECT_TRUE(logged("Settingsbtn"));
   advance(1);
   tap("Optionsclosebtn");
