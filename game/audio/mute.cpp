@@ -15,6 +15,7 @@ void mute::Start() {
 }
 
 void mute::OnMouseDown() {
+  if (!ownPress) return;
   if (mute1)
     Unmutefunc();
   else

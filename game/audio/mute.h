@@ -18,6 +18,9 @@ class mute : public engine::Behaviour {
 
   std::shared_ptr<engine::Texture> muteTex;    ///< picture while sound is on
   std::shared_ptr<engine::Texture> unMuteTex;  ///< picture while sound is off
+  /// The switch toggles on a press on its own object; false where the screen's tap table toggles
+  /// it instead (the menu), so one press toggles once.
+  bool ownPress = true;
 
   /// Mutes: flag set, master volume 0, the sound-off picture.
   void Mutefunc();

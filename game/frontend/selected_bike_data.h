@@ -1,13 +1,39 @@
 #pragma once
-// The bike chosen on the bike page, handed to the level that starts next.
-// The bike page itself comes with the front-end screens; the ride only reads this.
+// The bike chosen in the front end, handed to the level that starts next, and the
+// flag that makes the menu open at its level page after a level-complete screen.
+// Both are statics: they outlive the scenes that write them. The component itself
+// belongs to the older bike-select scenes (3D bikes picked by touch, with lock and
+// play markers); its fields are the markers those scenes set.
 
 #include <string>
 
-class selectedBikeData {
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+
+class selectedBikeData : public engine::Behaviour {
  public:
+  using ObjRef = engine::Ref<engine::GameObject>;
+
   /// Asset name of the bike to ride ("Playerbike1" … "Playerbike8"); empty means "Playerbike1".
   static inline std::string selectedbike;
+  engine::RaycastHit hit;  ///< state: the last touch ray's hit
+  engine::Ray ray;         ///< state: the last touch ray
+  /// The share-to-unlock button "FbSharetoUnlock".
+  static inline ObjRef fbShareButton;
+  ObjRef fiveUnlock, sevenUnlock, eightUnlock, nineUnlock, tenUnlock,
+      elevenUnlock;       ///< state: the hint objects of bikes 3 to 8
+  int bikesUnlocked = 0;  ///< not read
   /// True while the menu is reached from the level-complete screen's next button.
   static inline bool cameFromLevelCompeter = false;
+  /// The instance that started last.
+  static inline engine::Ref<selectedBikeData> mee;
+  ObjRef lockTex2, lockTex3, lockTex4, lockTex5, lockTex6, lockTex7,
+      lockTex8;  ///< lock markers of bikes 2 to 8
+  /// The play marker "play2" of bike 2.
+  static inline ObjRef playBtn2;
+  ObjRef playBtn3, playBtn4, playBtn5, playBtn6, playBtn7,
+      playBtn8;  ///< state: play markers "play3" … "play8"
 };

@@ -1079,6 +1079,21 @@ std::vector<Picture> allPictures() {
   v.push_back(P("menu/details_bg", 540, 360, "empty navy card with an orange rim", "bike page \"detailsbg\"",
                 [](Image& img, const Fonts& f) { panel(img, inset(img, 12), f, "", 24); }));
 
+  v.push_back(P("menu/level_hint", 420, 44, "the words CHOOSE A LEVEL", "level page \"Lvlselectionareas\"",
+                plainLabel("CHOOSE A LEVEL", pal::cream)));
+  v.push_back(P("menu/underline", 420, 8, "orange bar with round ends", "\"Lvlselectionarrow\", \"Ugarrow\"",
+                [](Image& img, const Fonts&) { pill(img, Box{0, 0, 420, 8}, pal::orange, 4); }));
+  v.push_back(P("menu/focus", 8, 8, "solid gold", "the keyboard focus frame drawn around a menu button",
+                [](Image& img, const Fonts&) { img.clear(solid(pal::gold)); }));
+  v.push_back(P("menu/quit_panel", 640, 300, "navy panel titled QUIT THE GAME?", "the main page's quit question",
+                [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "QUIT THE GAME?"); }));
+  v.push_back(P("buttons/quit", 140, 140, "red button, cross, QUIT", "main page \"Menuquitbtn\"",
+                iconBtn([](float x, float y, float s) { return icon::cross(x, y, s); }, "QUIT", pal::red)));
+  v.push_back(P("buttons/quit_yes", 300, 110, "red button \"QUIT\"", "the quit question's answer that quits",
+                wordBtn("QUIT", pal::red)));
+  v.push_back(P("buttons/quit_no", 300, 110, "green button \"STAY\"", "the quit question's answer that stays",
+                wordBtn("STAY", pal::green)));
+
   // Level icons, page dots.
   v.push_back(P("LEVELS/01", 200, 200, "green button, big 1, LEVEL",
                 "\"Lvlselectionlvl1\" (set by the scene)", levelIcon(1, false)));

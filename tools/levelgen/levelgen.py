@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the ride's authored data: the bikes "Playerbike1" to "Playerbike8", the level scenes
 "TraxLevel-1" to "TraxLevel-15" with their HUD and popups, and the results
-scenes "LevelComplete" and "gameWin". Edit these files (bikes.py, levels.py,
+scenes "LevelComplete" and "gameWin", and the menu scene "MenuNew". Edit these files (bikes.py, levels.py,
 screens.py, shapes.py), never the JSON they write, then run from the repo:
 
     python3 tools/levelgen/levelgen.py            # rewrites assets/ in place
@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bikes import bike  # noqa: E402
 from levels import level1, small_level  # noqa: E402
 from screens import results  # noqa: E402
+from menu import menu_scene  # noqa: E402
 
 
 def write(path, data):
@@ -43,6 +44,7 @@ def main():
         write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), small_level(n))
     write(os.path.join(out, 'scenes', 'LevelComplete.json'), results(False))
     write(os.path.join(out, 'scenes', 'gameWin.json'), results(True))
+    write(os.path.join(out, 'scenes', 'MenuNew.json'), menu_scene())
 
 
 if __name__ == '__main__':

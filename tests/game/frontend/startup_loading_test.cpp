@@ -31,9 +31,9 @@ TEST_F(Frontend, StartupCoversTheScreenAndTheFacadeMovesOnAfterOneSecondOnlyOnce
   EXPECT_EQ(scene(), "Startup");
   advance(0.2);
   ASSERT_EQ(scene(), "MenuNew");
-  const int menuId = obj("MenuText")->GetInstanceID();
+  const int menuId = obj("MenuPage")->GetInstanceID();
   advance(3);
-  EXPECT_EQ(obj("MenuText")->GetInstanceID(), menuId) << "the start-up's own 3 s call was dropped with it";
+  EXPECT_EQ(obj("MenuPage")->GetInstanceID(), menuId) << "the start-up's own 3 s call was dropped with it";
 }
 
 TEST_F(Frontend, WithoutTheFacadeTheStartupLoadsTheMenuAfterThreeSeconds) {

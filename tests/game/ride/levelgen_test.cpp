@@ -33,7 +33,7 @@ TEST(LevelGen, RegeneratesTheCommittedFilesByteForByte) {
     EXPECT_EQ(slurp(e.path()), slurp(repo / "assets" / rel)) << rel << " differs: edit the generator, then run it";
     ++compared;
   }
-  EXPECT_EQ(compared, 8 + 15 + 2) << "eight bikes, fifteen levels and two results scenes";
+  EXPECT_EQ(compared, 8 + 15 + 2 + 1) << "eight bikes, fifteen levels, two results scenes and the menu";
   fs::remove_all(out);
 }
 

@@ -50,6 +50,7 @@ class LocalAds : public GameTest {
     advance(2.5);  // 0.2 s to ask, at most 1 s to load
     GameObject* btn = GameObject::Create("btn");
     btn->transform()->setLocalScale({0, 0, 0});
+    btn->transform()->setPosition({0, 0, 100});  // over every image of the menu
     auto* img = btn->AddComponent<ScreenImage>();
     img->pixelInset = Rect{0, 0, 1280, 720};
     btn->AddComponent("moregamesBtn");

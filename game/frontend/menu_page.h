@@ -1,0 +1,153 @@
+#pragma once
+// The menu scene's one controller. Four pages share the scene: the main page
+// (play, settings, more games), the level page (fifteen levels, five pages of
+// three), the bike page (eight bikes, one at a time) and the settings overlay.
+// Each page is a panel of screen images found by name; a page answers taps
+// while its flag is set. Pages change through pairs of transition operations
+// that set flags, swap the 3D background's texture and issue a fixed list of
+// tweens; nothing waits for a tween, so the flags and timed calls alone say
+// which page answers.
+//
+// A tap runs the whole tap table in order (overlapping images all act). Keys
+// and the gamepad never bypass it: a focus moves between the buttons of the
+// page that answers, and Enter taps the focused button's centre. Escape on the
+// main page asks before it quits the game.
+//
+// Sections in menu_page.cpp: start · tap table · transitions · level and bike
+// selection · sizing, camera, light · keys and focus · drawing.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/screen_image.h"
+#include "engine/screen_text.h"
+#include "game/state/width_scaled_sizing.h"
+
+class MenuPage : public engine::Behaviour, public WidthScaledSizing {
+ public:
+  using ObjRef = engine::Ref<engine::GameObject>;
+  using ImageRef = engine::Ref<engine::ScreenImage>;
+
+  // ---- settings (the scene's) and state, in declared order ----
+  ObjRef menu;                  ///< root of the main page's images
+  ObjRef lvlselection;          ///< root of the level page
+  ObjRef settings;              ///< root of the settings overlay
+  ObjRef lvlcomplete, lvlfail;  ///< two further panels, inactive from the start
+  ObjRef upgrade;               ///< root of the bike page
+  std::vector<ImageRef> menutextures, lvlselectiontextures, settingstextures, lvlcompletetextures,
+      lvlfailtextures, upgradetextures;  ///< state: the active images under each panel at start
+  std::vector<ImageRef> allscreens;      ///< state: the active images under this object, sized at start
+  ObjRef menubg;                         ///< the 3D background; its material's main texture changes per page
+  ObjRef strip;                          ///< inactive at start, active once the main page is left
+  ObjRef bikeuppar1, bikeuppar2, bikeuppar3, bikeuppar4, bikeuppar5, bikeuppar6;  ///< state: effect objects
+  ObjRef ugbike1, ugbike2, ugbike3, ugbike4, ugbike5, ugbike6, ugbike7, ugbike8;  ///< the bike page's models
+  engine::Ref<engine::ScreenText> totalscore;  ///< shows the saved total score
+  ObjRef light;                                ///< the main page's swaying light
+  engine::Ref<engine::Camera> cam;             ///< the menu camera (its object moves along z)
+  ObjRef lvlselectioncamposs, maincamposs;     ///< state: the camera marks (their z is used)
+  ObjRef bikedetailsmainposs;                  ///< not read
+  int lvlcount = 0;                            ///< state: the level page shown, 1 to 5
+  int bikecount = 0;                           ///< state: the bike shown, 1 to 8
+  int forscore = 0;                            ///< state: the saved total score read at start
+  bool menuactive = false, lvlselectionactive = false, settingsactive = false;  ///< state: page flags
+  bool lvlcompleteactive = false, lvlfailactive = false;                        ///< never set or read
+  bool upgradeactive = false;     ///< state: the bike page answers taps
+  bool lvliconbtnactive = false;  ///< state: the level arrows answer (false while a page changes)
+  bool bikecountactive = false;   ///< state: the bike arrows answer (false while a bike changes)
+  std::shared_ptr<engine::AudioClip> nextAndPrevBtn;  ///< not read
+  ObjRef moreGamesCamera;                             ///< the more-games strip's camera object
+  std::vector<engine::Vector3> newMgPoses;            ///< its local positions; elements 0 and 2 are used
+  ObjRef Mutetex;                                     ///< the mute toggle's image
+
+  /// Counts the starts of the menu scene (nothing reads it).
+  static inline int showedmenu = 0;
+
+  // ---- operations ----
+  /// The tap table: every row tested in order against `position` (screen pixels, origin lower left).
+  void clickcontrol(engine::Vector2 position);
+  void menuin();             ///< enter the main page
+  void menuout();            ///< leave the main page
+  void levelselectionin();   ///< enter the level page
+  void levelselectionout();  ///< leave the level page
+  void settingsin();         ///< open the settings overlay
+  void settingsout();        ///< close it
+  void upgradein();          ///< enter the bike page
+  void upgradeout();         ///< leave the bike page
+  void setingbool();         ///< the overlay answers taps; cancels its own pending calls
+  void upgradebool();        ///< the bike page answers; hides the level panel; cancels its own calls
+  void upgradegone();        ///< hides the bike panel
+  void lightmove1();         ///< light sway, first step
+  void lightmove2();         ///< light sway, second step
+  /// Puts the more-games camera out of view at once and, if `show`, slides it to newMgPoses[posIndex].
+  void MoveNewMoregames(int posIndex, bool show);
+  void resolutionIndependent();  ///< sizes every image of allscreens by the fit rule
+  void forstartingbikes();       ///< shows ugbike1 only
+  void lvl1to15in();             ///< shows the arrows and icons of page lvlcount
+  void lvl1to15out();            ///< fades all fifteen icons out
+  void lvlsunloak();             ///< lock pictures of levels 2 to 15
+  void lvlcountincrease();       ///< end of a page change forward
+  void lvlcountdecrease();       ///< end of a page change back
+  void nextpress();              ///< slides "Bikes" back into place
+  void prevclicked();            ///< the second step of a previous-bike change
+  void bikesin();                ///< the second step of a next-bike change
+  void forbikeunloak();          ///< lock display of bike bikecount + 1 (forward rule)
+  void forbikeunloakpre();       ///< lock display of bike bikecount − 1 (backward rule)
+  void bikecountincrese();       ///< end of a next-bike change
+  void bikecountdecrz();         ///< end of a previous-bike change
+  void runActionsFun();          ///< no effect
+  void change3d();               ///< no effect
+  void change3d1();              ///< no effect
+  void callfalse();              ///< no effect
+  void bikeugeffect();           ///< no effect
+
+  /// True while the quit question is on screen.
+  bool askingToQuit() const { return askingToQuit_; }
+  /// The object name of the focused button, empty when no page answers keys.
+  std::string focusedButton() const;
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+ private:
+  enum class Page { None, Main, Levels, Bikes, Settings };
+  Page keyPage() const;
+  void keys();
+  void moveFocus(engine::Vector2 dir);
+  void focusDefault(Page p);
+  std::vector<std::string> focusCandidates(Page p) const;
+  bool focusable(const std::string& objName) const;
+  void press(const std::string& objName);
+  void setFocus(const std::string& objName);
+  void quitQuestionKeys();
+  void keepWidthOfView();
+
+  void lockDisplay(int bike, bool unlocked);
+  void levelPageForward();
+  void levelPageBack();
+  void nextBike();
+  void previousBike();
+  void play();
+  void toggleMute();
+  void showSoundState();
+
+  bool askingToQuit_ = false;
+  bool quitFocusOnQuit_ = true;  // which answer of the quit question has the focus
+  bool settingsOpen_ = false;    // between settingsin and settingsout
+  Page focusPage_ = Page::None;
+  std::string focus_;   // object name; a level icon is kept as its slot on the page (focusSlot_)
+  int focusSlot_ = -1;  // 0 to 2: the level icon slot the focus is on, -1 for none
+  int seenLvlcount_ = 0, seenBikecount_ = 0;  // the counts when the focus was last checked
+  float stickX_ = 0, stickY_ = 0;             // the stick last frame
+};
+
+/// True when bike `k` (1 to 8) may be ridden: bike 1 always, others when their saved key reads "true".
+bool bikeUnlockedByKey(int k);
