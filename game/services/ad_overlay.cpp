@@ -106,7 +106,9 @@ void AdOverlay::captureInput() {
     return;
   }
   const bool pressed = Input::pointerDown();
-  const bool escape = Input::GetKeyDown("Escape");
+  // Keys close it too, so a keyboard or gamepad player is never stuck behind a card.
+  const bool escape = Input::GetKeyDown("Escape") || Input::GetKeyDown("Return") ||
+                      Input::GetKeyDown("GamepadB") || Input::GetKeyDown("GamepadA");
   Input::Capture();  // whatever happens next, nothing beneath the card sees this frame's input
   if (!pressed && !escape) return;
   if (secondsUntilClosable() > 0) return;  // too early: the press is still taken by the card

@@ -132,6 +132,17 @@ TEST_F(LocalAds, EscapeClosesTheCardAndNetworkCReportsImpressionAndClose) {
   EXPECT_TRUE(g->didClose);
 }
 
+TEST_F(LocalAds, EnterAndTheGamepadsAOrBCloseTheCardToo) {
+  for (const char* key : {"Return", "GamepadA", "GamepadB"}) {
+    SCOPED_TRACE(key);
+    AdOverlay* card = AdOverlay::get();
+    ASSERT_TRUE(card->show(AdOverlay::Card::Interstitial, {}));
+    advance(card->interstitialCloseDelay + 0.1);
+    pressKey(key);
+    EXPECT_FALSE(AdOverlay::showing());
+  }
+}
+
 TEST_F(LocalAds, PlayFreeOnTheCardIsAClickThatOpensTheMakersPage) {
   std::vector<std::string> opened;
   Application::setUrlHandler([&](const std::string& u) { opened.push_back(u); });
