@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bikes import bike  # noqa: E402
-from levels import level1, small_level  # noqa: E402
+from levels import course_level, level1  # noqa: E402
 from screens import results  # noqa: E402
 
 
@@ -38,7 +38,7 @@ def main():
     write(os.path.join(out, 'prefabs', 'Playerbike1.json'), bike())
     write(os.path.join(out, 'scenes', 'TraxLevel-1.json'), level1())
     for n in range(2, 16):
-        write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), small_level(n))
+        write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), course_level(n))
     write(os.path.join(out, 'scenes', 'LevelComplete.json'), results(False))
     write(os.path.join(out, 'scenes', 'gameWin.json'), results(True))
 

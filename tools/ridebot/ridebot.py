@@ -7,9 +7,12 @@
 It plays the game headless (build/release/stuntbike, deterministic) and runs a beam search over
 held-key segments: every SEGMENT seconds the rider holds one of a few key combinations (throttle,
 throttle with a lean, coast, brake, a lean alone). A candidate is scored by running the game from
-the start to the end of its segment plus a short throttle look-ahead: how far the bike's body got,
-a crash (the try-again popup up) costing more than any distance, a finish counting most and
-earlier finishes more. The best BEAM candidates go on to the next segment. The search stops at
+the start to the end of its segment plus a short look-ahead (throttle, the brake held or coasting;
+the best of the three counts): how far the bike's body got,
+a crash (the try-again popup up, or the body fallen into a pit) costing more than any distance, a finish counting most and
+earlier finishes more. The best BEAM candidates go on to the next segment. When the best
+candidate has made no headway for a few seconds (waiting for a piece is fine, being caught on an
+edge is not), the spot is marked as a dead end and the search backs out to a few seconds before. The search stops at
 the first finishing script, when the game time passes --max-seconds or when --budget seconds of
 wall time are spent; without a finish it says so and exits 1. The script it writes replays bit for
 bit (it is checked once more at the end).
@@ -33,6 +36,8 @@ FRAME = 1.0 / 60  # the headless runner's frame time
 ACTIONS = {'T': ['Up'], 'TL': ['Up', 'Left'], 'TR': ['Up', 'Right'], '-': [], 'B': ['Down'],
            'L': ['Left'], 'R': ['Right']}
 RESULTS = ('LevelComplete', 'gameWin')
+LOOKAHEADS = ('T', 'B', '-')
+STALL = 6.0  # s of game time without headway that mark a dead end
 
 
 def frame_time(t):
@@ -89,15 +94,20 @@ class Game:
         for o in d['objects']:
             if o['path'].endswith('/body') and o['path'].count('/') == 1:
                 x = o['position'][0]
+                # Every track runs at or above the start's height; a body below it has dropped into a pit.
+                crashed = crashed or o['position'][1] < -1.5
             if o['name'] == 'TryAgainScreen' and o['active']:
                 crashed = True
         return {'finished': d['scene'] in RESULTS, 'crashed': crashed, 'x': x, 'time': d['time']}
 
 
-def score(res):
+def score(res, stuck=()):
     if res['finished']:
         return 1e6 - res['time']
-    return res['x'] - (1e4 if res['crashed'] else 0)
+    if res['crashed']:
+        return res['x'] - 1e4
+    # A place where the search once stood still (caught on an edge) counts as half a crash.
+    return res['x'] - (5e3 if any(abs(res['x'] - x) < 1.5 for x in stuck) else 0)
 
 
 def main():
@@ -129,27 +139,43 @@ def main():
         beam = [[]]
         best = None
         found = None
+        history = []  # (beam, best x) per segment, to back out of a dead end
+        stuck = []
         with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
             while found is None:
                 t_end = start + (len(beam[0]) + 1) * a.segment
                 if t_end > a.max_seconds or time.time() - began > a.budget:
                     break
                 cands = [p + [act] for p in beam for act in ACTIONS]
-                jobs = {}
+                jobs = []
+                steps = max(1, int(a.lookahead / a.segment))
                 for i, plan in enumerate(cands):
-                    probe = plan + ['T'] * max(1, int(a.lookahead / a.segment))
-                    text = script_text(a.level, a.bike, probe, start, a.segment, help_tap)
-                    jobs[pool.submit(game.run, text, t_end + a.lookahead, 'c%d' % i)] = plan
-                scored = []
-                for fut, plan in jobs.items():
+                    # Two look-aheads: ride on, or stand on the brake (waiting for a piece to come round).
+                    for j, after in enumerate(LOOKAHEADS):
+                        probe = plan + [after] * steps
+                        text = script_text(a.level, a.bike, probe, start, a.segment, help_tap)
+                        jobs.append((pool.submit(game.run, text, t_end + a.lookahead, 'c%d_%d' % (i, j)), i, probe))
+                best_of = {}
+                for fut, i, probe in jobs:
                     res = fut.result()
-                    scored.append((score(res), len(scored), plan, res))
-                scored.sort(key=lambda s: (-s[0], s[1]))
+                    if i not in best_of or score(res, stuck) > best_of[i][0]:
+                        best_of[i] = (score(res, stuck), probe, res)
+                scored = sorted(((v[0], i, cands[i], v[2], v[1]) for i, v in best_of.items()),
+                                key=lambda s: (-s[0], s[1]))
                 best = scored[0]
                 if best[3]['finished']:
-                    found = best[2] + ['T'] * max(1, int(a.lookahead / a.segment))
+                    found = best[4]
                     break
                 beam = [s[2] for s in scored[:a.beam] if s[0] > -1e3] or [scored[0][2]]
+                history.append((beam, best[3]['x']))
+                back = int(STALL / a.segment)
+                if len(history) > back and best[3]['x'] < history[-back][1] + 1 and len(stuck) < 20:
+                    # No headway for STALL seconds: mark the spot and go back to before it.
+                    stuck.append(best[3]['x'])
+                    history = history[:max(0, len(history) - back - int(2 / a.segment))]
+                    beam = history[-1][0] if history else [[]]
+                    print('  stuck at x=%.1f; backing out to %.1f s' % (stuck[-1], start + len(beam[0]) * a.segment),
+                          file=sys.stderr)
                 print('  %5.1f s  x=%7.1f  %s' % (t_end, best[3]['x'], ''.join(best[2][-12:])), file=sys.stderr)
         spent = time.time() - began
         if found is None:
