@@ -9,7 +9,7 @@ screens.py, shapes.py), never the JSON they write, then run from the repo:
 
 The output is the same byte for byte on every run (a test compares it with the
 committed files). After a change to the bike or a level, re-record the
-TraxLevel-1 ride (see tests/scenarios/traxlevel1_ride.input).
+level rides with tools/ridebot/ridebot.py (see its README).
 """
 import argparse
 import json

@@ -184,36 +184,34 @@ def pit(x, n, width):
 
 def falling_blocks(x, n):
     """Yellow blocks over a pit that drop 0.4 s after a wheel touches them: don't stop on them."""
-    o = [ground("track %d" % n, x, x + 4)] + pit(x + 4, n, 6)
-    for i in range(3):
-        o.append({"name": "falling block %d.%d" % (n, i), "tag": "Ground", "position": [x + 5 + 2 * i, -0.25, 0], "scale": [2, 0.5, 3],
+    o = [ground("track %d" % n, x, x + 10)] + pit(x + 10, n, 8)
+    for i in range(4):
+        o.append({"name": "falling block %d.%d" % (n, i), "tag": "Ground", "position": [x + 11 + 2 * i, -0.25, 0], "scale": [2, 0.5, 3],
                   "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [1, 0.8, 0.25, 1]},
-                                 {"type": "fallingCube", "forceVals": [0, 0, 0], "secsToWait": 0.4}]
-                  + ([{"type": "DangerAlert", "dangerLight": "falling %d lamp" % n, "refObject": "falling %d lamp spot" % n}] if i == 0 else [])})
-    o += danger_light("falling %d" % n, x + 3, 3)
-    o += [ground("track %d end" % n, x + 10, x + 16)]
-    return o, x + 16
+                                 {"type": "fallingCube", "forceVals": [0, 0, 0], "secsToWait": 0.4},
+                                 {"type": "DangerAlert", "dangerLight": "falling %d lamp" % n, "refObject": "falling %d lamp spot" % n}]})
+    o += danger_light("falling %d" % n, x + 9, 3)
+    o += [ground("track %d end" % n, x + 18, x + 24)]
+    return o, x + 24
 
 
 def collapsing_bridge(x, n):
-    """A plank bridge over a pit that collapses behind the rider: its first plank sets the group off."""
+    """A plank bridge over a pit: a wheel on any plank collapses the whole bridge 0.4 s later."""
     o = [ground("track %d" % n, x, x + 4)] + pit(x + 4, n, 8)
-    o.append({"name": "bridge trigger %d" % n, "tag": "Ground", "position": [x + 3, 0.05, 0], "scale": [2, 0.1, 3],
-              "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.9, 0.35, 0.25, 1]},
-                             {"type": "fallingObjectTrigger", "objtoFall": "bridge %d" % n, "forceVals": [0, 0, 0]},
-                             {"type": "DangerAlert", "dangerLight": "bridge %d lamp" % n, "refObject": "bridge %d lamp spot" % n}]})
+    trigger = [{"type": "fallingObjectTrigger", "objtoFall": "bridge %d" % n, "forceVals": [0, 0, 0]},
+               {"type": "DangerAlert", "dangerLight": "bridge %d lamp" % n, "refObject": "bridge %d lamp spot" % n}]
     kids = [{"name": "plank %d" % i, "tag": "Ground", "position": [-3.2 + 1.6 * i, 0, 0], "scale": [1.58, 0.3, 3],
-             "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [0.85, 0.6, 0.35, 1]}]}
+             "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [0.85, 0.6, 0.35, 1]}] + trigger}
             for i in range(5)]
     o.append({"name": "bridge %d" % n, "position": [x + 8, -0.15, 0], "children": kids})
-    o += danger_light("bridge %d" % n, x + 1, 3)
+    o += danger_light("bridge %d" % n, x + 3, 3)
     o += [ground("track %d end" % n, x + 12, x + 18)]
     return o, x + 18
 
 
 def drawbridge(x, n):
     """A pad on the track swings a raised drawbridge down over the pit ahead (AngleRotateTrigger)."""
-    o = [{"name": "drawbridge pad %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [2, 0.1, 3],
+    o = [{"name": "drawbridge pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.2, 0.7, 0.3, 1]},
                          {"type": "AngleRotateTrigger", "delay": 0, "duration": 3, "objectToMove": "drawbridge %d" % n, "targetObj": "drawbridge %d down" % n}]},
          ground("track %d" % n, x, x + 22)] + pit(x + 22, n, 7)
@@ -278,7 +276,7 @@ def lift(x, n):
 def bouncer(x, n, force=60):
     """A pink bouncer pad before a gap; it springs up behind the bike."""
     o = [ramp("gap lip %d" % n, x + 4, 0, x + 9, 1.0), ground("track %d" % n, x - 0.5, x + 4),
-         {"name": "bouncer %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [2.5, 0.1, 3],
+         {"name": "bouncer %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [4, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [1, 0.3, 0.65, 1]},
                          {"type": "springPush", "force": force, "Delay": 1.5, "totalTime": 2}]},
          ramp("gap landing %d" % n, x + 13, 0.9, x + 18, 0), ground("track %d end" % n, x + 18, x + 24)] + pit(x + 9, n, 4)
@@ -288,7 +286,7 @@ def bouncer(x, n, force=60):
 def pendulum(x, n):
     """A wrecking ball that starts swinging when a wheel crosses its pad: time the pass under it."""
     o = [ground("track %d" % n, x, x + 18),
-         {"name": "pendulum pad %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [2, 0.1, 3],
+         {"name": "pendulum pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.4, 0.9, 1]},
                          {"type": "pendulumTrigger"},
                          {"type": "DangerAlert", "dangerLight": "pendulum %d lamp" % n, "refObject": "pendulum %d lamp spot" % n}]},
@@ -318,7 +316,7 @@ def mover(x, n):
 def sliding_step(x, n):
     """A pad that slides a step out of the track's edge to bridge the pit ahead (steps)."""
     o = [ground("track %d" % n, x, x + 16),
-         {"name": "step pad %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [2, 0.1, 3],
+         {"name": "step pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.95, 0.75, 0.3, 1]},
                          {"type": "steps", "objectToMove": "step slab %d" % n, "xPos": 3}]},
          {"name": "step slab %d" % n, "tag": "Ground", "position": [x + 14.5, -0.2, 0], "scale": [3, 0.4, 3.1],
@@ -330,7 +328,7 @@ def sliding_step(x, n):
 def track_fill(x, n):
     """A pad that raises a block to fill the pit ahead (TrackFill, spring easing)."""
     o = [ground("track %d" % n, x, x + 18),
-         {"name": "fill pad %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [2, 0.1, 3],
+         {"name": "fill pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.3, 0.55, 1, 1]},
                          {"type": "TrackFill", "axisToMove": "y", "objectToMove": "fill block %d" % n, "refObject": "fill level %d" % n, "timeTravel": 0.8}]}]
     o += pit(x + 18, n, 4)
@@ -343,7 +341,7 @@ def track_fill(x, n):
 def track_fill2(x, n):
     """A pad that slides a plank out across the pit ahead (TrackFill2)."""
     o = [ground("track %d" % n, x, x + 18),
-         {"name": "slide pad %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [2, 0.1, 3],
+         {"name": "slide pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.3, 0.55, 1, 1]},
                          {"type": "TrackFill2", "axisToMove": "x", "objectToMove": "slide plank %d" % n, "refObject": "slide goal %d" % n, "timeTravel": 0.8}]},
          {"name": "slide plank %d" % n, "tag": "Ground", "position": [x + 16, -0.2, 0], "scale": [4, 0.4, 3.1],
@@ -382,22 +380,18 @@ COURSES = {
     7: ("meadow", ["drawbridge", "bigkicker", "falling", "gap", "lift", "stairs", "mover", "rollers", "widegap"]),
     8: ("dusk", ["carrier", "kicker", "bouncer", "rollers", "bridge", "lift", "fill", "widegap", "stairs"]),
     9: ("desert", ["lift", "widegap", "seesaw", "kicker", "mover", "stairs", "carrier", "bridge", "fill2", "rollers"]),
-    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "carrier", "gap", "rollers", "lift", "mover", "step",
+    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "carrier", "gap", "rollers", "lift", "step", "mover",
                     "widegap", "carrier", "stairs"]),
     11: ("night", ["bridge", "kicker", "drawbridge", "widegap", "lift", "step", "stairs", "carrier", "mover", "falling",
                    "bigkicker", "carrier", "rollers", "fill"]),
     12: ("dusk", ["mover", "bigkicker", "fill2", "bouncer", "carrier", "gap", "falling", "lift", "rollers", "mover",
                   "widegap", "carrier", "drawbridge", "stairs", "lift"]),
     13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "lift", "mover", "stairs", "fill",
-                    "carrier", "bigkicker", "rollers", "falling", "lift", "mover", "step", "carrier", "widegap",
-                    "drawbridge", "lift", "gap", "mover", "carrier", "stairs", "fill2", "rollers"]),
+                    "carrier", "bigkicker", "falling", "lift", "step", "carrier", "rollers"]),
     14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
-                   "stairs", "fill2", "mover", "lift", "rollers", "bouncer", "carrier", "falling", "widegap", "lift",
-                   "step", "mover", "carrier", "bigkicker", "fill", "lift", "bridge", "rollers"]),
+                   "stairs", "fill2", "lift", "bouncer", "carrier", "step", "lift", "rollers"]),
     15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
-                    "fill", "carrier", "bouncer", "stairs", "drawbridge", "lift", "widegap", "mover", "carrier", "falling",
-                    "step", "lift", "bigkicker", "mover", "carrier", "fill2", "bridge", "lift", "widegap", "carrier",
-                    "rollers"]),
+                    "fill", "carrier", "bouncer", "stairs", "drawbridge", "lift", "carrier", "fill2", "lift", "rollers"]),
 }
 
 
