@@ -110,12 +110,17 @@ TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
 
   // Every piece the level authors is set off by the ride: what it moves has moved or turned, its
   // warning lamp is on.
-  auto setOff = [&](const std::string& path, const std::string& why) {
-    ASSERT_TRUE(first.count(path) && last.count(path)) << path;
-    bool moved = dist(first[path]["position"], last[path]["position"]) > 0.2f ||
-                 turn(first[path]["eulerAngles"], last[path]["eulerAngles"]) > 3;
-    EXPECT_TRUE(moved) << why << ": \"" << path << "\" did not move";
+  auto moved = [&](const std::string& path) {
+    EXPECT_TRUE(first.count(path) && last.count(path)) << path;
+    if (!first.count(path) || !last.count(path)) return false;
+    return dist(first[path]["position"], last[path]["position"]) > 0.2f ||
+           turn(first[path]["eulerAngles"], last[path]["eulerAngles"]) > 3;
   };
+  auto setOff = [&](const std::string& path, const std::string& why) {
+    EXPECT_TRUE(moved(path)) << why << ": \"" << path << "\" did not move";
+  };
+  // A row of falling blocks ("falling block N.i") is one hazard: a wheel may skip the first ones.
+  std::map<std::string, bool> blockRows;
   std::map<std::string, std::string> pendOf;  // pendulum pad -> pendulum
   for (auto& o : scene["objects"])
     for (auto& comp : o.value("components", json::array()))
@@ -139,7 +144,9 @@ TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
     for (auto& comp : o.value("components", json::array())) {
       const std::string type = comp["type"];
       pieces += kinds.count(type) ? 1 : 0;
-      if (type == "fallingCube" || type == "circleComponent1" || type == "truckCarrier" ||
+      if (type == "fallingCube")
+        blockRows[name.substr(0, name.rfind('.'))] |= moved(name);
+      else if (type == "circleComponent1" || type == "truckCarrier" ||
           type == "truckCarrierVerticle" || type == "springPush")
         setOff(name, type);
       else if (type == "AngleRotateTrigger" || type == "steps" || type == "TrackFill" || type == "TrackFill2")
@@ -153,6 +160,7 @@ TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
         EXPECT_TRUE(last[comp["dangerLight"].get<std::string>()]["active"].get<bool>()) << "lamp of " << name;
     }
   }
+  for (auto& [row, fell] : blockRows) EXPECT_TRUE(fell) << "no block of \"" << row << "\" fell";
   if (c.level > 1) EXPECT_GT(pieces, 0) << "a course with no pieces";
 
   // The rating, shown a second after the results scene loads; and the same ride twice is the same.
@@ -169,11 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, LevelRide,
     testing::Values(RideCase{1, "traxlevel1_ride.rec", 5}, RideCase{2, "rides/TraxLevel-2.input", 5},
                     RideCase{3, "rides/TraxLevel-3.input", 5}, RideCase{4, "rides/TraxLevel-4.input", 5},
-                    RideCase{5, "rides/TraxLevel-5.input", 5}, RideCase{6, "rides/TraxLevel-6.input", 4},
-                    RideCase{7, "rides/TraxLevel-7.input", 4}, RideCase{8, "rides/TraxLevel-8.input", 4},
-                    RideCase{9, "rides/TraxLevel-9.input", 4}, RideCase{10, "rides/TraxLevel-10.input", 3},
-                    RideCase{11, "rides/TraxLevel-11.input", 3}, RideCase{12, "rides/TraxLevel-12.input", 3},
-                    RideCase{13, "rides/TraxLevel-13.input", 2}, RideCase{14, "rides/TraxLevel-14.input", 2},
+                    RideCase{5, "rides/TraxLevel-5.input", 5}, RideCase{6, "rides/TraxLevel-6.input", 5},
+                    RideCase{7, "rides/TraxLevel-7.input", 4}, RideCase{8, "rides/TraxLevel-8.input", 5},
+                    RideCase{9, "rides/TraxLevel-9.input", 5}, RideCase{10, "rides/TraxLevel-10.input", 4},
+                    RideCase{11, "rides/TraxLevel-11.input", 4}, RideCase{12, "rides/TraxLevel-12.input", 3},
+                    RideCase{13, "rides/TraxLevel-13.input", 4}, RideCase{14, "rides/TraxLevel-14.input", 2},
                     RideCase{15, "rides/TraxLevel-15.input", 2}),
     [](const auto& info) { return levelName(info.param.level).replace(9, 1, "_"); });
 

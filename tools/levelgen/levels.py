@@ -308,7 +308,7 @@ def mover(x, n):
     o += [{"name": "mover %d" % n, "tag": "Ground", "position": [x + 6, -0.15, 0], "scale": [5.8, 0.3, 3],
            "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": True},
                           {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.3, 0.9, 0.9, 1]},
-                          {"type": "pingPongMove", "speed": 1.2, "factor": 1.3, "startPos": [0, 0, 0], "endPos": [0, -3, 0]}]},
+                          {"type": "pingPongMove", "speed": 1.2, "factor": 1.6, "startPos": [0, 0, 0], "endPos": [0, -1.2, 0]}]},
           ground("track %d end" % n, x + 9, x + 15)]
     return o, x + 15
 
@@ -377,21 +377,22 @@ COURSES = {
     4: ("desert", ["gap", "seesaw", "rollers", "step", "kicker"]),
     5: ("quarry", ["kicker", "bridge", "stairs", "fill2", "gap", "rollers"]),
     6: ("night", ["pendulum", "kicker", "mover", "gap", "rollers", "carrier", "stairs", "falling"]),
-    7: ("meadow", ["drawbridge", "bigkicker", "falling", "gap", "lift", "stairs", "mover", "rollers", "widegap"]),
+    7: ("meadow", ["drawbridge", "bigkicker", "falling", "gap", "lift", "stairs", "mover", "rollers", "widegap",
+                   "carrier", "kicker", "fill"]),
     8: ("dusk", ["carrier", "kicker", "bouncer", "rollers", "bridge", "lift", "fill", "widegap", "stairs"]),
     9: ("desert", ["lift", "widegap", "seesaw", "kicker", "mover", "stairs", "carrier", "bridge", "fill2", "rollers"]),
     10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "carrier", "gap", "rollers", "lift", "step", "mover",
                     "widegap", "carrier", "stairs"]),
     11: ("night", ["bridge", "kicker", "drawbridge", "widegap", "lift", "step", "stairs", "carrier", "mover", "falling",
                    "bigkicker", "carrier", "rollers", "fill"]),
-    12: ("dusk", ["mover", "bigkicker", "fill2", "bouncer", "carrier", "gap", "falling", "lift", "rollers", "mover",
-                  "widegap", "carrier", "drawbridge", "stairs", "lift"]),
-    13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "lift", "mover", "stairs", "fill",
+    12: ("dusk", ["mover", "bigkicker", "fill2", "bouncer", "carrier", "gap", "falling", "lift", "rollers", "seesaw",
+                  "kicker", "fill", "drawbridge", "stairs", "lift"]),
+    13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "bigkicker", "mover", "stairs", "fill",
                     "carrier", "bigkicker", "falling", "lift", "step", "carrier", "rollers"]),
     14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
                    "stairs", "fill2", "lift", "bouncer", "carrier", "step", "lift", "rollers"]),
     15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
-                    "fill", "carrier", "bouncer", "stairs", "drawbridge", "lift", "carrier", "fill2", "lift", "rollers"]),
+                    "fill", "falling", "bouncer", "stairs", "drawbridge", "lift", "bridge", "fill2", "lift", "rollers"]),
 }
 
 
