@@ -386,7 +386,7 @@ COURSES = {
     11: ("night", ["bridge", "kicker", "drawbridge", "widegap", "lift", "step", "stairs", "carrier", "mover", "falling",
                    "bigkicker", "carrier", "rollers", "fill"]),
     12: ("dusk", ["mover", "bigkicker", "fill2", "bouncer", "carrier", "gap", "falling", "lift", "rollers", "seesaw",
-                  "kicker", "fill", "drawbridge", "stairs", "lift"]),
+                  "stairs"]),
     13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "bigkicker", "mover", "stairs", "fill",
                     "carrier", "bigkicker", "falling", "lift", "step", "carrier", "rollers"]),
     14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
@@ -403,7 +403,7 @@ def course_level(n):
     o[0]["components"][0]["backgroundColor"] = look["clear"]
     o[1]["components"][0]["intensity"] = look["sun"]
     o += [{"name": "playerPoint", "position": [0, 0.05, 0]}]
-    track = [ground("start straight", -15, 14)]
+    track = [ground("track", -15, 14)]  # "track": the start straight, found by name in tests
     x = 14
     saves = []
     for i, name in enumerate(sections):
