@@ -8,9 +8,9 @@ screens.py, shapes.py), never the JSON they write, then run from the repo:
     python3 tools/levelgen/levelgen.py --out DIR  # writes DIR/prefabs, DIR/scenes
 
 The output is the same byte for byte on every run (a test compares it with the
-committed files). After a change to a bike or a level, re-record the
-TraxLevel-1 rides (see tests/scenarios/traxlevel1_ride.input and the
-bike rides' .input files there).
+committed files). After a change to a bike or a level, re-record the rides
+with tools/ridebot/ridebot.py (see its README): the level rides and the
+bikes' TraxLevel-1 rides in tests/scenarios.
 """
 import argparse
 import json
@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bikes import bike  # noqa: E402
-from levels import level1, small_level  # noqa: E402
+from levels import course_level, level1  # noqa: E402
 from screens import results  # noqa: E402
 from menu import menu_scene  # noqa: E402
 
@@ -41,7 +41,7 @@ def main():
         write(os.path.join(out, 'prefabs', 'Playerbike%d.json' % k), bike(k))
     write(os.path.join(out, 'scenes', 'TraxLevel-1.json'), level1())
     for n in range(2, 16):
-        write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), small_level(n))
+        write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), course_level(n))
     write(os.path.join(out, 'scenes', 'LevelComplete.json'), results(False))
     write(os.path.join(out, 'scenes', 'gameWin.json'), results(True))
     write(os.path.join(out, 'scenes', 'MenuNew.json'), menu_scene())

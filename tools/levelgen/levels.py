@@ -1,7 +1,8 @@
 """The fifteen level scenes. Used by levelgen.py."""
 import math
 
-from screens import hud
+from screens import hud, img
+from shapes import vis
 
 # ---- level pieces ----
 def ground(name, x0, x1, top=0.0, tex="surfaces/track"):
@@ -91,19 +92,341 @@ def level1():
     o += [trig("circle", 122, 0.35, 1, 0.7), trig("circle", 134, 0.35, 1, 0.7)]
     o += [trig("SavePoint2", 152, 0.35, 1, 0.7)]
     o += finish(178, 196)
-    o += backdrop(-40, 220)
+    o += looked_backdrop(-40, 220, LOOKS["meadow"])
     o += hud(True)
     return {"objects": o}
 
-def small_level(n):
-    o = common(False)
-    o += [{"name": "playerPoint", "position": [0, 0.05, 0]}]
-    o += [ground("track", -15, 90), block("pit floor", 40, -7, 200, 2, tex="surfaces/grass")]
-    h = 0.5 + 0.05 * n
-    o += [ramp("bump up", 14, 0, 18, h), ramp("bump down", 18, h, 22, 0)]
-    o += [trig("SavePoint1", 26, 0.35, 1, 0.7), trig("SavePoint2", 40, 0.35, 1, 0.7)]
-    o += finish(55, 86)
-    o += backdrop(-40, 120)
-    o += hud(False)
-    return {"objects": o}
+# ---- the looks: sky, ground and light of each level ----
+LOOKS = {
+    "meadow": {"sky": [1, 1, 1, 1], "grass": [1, 1, 1, 1], "track": "surfaces/track", "sun": 1.05, "clear": [0.55, 0.78, 0.95, 1]},
+    "dusk": {"sky": [1.0, 0.62, 0.45, 1], "grass": [0.75, 0.62, 0.5, 1], "track": "surfaces/track", "sun": 0.8, "clear": [0.9, 0.5, 0.35, 1]},
+    "desert": {"sky": [1.0, 0.92, 0.7, 1], "grass": [1, 0.82, 0.45, 1], "track": "surfaces/ramp", "sun": 1.2, "clear": [0.95, 0.85, 0.6, 1]},
+    "quarry": {"sky": [0.8, 0.85, 0.9, 1], "grass": [0.62, 0.6, 0.58, 1], "track": "surfaces/metal", "sun": 0.95, "clear": [0.7, 0.75, 0.8, 1]},
+    "night": {"sky": [0.22, 0.25, 0.5, 1], "grass": [0.3, 0.33, 0.45, 1], "track": "surfaces/track", "sun": 0.55, "clear": [0.08, 0.1, 0.22, 1]},
+}
 
+
+def tint(objs, color):
+    for o in objs:
+        for c in o["components"]:
+            if c["type"] == "MeshRenderer":
+                c["color"] = color
+    return objs
+
+
+def looked_backdrop(x0, x1, look):
+    out = backdrop(x0, x1)
+    for o in out:
+        if o["name"].startswith("sky"):
+            # Tall enough that the camera never looks over it: the hills become mountains.
+            o["position"][1], o["scale"][1] = 78, 180
+    # The follow camera sits ahead of the bike and looks back down the track, past the start: the
+    # sky closes the world there and at the far end, and the grass runs on to meet it.
+    lo, hi = x0 - 120, x1 + 240
+    for name, x in (("sky start", lo), ("sky end", hi)):
+        out.append({"name": name, "position": [x, 120, -40], "scale": [1, 290, 260],
+                    "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "backgrounds/level_sky",
+                                    "castShadows": False, "receiveShadows": False}]})
+    out.append({"name": "far grass", "position": [(lo + hi) / 2, -3.2, -20], "scale": [hi - lo + 2, 4, 200],
+                "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
+    tint([o for o in out if o["name"].startswith("sky")], look["sky"])
+    tint([o for o in out if "grass" in o["name"]], look["grass"])
+    return out
+
+
+def danger_light(name, x, y):
+    """A red warning lamp on a post beside the track, switched on by DangerAlert."""
+    return [{"name": name + " lamp", "position": [x, y, 2.4], "scale": [0.5, 0.5, 0.5],
+             "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.1, 0.05, 1], "castShadows": False},
+                            {"type": "Light", "lightType": "Point", "color": [1, 0.2, 0.1, 1], "intensity": 2, "range": 8}]},
+            {"name": name + " lamp spot", "position": [x, y, 2.4]},
+            vis(name + " lamp post", "box", [x, y / 2, 2.6], [0.12, y, 0.12], [0.3, 0.3, 0.32, 1])]
+
+
+# ---- sections: each takes the track's x where it starts and returns (objects, x where it ends) ----
+def flat(x, n, length):
+    return [ground("track %d" % n, x, x + length)], x + length
+
+
+def kicker(x, n, h=1.0, table=5):
+    o = [ramp("kicker up %d" % n, x, 0, x + 5, h), block("table %d" % n, x + 5 + table / 2, h / 2, table, h, tex="surfaces/metal"),
+         ramp("kicker down %d" % n, x + 5 + table, h, x + 10 + table, 0), ground("track %d" % n, x + 10 + table, x + 14 + table)]
+    return o, x + 14 + table
+
+
+def rollers(x, n, count=3, h=0.7):
+    o = []
+    for i in range(count):
+        o += [ramp("roller up %d.%d" % (n, i), x + 6 * i, 0, x + 6 * i + 3, h), ramp("roller down %d.%d" % (n, i), x + 6 * i + 3, h, x + 6 * i + 6, 0)]
+    o += [ground("track %d" % n, x - 0.5, x + 6 * count + 4)]
+    return o, x + 6 * count + 4
+
+
+def gap(x, n, width=4, lip=1.1):
+    o = [ramp("gap lip %d" % n, x, 0, x + 6, lip), ramp("gap landing %d" % n, x + 6 + width, lip - 0.1, x + 11 + width, 0),
+         ground("track %d" % n, x + 11 + width, x + 16 + width)] + pit(x + 6, n, width)
+    return o, x + 16 + width
+
+
+def stairs(x, n, count=4, rise=0.3, tread=2.5):
+    o = []
+    for i in range(count):
+        o.append(block("stair %d.%d" % (n, i), x + tread * i + tread / 2, rise * (i + 1) / 2, tread, rise * (i + 1), tex="surfaces/wood"))
+    o += [ramp("stairs down %d" % n, x + tread * count, rise * count, x + tread * count + 6, 0), ground("track %d" % n, x + tread * count + 6, x + tread * count + 10)]
+    return o, x + tread * count + 10
+
+
+def pit(x, n, width):
+    """A pit down to the floor, walled on both sides: a rider who drops in is stuck there."""
+    return [block("pit wall %d.a" % n, x - 0.5, -4, 1, 4, tex="surfaces/track"),
+            block("pit wall %d.b" % n, x + width + 0.5, -4, 1, 4, tex="surfaces/track")]
+
+
+def falling_blocks(x, n):
+    """Yellow blocks over a pit that drop 0.4 s after a wheel touches them: don't stop on them."""
+    o = [ground("track %d" % n, x, x + 10)] + pit(x + 10, n, 8)
+    for i in range(4):
+        o.append({"name": "falling block %d.%d" % (n, i), "tag": "Ground", "position": [x + 11 + 2 * i, -0.25, 0], "scale": [2, 0.5, 3],
+                  "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [1, 0.8, 0.25, 1]},
+                                 {"type": "fallingCube", "forceVals": [0, 0, 0], "secsToWait": 0.4},
+                                 {"type": "DangerAlert", "dangerLight": "falling %d lamp" % n, "refObject": "falling %d lamp spot" % n}]})
+    o += danger_light("falling %d" % n, x + 9, 3)
+    o += [ground("track %d end" % n, x + 18, x + 24)]
+    return o, x + 24
+
+
+def collapsing_bridge(x, n):
+    """A plank bridge over a pit: a wheel on any plank collapses the whole bridge 0.4 s later."""
+    o = [ground("track %d" % n, x, x + 4)] + pit(x + 4, n, 8)
+    trigger = [{"type": "fallingObjectTrigger", "objtoFall": "bridge %d" % n, "forceVals": [0, 0, 0]},
+               {"type": "DangerAlert", "dangerLight": "bridge %d lamp" % n, "refObject": "bridge %d lamp spot" % n}]
+    kids = [{"name": "plank %d" % i, "tag": "Ground", "position": [-3.2 + 1.6 * i, 0, 0], "scale": [1.58, 0.3, 3],
+             "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [0.85, 0.6, 0.35, 1]}] + trigger}
+            for i in range(5)]
+    o.append({"name": "bridge %d" % n, "position": [x + 8, -0.15, 0], "children": kids})
+    o += danger_light("bridge %d" % n, x + 3, 3)
+    o += [ground("track %d end" % n, x + 12, x + 18)]
+    return o, x + 18
+
+
+def drawbridge(x, n):
+    """A pad on the track swings a raised drawbridge down over the pit ahead (AngleRotateTrigger)."""
+    o = [{"name": "drawbridge pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.2, 0.7, 0.3, 1]},
+                         {"type": "AngleRotateTrigger", "delay": 0, "duration": 3, "objectToMove": "drawbridge %d" % n, "targetObj": "drawbridge %d down" % n}]},
+         ground("track %d" % n, x, x + 22)] + pit(x + 22, n, 7)
+    o += [{"name": "drawbridge %d" % n, "tag": "Ground", "position": [x + 22.5, 3.5, 0], "rotation": [0, 0, 80], "scale": [7.2, 0.3, 3],
+           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [0.7, 0.5, 0.3, 1]}]},
+          {"name": "drawbridge %d down" % n, "position": [x + 25.5, -0.15, 0]},
+          ground("track %d end" % n, x + 29, x + 34)]
+    return o, x + 34
+
+
+def see_saw(x, n):
+    """A tilted plank that turns flat under the bike (circleComponent1): ride up, it drops into place."""
+    o = [ground("track %d" % n, x, x + 3), ground("track %d end" % n, x + 9, x + 14),
+         {"name": "see-saw %d" % n, "tag": "Ground", "position": [x + 6, 0.45, 0], "rotation": [0, 0, 10], "scale": [6, 0.3, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.4, 0.6, 1, 1]},
+                         {"type": "circleComponent1", "delay": 0.2, "duration": 3, "targetObj": "see-saw %d flat" % n}]},
+         {"name": "see-saw %d flat" % n, "position": [x + 6, -0.15, 0]},
+         block("see-saw %d pivot" % n, x + 6, -0.5, 0.6, 1, tex="surfaces/metal")]
+    return o, x + 14
+
+
+def gate(name, pos, height):
+    return {"name": name, "position": pos, "scale": [0.3, height, 2.8],
+            "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.9, 0.25, 0.2, 1]}]}
+
+
+def carrier(x, n):
+    """A truck carrier in a wide pit: ride on until its front gate stops the bike; after a wait it
+    raises its back gate, takes the bike across and drops the front gate to let it off."""
+    o = [ground("track %d" % n, x, x + 4)] + pit(x + 4, n, 26) + [ground("track %d end" % n, x + 30, x + 36),
+         {"name": "carrier %d" % n, "tag": "Ground", "position": [x + 10, -0.15, 0],
+          "components": [{"type": "Rigidbody", "isKinematic": True},
+                         {"type": "truckCarrier", "backGate": "carrier %d back gate" % n, "frontGate": "carrier %d front gate" % n,
+                          "targetObj": "carrier %d stop" % n, "posToIncrease": 1.05}],
+          "children": [{"name": "carrier %d deck" % n, "tag": "Ground", "position": [0, 0, 0], "scale": [12, 0.3, 3],
+                        "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.95, 0.55, 0.15, 1]}]},
+                       gate("carrier %d back gate" % n, [-5.85, -0.4, 0], 1),
+                       gate("carrier %d front gate" % n, [5.85, 0.65, 0], 1)]},
+         {"name": "carrier %d stop" % n, "position": [x + 23.9, 0, 0]}]
+    return o, x + 36
+
+
+def lift(x, n):
+    """A lift at the foot of a high deck: ride on to its wall, wait, and it carries the bike up."""
+    o = [ground("track %d" % n, x, x + 4),
+         {"name": "lift %d" % n, "tag": "Ground", "position": [x + 8, -0.15, 0], "rotation": [90, 0, 0],
+          "components": [{"type": "Rigidbody", "isKinematic": True},
+                         {"type": "truckCarrierVerticle", "backGate": "lift %d back gate" % n, "frontGate": "lift %d front gate" % n,
+                          "targetObj": "lift %d stop" % n, "posToIncrease": 1.05}],
+          "children": [{"name": "lift %d deck" % n, "tag": "Ground", "position": [0, 0, 0], "scale": [8, 3, 0.3],
+                        "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.95, 0.8, 0.2, 1]}]},
+                       gate("lift %d back gate" % n, [-3.85, 0, 0.4], 1)]},
+         vis("lift %d front gate" % n, "box", [x + 12.2, 0.5, -2], [0.2, 1, 0.2], [0.2, 0.8, 0.4, 1]),
+         block("lift %d shaft" % n, x + 8, -4, 8, 4, tex="surfaces/metal"),
+         {"name": "lift %d stop" % n, "position": [x + 8, 3.85, 0]},
+         vis("lift %d tower" % n, "box", [x + 8, 3, -2], [0.4, 6, 0.4], [0.4, 0.4, 0.45, 1]),
+         ground("deck %d" % n, x + 12, x + 28, top=4), ramp("deck down %d" % n, x + 28, 4, x + 40, 0),
+         ground("track %d end" % n, x + 40, x + 45)]
+    return o, x + 45
+
+
+def bouncer(x, n, force=60):
+    """A pink bouncer pad before a gap; it springs up behind the bike."""
+    o = [ramp("gap lip %d" % n, x + 4, 0, x + 9, 1.0), ground("track %d" % n, x - 0.5, x + 4),
+         {"name": "bouncer %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [4, 0.1, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [1, 0.3, 0.65, 1]},
+                         {"type": "springPush", "force": force, "Delay": 1.5, "totalTime": 2}]},
+         ramp("gap landing %d" % n, x + 13, 0.9, x + 18, 0), ground("track %d end" % n, x + 18, x + 24)] + pit(x + 9, n, 4)
+    return o, x + 24
+
+
+def pendulum(x, n):
+    """A wrecking ball that starts swinging when a wheel crosses its pad: time the pass under it."""
+    o = [ground("track %d" % n, x, x + 18),
+         {"name": "pendulum pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.4, 0.9, 1]},
+                         {"type": "pendulumTrigger"},
+                         {"type": "DangerAlert", "dangerLight": "pendulum %d lamp" % n, "refObject": "pendulum %d lamp spot" % n}]},
+         {"name": "pendulum %d" % n, "position": [x + 11, 7.4, 0],
+          "components": [{"type": "Pend", "angle": -50, "speed": 1.5, "factor": 1.1, "Angles": [0, 0, 1], "pendTrigger": "pendulum pad %d" % n}],
+          "children": [vis("pendulum %d chain" % n, "box", [0, -2, 0], [0.12, 4, 0.12], [0.75, 0.75, 0.8, 1]),
+                       {"name": "pendulum %d ball" % n, "position": [0, -4.6, 0], "scale": [1.6, 1.6, 1.6],
+                        "components": [{"type": "SphereCollider"},
+                                       {"type": "MeshRenderer", "mesh": "sphere", "color": [0.2, 0.2, 0.22, 1], "mainTexture": "surfaces/metal"}]}]},
+         vis("pendulum %d beam" % n, "box", [x + 11, 7.5, 0], [6, 0.3, 0.4], [0.4, 0.35, 0.3, 1], tex="surfaces/wood"),
+         vis("pendulum %d post" % n, "box", [x + 11, 3.7, 2.2], [0.3, 7.6, 0.3], [0.4, 0.35, 0.3, 1], tex="surfaces/wood")]
+    o += danger_light("pendulum %d" % n, x + 1, 3)
+    return o, x + 18
+
+
+def mover(x, n):
+    """A cyan platform rising and sinking in a pit (pingPongMove): cross it when it is up."""
+    o = [ground("track %d" % n, x, x + 3)] + pit(x + 3, n, 6)
+    o += [{"name": "mover %d" % n, "tag": "Ground", "position": [x + 6, -0.15, 0], "scale": [5.8, 0.3, 3],
+           "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": True},
+                          {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.3, 0.9, 0.9, 1]},
+                          {"type": "pingPongMove", "speed": 1.2, "factor": 1.6, "startPos": [0, 0, 0], "endPos": [0, -1.2, 0]}]},
+          ground("track %d end" % n, x + 9, x + 15)]
+    return o, x + 15
+
+
+def sliding_step(x, n):
+    """A pad that slides a step out of the track's edge to bridge the pit ahead (steps)."""
+    o = [ground("track %d" % n, x, x + 16),
+         {"name": "step pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.95, 0.75, 0.3, 1]},
+                         {"type": "steps", "objectToMove": "step slab %d" % n, "xPos": 3}]},
+         {"name": "step slab %d" % n, "tag": "Ground", "position": [x + 14.5, -0.2, 0], "scale": [3, 0.4, 3.1],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [0.95, 0.75, 0.3, 1]}]}]
+    o += pit(x + 16, n, 3) + [ground("track %d end" % n, x + 19, x + 24)]
+    return o, x + 24
+
+
+def track_fill(x, n):
+    """A pad that raises a block to fill the pit ahead (TrackFill, spring easing)."""
+    o = [ground("track %d" % n, x, x + 18),
+         {"name": "fill pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.3, 0.55, 1, 1]},
+                         {"type": "TrackFill", "axisToMove": "y", "objectToMove": "fill block %d" % n, "refObject": "fill level %d" % n, "timeTravel": 0.8}]}]
+    o += pit(x + 18, n, 4)
+    o += [{"name": "fill block %d" % n, "tag": "Ground", "position": [x + 20, -3.5, 0], "scale": [3.9, 1, 3],
+           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.45, 0.7, 1, 1]}]},
+          {"name": "fill level %d" % n, "position": [x + 20, -0.5, 0]}, ground("track %d end" % n, x + 22, x + 28)]
+    return o, x + 28
+
+
+def track_fill2(x, n):
+    """A pad that slides a plank out across the pit ahead (TrackFill2)."""
+    o = [ground("track %d" % n, x, x + 18),
+         {"name": "slide pad %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [10, 0.1, 3],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.3, 0.55, 1, 1]},
+                         {"type": "TrackFill2", "axisToMove": "x", "objectToMove": "slide plank %d" % n, "refObject": "slide goal %d" % n, "timeTravel": 0.8}]},
+         {"name": "slide plank %d" % n, "tag": "Ground", "position": [x + 16, -0.2, 0], "scale": [4, 0.4, 3.1],
+          "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/wood", "color": [0.8, 0.6, 0.4, 1]}]},
+         {"name": "slide goal %d" % n, "position": [x + 20, 0, 0]}]
+    o += pit(x + 18, n, 4) + [ground("track %d end" % n, x + 22, x + 28)]
+    return o, x + 28
+
+
+def scenery(x0, x1, n):
+    """A train running along the back and a revolving car on a sign: scenery the bike never reaches."""
+    return [vis("train %d" % n, "box", [x0, 1, 26], [9, 2.4, 2.4], [0.75, 0.2, 0.2, 1], tex="surfaces/metal"),
+            {"name": "train %d mover" % n, "position": [x0 - 10, 0, 26], "components": [{"type": "MovingTrain", "val": [0.12, 0, 0]}],
+             "children": [vis("wagon %d.%d" % (n, i), "box", [i * 10, 1.2, 0], [9, 2.4, 2.4], [0.3, 0.35, 0.7, 1], tex="surfaces/metal") for i in range(3)]},
+            {"name": "revolving car %d" % n, "position": [(x0 + x1) / 2, 6, 18], "scale": [3, 1.2, 1.5],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.95, 0.3, 0.25, 1]},
+                            {"type": "carRevolveAnim", "y": 1.5, "z": 0}]},
+            vis("sign post %d" % n, "box", [(x0 + x1) / 2, 2.5, 18], [0.4, 5, 0.4], [0.4, 0.4, 0.45, 1])]
+
+
+SECTIONS = {"flat": lambda x, n: flat(x, n, 12), "kicker": kicker, "rollers": rollers, "gap": gap, "stairs": stairs,
+            "falling": falling_blocks, "bridge": collapsing_bridge, "drawbridge": drawbridge, "seesaw": see_saw,
+            "carrier": carrier, "lift": lift, "bouncer": bouncer, "pendulum": pendulum, "mover": mover,
+            "step": sliding_step, "fill": track_fill, "fill2": track_fill2,
+            "bigkicker": lambda x, n: kicker(x, n, h=1.8, table=6), "widegap": lambda x, n: gap(x, n, width=6, lip=1.4)}
+
+# Each level: its look and its sections in order. The save points go after the first and second
+# thirds. Early levels are short and forgiving; later ones add timing pieces (carriers, lifts,
+# movers, the pendulum) and length, so their star times fall into the lower bands.
+COURSES = {
+    2: ("meadow", ["kicker", "falling", "rollers", "gap"]),
+    3: ("dusk", ["stairs", "fill", "kicker", "gap", "rollers"]),
+    4: ("desert", ["gap", "seesaw", "rollers", "step", "kicker"]),
+    5: ("quarry", ["kicker", "bridge", "stairs", "fill2", "gap", "rollers"]),
+    6: ("night", ["pendulum", "kicker", "mover", "gap", "rollers", "carrier", "stairs", "falling"]),
+    7: ("meadow", ["drawbridge", "bigkicker", "falling", "gap", "lift", "stairs", "mover", "rollers", "widegap",
+                   "carrier", "kicker", "fill"]),
+    8: ("dusk", ["carrier", "kicker", "bouncer", "rollers", "bridge", "lift", "fill", "widegap", "stairs"]),
+    9: ("desert", ["lift", "widegap", "seesaw", "kicker", "mover", "stairs", "carrier", "bridge", "fill2", "rollers"]),
+    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "carrier", "gap", "rollers", "lift", "step", "mover",
+                    "widegap", "carrier", "stairs"]),
+    11: ("night", ["bridge", "kicker", "drawbridge", "widegap", "lift", "step", "stairs", "carrier", "mover", "falling",
+                   "bigkicker", "carrier", "rollers", "fill"]),
+    12: ("dusk", ["mover", "bigkicker", "fill2", "bouncer", "carrier", "gap", "falling", "lift", "rollers", "seesaw",
+                  "stairs"]),
+    13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "bigkicker", "mover", "stairs", "fill",
+                    "carrier", "bigkicker", "falling", "lift", "step", "carrier", "rollers"]),
+    14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
+                   "stairs", "fill2", "lift", "bouncer", "carrier", "step", "lift", "rollers"]),
+    15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
+                    "fill", "falling", "bouncer", "stairs", "drawbridge", "lift", "bridge", "fill2", "lift", "rollers"]),
+}
+
+
+def course_level(n):
+    look_name, sections = COURSES[n]
+    look = LOOKS[look_name]
+    o = common(False)
+    o[0]["components"][0]["backgroundColor"] = look["clear"]
+    o[1]["components"][0]["intensity"] = look["sun"]
+    o += [{"name": "playerPoint", "position": [0, 0.05, 0]}]
+    track = [ground("track", -15, 14)]  # "track": the start straight, found by name in tests
+    x = 14
+    saves = []
+    for i, name in enumerate(sections):
+        objs, x = SECTIONS[name](x, i)
+        track += objs
+        if len(saves) < 2 and i + 1 >= (len(saves) + 1) * len(sections) / 3:
+            track += [ground("save stretch %d" % i, x, x + 6)]
+            saves.append(x + 3)
+            x += 6
+    track += [ground("run in", x, x + 40)]
+    for o_ in track:
+        for c in o_.get("components", []):
+            if c["type"] == "MeshRenderer" and c.get("mainTexture") == "surfaces/track":
+                c["mainTexture"] = look["track"]
+    o += track
+    o += [block("pit floor", (x - 40) / 2, -7, x + 120, 2, tex="surfaces/grass")]
+    tint([o[-1]], look["grass"])
+    o += [trig("SavePoint1", saves[0], 0.35, 1, 0.7), trig("SavePoint2", saves[1], 0.35, 1, 0.7)]
+    o += finish(x + 14, x + 38)
+    o += scenery(0, x, n)
+    o += looked_backdrop(-40, x + 40, look)
+    o += hud(False)
+    if n == 2:
+        # The first course without the help card: the throttle button pulses to say where to press.
+        o += [img("throttle hint", 0.87, 0.04, 2, "hud/throttle", [0, 0, 150, 150], color=[1, 1, 1, 0], comps=[{"type": "Pingpong"}])]
+    return {"objects": o}

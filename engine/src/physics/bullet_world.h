@@ -59,6 +59,13 @@ struct ShapeParams {
 
 enum class ShapeKind { Box, Sphere, Capsule, Mesh, Other };
 
+/// Where a piece moved by code stood at the end of the last frame, to tell a jump from a motion.
+struct FrameMove {
+  uint64_t stamp = ~0ull;
+  btTransform pose = btTransform::getIdentity();
+  bool seen = false;
+};
+
 struct ColliderRec {
   Collider* collider = nullptr;
   // What contact collection reads per manifold, kept beside the pointer so one cache line serves.
@@ -77,6 +84,8 @@ struct ColliderRec {
   uint64_t stamp = ~0ull;
   int layer = 0;
   bool moving = false;              // a static collider moved by code: kinematic from then on
+  FrameMove frameMove;
+  bool jumped = false;              // its last frame's move was a jump: it carries nothing this step
   float volume = 0;
   ShapeParams params;
 };
@@ -100,6 +109,8 @@ struct BodyRec {
   Vector3 appliedCom;
   btVector3 linFactor{1, 1, 1}, angFactor{1, 1, 1};
   btVector3 preVel{0, 0, 0};
+  FrameMove frameMove;  // kinematic bodies: as for colliders
+  bool jumped = false;
 };
 
 struct JointRec {
@@ -163,6 +174,8 @@ class WorldImpl {
   void removeWheel(WheelCollider* w);
 
   void step(float dt);
+  /// End of a frame of frameDt s: notes the pieces whose move this frame was a jump.
+  void frameEnded(float frameDt);
   void deliverEvents();
 
   /// Brings a body's Bullet state up to date with its fields (mass, flags, constraints, …).
@@ -240,6 +253,8 @@ class WorldImpl {
   std::vector<std::unique_ptr<WheelRec>> wheels_;
   uint64_t seq_ = 0;
   float lastDt_ = 0.02f;
+  int lastStepFrame_ = -1;     // frame count of the last step's frame
+  double lastStepTime_ = 0;    // game time (s) of that frame
 
   struct SeenPair {
     ColliderRec* a;  // the one with the smaller instance id

@@ -22,6 +22,7 @@
 #include "engine/game_object.h"
 #include "engine/reflection.h"
 #include "engine/settings.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "physics/bullet_world.h"
 
@@ -128,6 +129,52 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     }
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   }
+
+  // Bullet gives a kinematic object the velocity of its last move over one step. Pieces are moved
+  // by code once per frame (tweens, carriers), and frames and steps do not line up, so that reads
+  // 0, 1 or 2 frames of motion as one step's; and a piece set to a new place in one go reads as a
+  // huge speed that flings whatever it touches. Here a move is divided by the game time since the
+  // frame of the previous step, a still frame reads as rest, the second step of one frame keeps
+  // the velocity, and a move faster than kMaxCarrySpeed is a jump that carries nothing.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      const btTransform& from = body->getInterpolationWorldTransform();
+      const btTransform& to = body->getWorldTransform();
+      btVector3 lin(0, 0, 0), ang(0, 0, 0);
+      bool* jumped = nullptr;
+      if (body->getUserIndex() == kBodyObject) jumped = &static_cast<BodyRec*>(body->getUserPointer())->jumped;
+      if (body->getUserIndex() == kColliderObject) jumped = &static_cast<ColliderRec*>(body->getUserPointer())->jumped;
+      if (jumped && *jumped) {
+        *jumped = false;  // a frame's jump: nothing is carried
+      } else if (!sameTransform(from, to)) {
+        btTransformUtil::calculateVelocity(from, to, static_cast<btScalar>(moveTime > 0 ? moveTime : timeStep), lin,
+                                           ang);
+        if (!finite(lin) || !finite(ang) || tooFast(lin, ang, body)) lin = ang = btVector3(0, 0, 0);
+      } else if (!newFrame) {
+        lin = body->getLinearVelocity();
+        ang = body->getAngularVelocity();
+      }
+      body->setLinearVelocity(lin);
+      body->setAngularVelocity(ang);
+      body->setInterpolationLinearVelocity(lin);
+      body->setInterpolationAngularVelocity(ang);
+      body->setInterpolationWorldTransform(to);
+    }
+  }
+
+ public:
+  /// True when a move at these velocities (m/s, rad/s) is faster than any carrying motion.
+  static bool tooFast(const btVector3& lin, const btVector3& ang, const btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    float reach = 0.5f * (hi - lo).length();  // the farthest a point of the shape is from its centre
+    return lin.length() > kMaxCarrySpeed || ang.length() * reach > kMaxCarrySpeed;
+  }
+  static constexpr float kMaxCarrySpeed = 30;  // m/s: the fastest move that still carries what it touches
+  double moveTime = 0;                         // s of game time the moves of this step took (0: one step)
+  bool newFrame = true;                        // this step is the first of its frame
 };
 
 WorldImpl::WorldImpl() {
@@ -1172,12 +1219,44 @@ void WorldImpl::writeBack() {
   }
 }
 
+// Judged per frame, as the code that moves pieces runs once a frame: a move of one frame faster
+// than a carrying speed is a jump, whatever the number of steps the frame has.
+void WorldImpl::frameEnded(float frameDt) {
+  if (!(frameDt > 0)) return;
+  auto judge = [frameDt](const Transform* t, const btCollisionObject* o, FrameMove& m, bool& jumped) {
+    if (t->changeStamp() == m.stamp) return;
+    m.stamp = t->changeStamp();
+    btTransform now = poseOf(t);
+    if (m.seen) {
+      btVector3 lin, ang;
+      btTransformUtil::calculateVelocity(m.pose, now, frameDt, lin, ang);
+      if (!finite(lin) || !finite(ang) || DynamicsWorld::tooFast(lin, ang, o)) jumped = true;
+    }
+    m.pose = now;
+    m.seen = true;
+  };
+  for (auto& b : bodies_)
+    if (b->kinematic) judge(b->rb->transform(), b->body.get(), b->frameMove, b->jumped);
+  for (auto& c : colliders_)
+    if (!c->owner && !c->trigger && c->body) judge(c->transform, c->body.get(), c->frameMove, c->jumped);
+}
+
 void WorldImpl::step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   syncIn(dt);
   stepJointSprings();
   stepWheels(dt);
   for (auto& b : bodies_) b->preVel = b->body->getLinearVelocity();
+  // Moves made by code between steps belong to the frames since the previous step's frame. Without
+  // a running frame loop (tests stepping the world by hand) each step is a frame of its own.
+  const int frame = Time::frameCount();
+  const double now = Time::timeAsDouble();
+  world_->newFrame = frame == 0 || frame != lastStepFrame_;
+  world_->moveTime = world_->newFrame && frame > 0 && now > lastStepTime_ ? now - lastStepTime_ : dt;
+  if (world_->newFrame) {
+    lastStepFrame_ = frame;
+    lastStepTime_ = now;
+  }
   world_->stepSimulation(dt, 0, dt);
   writeBack();
   collectTouches();
@@ -1470,6 +1549,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 PhysicsSystem* PhysicsSystem::current() { return g_system; }
 void PhysicsSystem::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsSystem::endFrame() { impl_->frameEnded(Time::deltaTime()); }
 void PhysicsSystem::afterFixedStep() { impl_->deliverEvents(); }
 
 std::unique_ptr<EngineSystem> createPhysicsSystem() { return std::make_unique<PhysicsSystem>(); }

@@ -26,6 +26,8 @@ class PhysicsSystem final : public EngineSystem {
   void fixedStep(float dt) override;
   /// Delivers the contact and trigger events found by the last step.
   void afterFixedStep() override;
+  /// Notes the pieces that code set to a new place in one jump this frame (they carry nothing).
+  void endFrame() override;
 
   /// The Bullet side (physics module only).
   physics::WorldImpl& impl() { return *impl_; }
