@@ -21,6 +21,7 @@
 #include "engine/transform.h"
 #include "render/gl_api.h"
 #include "render/primitives.h"
+#include "render/shadow_reach.h"
 #include "render/texture_decode.h"
 
 namespace engine {
@@ -387,7 +388,8 @@ void GlRenderer::collectDrawItems() {
                 static_cast<int>(r->primitive()),
                 0,
                 scale.x * scale.y * scale.z < 0,
-                0};
+                0,
+                false};
     it.normal = it.model.normalMatrix();
     it.bounds = Bounds::transformed(it.model, meshes_[it.mesh].boundsMin, meshes_[it.mesh].boundsMax);
     items_.push_back(it);
@@ -526,7 +528,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   for (const DrawItem* it : pass_) {
     MeshRenderer* r = it->renderer;
     int variant = (it->texture ? kVariantTexture : 0) |
-                  (shadowReady_ && r->receiveShadows ? kVariantShadow : 0) |
+                  (shadowReady_ && it->shadowed ? kVariantShadow : 0) |
                   (points > 0 ? kVariantPoints : 0);
     use(variant);
     const MeshUniforms& u = meshPrograms_[variant].u;
@@ -541,6 +543,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshes;
+    if (variant & kVariantShadow) ++stats_.shadowLookups;
   }
   glBindVertexArray(0);
 }
@@ -600,12 +603,25 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glUseProgram(shadowProgram_);
+  // The map's 2 × 2 filter reads a texel beyond a caster's edge, and rasterising may widen it by one more.
+  const Vector3 lightDir = sun->transform()->forward();
+  const float margin = 3 * texel;
+  receivers_.clear();
+  for (DrawItem& it : items_)
+    if (it.renderer->receiveShadows && volume.intersects(it.bounds)) receivers_.push_back(&it);
   int bound = -1;
+  casters_.clear();
   for (const DrawItem& it : items_) {
     MeshRenderer* r = it.renderer;
     if (!r->castShadows || r->material.color.a < 0.5f) continue;
     if (!volume.intersects(it.bounds)) {
       ++stats_.culledCasters;
+      continue;
+    }
+    // A caster only ever shadowing empty space changes no lookup: ground far from the view, for one.
+    if (std::none_of(receivers_.begin(), receivers_.end(),
+                     [&](const DrawItem* rc) { return mayShade(it, *rc, lightDir, margin); })) {
+      ++stats_.idleCasters;
       continue;
     }
     Mat4 mvp = lightViewProj_ * it.model;
@@ -615,6 +631,7 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
     glDrawElements(GL_TRIANGLES, meshes_[it.mesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.shadowCasters;
+    casters_.push_back(&it);
   }
   setFrontFace(false);
   glDisable(GL_CULL_FACE);
@@ -622,6 +639,20 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowReady_ = true;
+  // Receivers no drawn caster can reach are drawn without the lookup.
+  for (DrawItem* r : receivers_)
+    r->shadowed = std::any_of(casters_.begin(), casters_.end(),
+                              [&](const DrawItem* c) { return mayShade(*c, *r, lightDir, margin); });
+}
+
+bool GlRenderer::mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin) {
+  // A flat-faced convex mesh never shades its own lit faces (its unlit ones read no shadow); a rounded
+  // one may, where its smooth normal still faces the light.
+  if (&caster == &receiver) {
+    const auto kind = static_cast<PrimitiveMesh>(caster.mesh);
+    if (kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane || kind == PrimitiveMesh::Quad) return false;
+  }
+  return shadowMayReach(receiver.bounds, caster.bounds, lightDir, margin);
 }
 
 // ---- particles and 3D text ---------------------------------------------------

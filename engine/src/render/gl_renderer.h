@@ -28,6 +28,8 @@ struct RenderStats {
   int culledMeshes = 0;   ///< mesh renderers skipped as outside a camera's view (all cameras)
   int shadowCasters = 0;  ///< mesh renderers drawn into the shadow map
   int culledCasters = 0;  ///< casters skipped as outside the shadow map's volume
+  int idleCasters = 0;    ///< casters in the shadow map's volume whose shadow can reach no receiver: not drawn
+  int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
   int quads = 0;          ///< 2D and billboard quads
 };
 
@@ -64,6 +66,7 @@ class GlRenderer {
     uint32_t texture;  // 0: none
     bool mirrored;     // negative scale flips the winding
     float sortKey;     // per pass: distance to the eye
+    bool shadowed;     // receives shadows and a caster of this frame's map may reach it
   };
   struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
@@ -76,6 +79,7 @@ class GlRenderer {
   void collectDrawItems();
   void drawCamera(Camera& cam, int width, int height);
   void renderShadowMap(const Camera& cam);
+  static bool mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
   void setFrontFace(bool mirrored);
   void drawParticles(const Camera& cam, const Mat4& viewProj);
@@ -112,6 +116,8 @@ class GlRenderer {
   int frames_ = 0;
   std::vector<DrawItem> items_;
   std::vector<const DrawItem*> pass_;
+  std::vector<const DrawItem*> casters_;    // drawn into this frame's shadow map
+  std::vector<DrawItem*> receivers_;        // in the shadow map's volume, receiving shadows
   bool frontMirrored_ = false;
   FontCache fonts_;
   RenderStats stats_;

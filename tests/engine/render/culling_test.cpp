@@ -1,7 +1,8 @@
 // Culling: the view-volume maths, the primitives' winding (back-face culling
-// must never eat a front face) and, through a real GL context on SDL's
-// offscreen driver, that a mesh outside every view is neither drawn nor cast
-// into the shadow map while what is in view still shows. The GL cases skip
+// must never eat a front face), which shadows can reach which meshes, and,
+// through a real GL context on SDL's offscreen driver, that a mesh outside
+// every view is neither drawn nor cast into the shadow map while what is in
+// view still shows, and that only receivers a shadow can reach read the map. The GL cases skip
 // when no context can be made, unless STUNTBIKE_REQUIRE_GL is set.
 
 #include <SDL2/SDL.h>
@@ -17,6 +18,7 @@
 #include "render/gl_api.h"
 #include "render/gl_renderer.h"
 #include "render/primitives.h"
+#include "render/shadow_reach.h"
 
 namespace {
 
@@ -62,6 +64,32 @@ TEST(FrustumTest, BoundsFollowRotationScaleAndPosition) {
   EXPECT_NEAR(mirrored.extents.x, 1, 1e-5f);
   EXPECT_FLOAT_EQ(b.sqrDistanceTo({10, 2, 0}), 0) << "inside";
   EXPECT_NEAR(b.sqrDistanceTo({13.5f, 2, 0}), 9, 1e-3f) << "3 m off the +x face";
+}
+
+TEST(ShadowReachTest, OnlyBoxesAlongTheLightFromTheCasterCanBeReached) {
+  // The light travels down and away from the viewer (+z), as a level's sun does.
+  const Vector3 light = Vector3{0, -0.8f, 0.6f}.normalized();
+  const Bounds caster{{0, 1, 0}, {0.5f, 0.5f, 0.5f}};
+  struct Case {
+    const char* what;
+    Vector3 centre, extents;
+    Vector3 dir;
+    float margin;
+    bool reached;
+  };
+  const Case cases[] = {
+      {"ground under and behind it", {0, -1, 5}, {10, 0.5f, 5}, light, 0, true},
+      {"ground towards the viewer", {0, -1, -6}, {10, 0.5f, 4}, light, 0, false},
+      {"a box above it", {0, 4, 0}, {1, 1, 1}, light, 0, false},
+      {"far along the light", {0, -79, 60}, {1, 1, 1}, light, 0, true},
+      {"beside the swept volume", {3, -1, 1.5f}, {0.4f, 0.5f, 0.5f}, light, 0, false},
+      {"beside it, within the margin", {1.2f, -1, 1.5f}, {0.5f, 0.5f, 0.5f}, light, 0.3f, true},
+      {"straight down, underneath", {0, -3, 0}, {1, 0.5f, 1}, {0, -1, 0}, 0, true},
+      {"straight down, off to the side", {3, -3, 0}, {1, 0.5f, 1}, {0, -1, 0}, 0, false},
+      {"touching it", {1, 1, 0}, {0.5f, 0.5f, 0.5f}, light, 0, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shadowMayReach({c.centre, c.extents}, caster, c.dir, c.margin), c.reached) << c.what;
 }
 
 TEST(PrimitiveWindingTest, EveryFrontFaceIsCounterClockwiseFromOutsideAndBoundsFit) {
@@ -180,7 +208,9 @@ TEST_F(CullingRenderTest, MeshOutsideTheViewIsNotDrawnNorCastIntoTheShadowMap) {
   const RenderStats& s = renderer_->stats();
   EXPECT_EQ(s.meshes, 2) << "only the two boxes in view are drawn";
   EXPECT_EQ(s.culledMeshes, 2);
-  EXPECT_EQ(s.shadowCasters, 2) << "nothing far from the view is drawn into the shadow map";
+  // The two boxes in view stand side by side under a sun straight ahead: neither shadow reaches a mesh,
+  // so neither needs drawing into the map; the far two are not even looked at.
+  EXPECT_EQ(s.shadowCasters + s.idleCasters, 2) << "nothing far from the view is drawn into the shadow map";
   EXPECT_EQ(s.culledCasters, 2);
 
   auto centre = at(640, 360);
@@ -198,6 +228,33 @@ TEST_F(CullingRenderTest, MeshOutsideTheViewIsNotDrawnNorCastIntoTheShadowMap) {
   EXPECT_EQ(renderer_->stats().culledMeshes, 1);
   auto right = at(640 + 320, 360);
   EXPECT_GT(right[0] + right[1], 300) << "the white box now shows on the right";
+}
+
+TEST_F(CullingRenderTest, OnlyCastersAndReceiversAShadowCanJoinUseTheShadowMap) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setPosition({0, 0, -10});
+  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  GameObject* sun = GameObject::Create("sun");
+  sun->transform()->setEulerAngles({60, 0, 0});  // down and away from the viewer
+  sun->AddComponent<Light>();
+
+  box("ground", {0, -2, 5}, {20, 1, 10}, {0.9f, 0.9f, 0.9f, 1});
+  box("block", {0, 0, 2}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
+  // Towards the viewer from everything: no shadow can fall on it, and its own falls on nothing.
+  box("near ground", {0, -2, -6}, {20, 1, 6}, {0.9f, 0.9f, 0.9f, 1});
+  draw();
+  ASSERT_FALSE(HasFatalFailure());
+
+  const RenderStats& s = renderer_->stats();
+  EXPECT_EQ(s.meshes, 3);
+  EXPECT_EQ(s.shadowCasters, 1) << "only the block throws a shadow onto something";
+  EXPECT_EQ(s.idleCasters, 2);
+  EXPECT_EQ(s.shadowLookups, 1) << "only the ground behind the block reads the shadow map";
+
+  // The block's shadow lies on the ground about 2.6 m beyond the camera's axis; 3 m to the side it is lit.
+  auto shade = at(640, 434), lit = at(640 + 190, 434);
+  EXPECT_LT(shade[0] + shade[1] + shade[2] + 60, lit[0] + lit[1] + lit[2]) << "the shadow still shows";
 }
 
 }  // namespace
