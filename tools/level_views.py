@@ -13,13 +13,13 @@ built game (build/release/stuntbike). Not run by CI: it renders each ride in ful
 import argparse
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+sys.path.insert(0, os.path.join(ROOT, 'bench'))
+from compare_png import read_png  # noqa: E402  (one PNG reader for the tools)
 SIZES = [(1280, 720), (960, 720)]
 
 
@@ -27,48 +27,6 @@ def ride_of(n):
     if n == 1:
         return os.path.join(ROOT, 'tests', 'scenarios', 'traxlevel1_ride.rec')
     return os.path.join(ROOT, 'tests', 'scenarios', 'rides', 'TraxLevel-%d.input' % n)
-
-
-def read_png(path):
-    """RGB rows of an 8-bit RGB or RGBA PNG (what the game's screenshots are)."""
-    data = open(path, 'rb').read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError('%s: not a PNG' % path)
-    pos, idat, w = 8, b'', 0
-    while pos < len(data):
-        ln, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + ln]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-            if depth != 8 or ctype not in (2, 6):
-                raise ValueError('%s: only 8-bit RGB(A) is read' % path)
-            bpp = 3 if ctype == 2 else 4
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + ln
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return w, h, bpp, rows
 
 
 def clear_pixels(path, colour):
