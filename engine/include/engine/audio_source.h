@@ -14,6 +14,12 @@
 
 namespace engine {
 
+/// Which mix a source belongs to; each group has its own gain under the master volume.
+enum class AudioGroup : int {
+  Effects = 0,  ///< every sound that is not music (the default)
+  Music = 1,    ///< background music
+};
+
 /// Plays an audio clip; survives scene loads with its object and plays on without a restart.
 class AudioSource : public Component {
  public:
@@ -22,6 +28,8 @@ class AudioSource : public Component {
   bool loop = false;                ///< repeat the clip until Stop (read while playing)
   bool playOnAwake = true;          ///< plays each time it becomes enabled on an active object
   bool mute = false;                ///< silences this source (it keeps playing)
+  float pitch = 1;                  ///< playback rate, 1 = as recorded (a backend may clamp it to [0.25, 4])
+  AudioGroup group = AudioGroup::Effects;  ///< the mix whose gain applies to this source
 
   /// Plays the clip from the start (restarts it when already playing); no clip: nothing.
   void Play();
@@ -58,6 +66,12 @@ class AudioListener : public Component {
   static float volume();
   /// Sets the master volume (clamped to [0, 1]); 0 silences every source at once.
   static void setVolume(float volume);
+  /// Gain of one group, 0 to 1 (default 1), applied under the master volume.
+  static float groupVolume(AudioGroup group);
+  /// Sets a group's gain (clamped to [0, 1]; not finite: 0).
+  static void setGroupVolume(AudioGroup group, float volume);
+  /// What a source sounds at now: its volume times its group's gain times the master volume (0 when muted).
+  static float effectiveVolume(const AudioSource& source);
 };
 
 /// Length in seconds of a WAV or OGG Vorbis file in memory; a negative value and *error when it is not one.

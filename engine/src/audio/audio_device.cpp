@@ -82,7 +82,6 @@ Mix_Chunk* AudioDevice::chunkFor(const AudioClip& clip) {
 
 void AudioDevice::update() {
   if (!open_) return;
-  const float master = AudioListener::volume();
   std::unordered_set<int> live;
   for (AudioSource* s : AudioSource::all()) {
     const int id = s->GetInstanceID();
@@ -111,7 +110,7 @@ void AudioDevice::update() {
       channelOwner_[ch] = id;
     }
     if (v.channel >= 0 && channelOwner_[v.channel] == id) {
-      float level = s->mute ? 0.0f : Mathf::Clamp01(s->volume) * master;
+      float level = AudioListener::effectiveVolume(*s);
       Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
     }
   }

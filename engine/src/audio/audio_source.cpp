@@ -15,11 +15,19 @@ std::vector<AudioSource*>& sources() {
   return list;
 }
 float g_masterVolume = 1;
+float g_groupVolume[2] = {1, 1};
+float clampVolume(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
 double now() { return Time::unscaledTime(); }
 }  // namespace
 
 float AudioListener::volume() { return g_masterVolume; }
-void AudioListener::setVolume(float v) { g_masterVolume = std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
+void AudioListener::setVolume(float v) { g_masterVolume = clampVolume(v); }
+float AudioListener::groupVolume(AudioGroup g) { return g_groupVolume[static_cast<int>(g) & 1]; }
+void AudioListener::setGroupVolume(AudioGroup g, float v) { g_groupVolume[static_cast<int>(g) & 1] = clampVolume(v); }
+float AudioListener::effectiveVolume(const AudioSource& s) {
+  if (s.mute) return 0;
+  return clampVolume(s.volume) * groupVolume(s.group) * g_masterVolume;
+}
 
 void AudioSource::Play() { PlayDelayed(0); }
 

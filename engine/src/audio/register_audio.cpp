@@ -36,6 +36,7 @@ void registerAudioTypes(TypeRegistry& r) {
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("mute", &AudioSource::mute)
+      .field("pitch", &AudioSource::pitch)
       .method("Play", &AudioSource::Play)
       .method("Stop", &AudioSource::Stop);
   r.add<AudioListener>("AudioListener");

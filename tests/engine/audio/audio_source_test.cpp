@@ -148,6 +148,28 @@ TEST_F(AudioSourceTest, ListenerVolumeIsClampedToUnitRange) {
   }
 }
 
+TEST_F(AudioSourceTest, GroupGainsApplyUnderTheMasterVolume) {
+  auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+  music->group = AudioGroup::Music;
+  music->volume = 0.5f;
+  auto* fx = GameObject::Create("fx")->AddComponent<AudioSource>();
+  AudioListener::setVolume(1);
+  AudioListener::setGroupVolume(AudioGroup::Music, 0.5f);
+  AudioListener::setGroupVolume(AudioGroup::Effects, 2);  // clamped
+  EXPECT_FLOAT_EQ(AudioListener::effectiveVolume(*music), 0.25f);
+  EXPECT_FLOAT_EQ(AudioListener::effectiveVolume(*fx), 1.0f);
+  AudioListener::setVolume(0);  // the mute rules still silence every group
+  EXPECT_EQ(AudioListener::effectiveVolume(*music), 0.0f);
+  EXPECT_EQ(AudioListener::effectiveVolume(*fx), 0.0f);
+  AudioListener::setVolume(1);
+  fx->mute = true;
+  EXPECT_EQ(AudioListener::effectiveVolume(*fx), 0.0f);
+  AudioListener::setGroupVolume(AudioGroup::Music, NAN);
+  EXPECT_EQ(AudioListener::groupVolume(AudioGroup::Music), 0.0f);
+  AudioListener::setGroupVolume(AudioGroup::Music, 1);
+  AudioListener::setGroupVolume(AudioGroup::Effects, 1);
+}
+
 TEST(AudioDeviceFallback, NoUsableDriverFallsBackToDummyWithOneWarning) {
   Debug::SetEcho(false);
   Debug::ClearLog();
