@@ -16,6 +16,7 @@ constexpr SettingRange kRanges[] = {
   {"screen.width",                     T::Int,    16,   16384},
   {"screen.height",                    T::Int,    16,   16384},
   {"input.mouseAsTouch",               T::Bool},
+  {"audio.effectsVolume",              T::Float,  0,    1},
   {"moregames.host",                   T::String, 1,    253},
   {"moregames.feedPath",               T::String, 1,    kText},
   {"moregames.connectTimeoutSeconds",  T::Int,    1,    120},
