@@ -22,6 +22,7 @@ install_missing_packages() {
 }
 
 # BUILD_TARGETS (space-separated) limits the build to those targets; unset builds everything.
+# STUNTBIKE_JOBS sets the build's parallel jobs (default: every core).
 setup_build() {
   local dir="$1" type="$2"; shift 2
   local root; root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,5 +30,5 @@ setup_build() {
   cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   local targets=()
   for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-  cmake --build "$root/$dir" --parallel "$(nproc)" "${targets[@]}"
+  cmake --build "$root/$dir" --parallel "${STUNTBIKE_JOBS:-$(nproc)}" "${targets[@]}"
 }
