@@ -14,6 +14,7 @@
 #include "engine/application.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"
+#include "engine/display.h"
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -297,6 +298,13 @@ std::string dumpState() {
   d["timeScale"] = s.time.timeScale;
   d["frameCount"] = s.time.frameCount;
   d["volume"] = AudioListener::volume();
+  d["groupVolumes"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
+                       {"music", AudioListener::groupVolume(AudioGroup::Music)}};
+  {
+    const DisplaySettings ds = Display::current();
+    d["display"] = {{"mode", windowModeName(ds.mode)}, {"width", ds.width},    {"height", ds.height},
+                    {"vsync", ds.vsync},                {"frameCap", ds.frameCap}, {"changes", Display::history().size()}};
+  }
   json prefs = json::object();
   for (auto& [k, v] : PlayerPrefs::All())
     std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);
