@@ -54,6 +54,7 @@
 #include "game/frontend/menu_page.h"
 #include "game/frontend/promise_loading.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/options/options_page.h"
 #include "game/promo/load_more_games.h"
 #include "game/promo/m_games_strip.h"
 #include "game/promo/moregames_btn.h"
@@ -240,6 +241,9 @@ void registerGameTypes(TypeRegistry& r) {
   registerResultsScreen(r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
   registerResultsScreen(r.add<gamewinfinal>("gamewinfinal").field("gamewin", &gamewinfinal::gamewin));
   // ---- frontend (game/frontend) ----
+  r.add<OptionsPage>("OptionsPage")
+      .field("revertSeconds", &OptionsPage::revertSeconds)
+      .field("captureSeconds", &OptionsPage::captureSeconds);
   r.add<MenuPage>("MenuPage")
       .field("menu", &MenuPage::menu)
       .field("lvlselection", &MenuPage::lvlselection)

@@ -91,8 +91,7 @@ class Input {
   /// Applied as devices report keys, before anything records or reads them, so recordings and scripts
   /// keep the game's own names. Keys not in the map stand for themselves; an empty list swallows a key.
   static void SetKeyMap(std::unordered_map<std::string, std::vector<std::string>> map);
-  /// Device keys and buttons (before the key map) that went down for this frame, in order.
-  static const std::vector<std::string>& deviceKeysDown();
+
 };
 
 }  // namespace engine

@@ -47,6 +47,5 @@ void Input::SetPageHook(std::function<void()> hook) { sys().setPageHook(std::mov
 void Input::SetKeyMap(std::unordered_map<std::string, std::vector<std::string>> map) {
   sys().setKeyMap(std::move(map));
 }
-const std::vector<std::string>& Input::deviceKeysDown() { return sys().deviceKeysDown(); }
 
 }  // namespace engine

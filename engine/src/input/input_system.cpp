@@ -139,7 +139,6 @@ void InputSystem::deviceKeyDown(std::string_view name) {
   auto canonical = canonicalKeyName(name);
   if (!canonical) return warnOnce(warnedKeys_, "key name", name);
   const std::string key(*canonical);
-  deviceDownPending_.push_back(key);
   if (deviceHeld_.count(key)) return;  // auto-repeat, or a press we never saw released
   auto it = keyMap_.find(key);
   std::vector<std::string> names = it == keyMap_.end() ? std::vector<std::string>{key} : it->second;
@@ -362,8 +361,6 @@ void InputSystem::update() {
     }
   }
   rebuildReported();
-  deviceDownThisFrame_ = std::move(deviceDownPending_);
-  deviceDownPending_.clear();
   captured_ = false;
   if (captureHook_) captureHook_();
   if (!captured_ && pageHook_) pageHook_();

@@ -113,8 +113,6 @@ class InputSystem {
   void deviceKeyUp(std::string_view name);
   /// Replaces the key map: device key name → the game's key names it stands for (canonical spellings).
   void setKeyMap(std::unordered_map<std::string, std::vector<std::string>> map);
-  /// Device keys (canonical names, in order) that went down since the previous update, as of this frame.
-  const std::vector<std::string>& deviceKeysDown() const { return deviceDownThisFrame_; }
 
   /// Queues any raw event; bad ones (unknown key or axis, bad button, non-finite number) are logged and
   /// dropped.
@@ -216,7 +214,6 @@ class InputSystem {
   std::unordered_map<std::string, std::vector<std::string>> keyMap_;  // device key → game key names
   std::unordered_map<std::string, std::vector<std::string>> deviceHeld_;  // names each held device key gave
   std::unordered_map<std::string, int> emittedHeld_;  // game key name → device keys holding it
-  std::vector<std::string> deviceDownPending_, deviceDownThisFrame_;
 
   std::unordered_set<std::string> warnedKeys_, warnedAxes_;
   bool warnedNonFinite_ = false;
