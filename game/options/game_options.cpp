@@ -130,8 +130,11 @@ int defaultEffectsVolume() {
 }
 
 void ensureLoaded() {
+  if (state().loadedFor != Engine::generation()) load();
+}
+
+void load() {
   State& s = state();
-  if (s.loadedFor == Engine::generation()) return;
   s.loadedFor = Engine::generation();
   s.v = Values{};
   s.v.musicVolume = readInt(kMusic, 0, 100, 100);

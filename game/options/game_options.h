@@ -33,6 +33,8 @@ struct Values {
 /// groups, the stored display to the window, the keys to the input. Called by the scenes' first
 /// components, so any first scene gets them.
 void ensureLoaded();
+/// Reads every option from the store and applies it now (ensureLoaded's work, whenever it is asked).
+void load();
 /// The values in force.
 const Values& values();
 

@@ -322,6 +322,12 @@ std::string dumpState() {
       o["alpha"] = img->color.a;
       o["texture"] = img->texture ? img->texture->name : "";
     }
+    if (auto* src = go->GetComponent<AudioSource>()) {
+      o["audio"] = {{"group", src->group == AudioGroup::Music ? "music" : "effects"},
+                    {"clip", src->clip ? src->clip->name : ""},
+                    {"playing", src->isPlaying()},
+                    {"effectiveVolume", AudioListener::effectiveVolume(*src)}};
+    }
     if (auto* t = go->GetComponent<ScreenText>()) o["text"] = t->text;
     else if (auto* tm = go->GetComponent<TextMesh>()) o["text"] = tm->text;
     objects.push_back(std::move(o));
