@@ -141,8 +141,12 @@ TEST_F(OptionsPageRun, VolumesTouchButtonsAndAReboundKeyHoldAfterARestartAndRide
 }
 
 TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
-  std::string s = "at 1.5 tap \"settingbtn\"\nat 4.5 tap \"Optionsoptionsbtn\"\n";
-  double t = 5.0;
+  // Keys alone: the main page's focus to SETTINGS, then on the overlay to OPTIONS.
+  double t = 1.5;
+  std::string s = presses({"Down", "Return"}, t);
+  t = 4.5;
+  s += presses({"Down", "Left", "Left", "Return"}, t);
+  t += 0.3;
   s += presses({"Down", "Down", "Down", "Left"}, t);  // resolution: the next smaller mode, 1024 x 768
   s += presses({"Right", "Return"}, t);               // the question: KEEP
   s += presses({"Up", "Right"}, t);                   // window mode: fullscreen, and no answer
@@ -156,6 +160,7 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   EXPECT_TRUE(logged(a, "options: no answer, the display goes back"));
   EXPECT_EQ(a["prefs"]["options.windowMode"], "windowed");
   EXPECT_EQ(a["prefs"]["options.resolution"], "1024x768");
+  EXPECT_TRUE(logged(a, "Optionsbtn")) << "OPTIONS was reached and pressed by keys";
 
   const json b = run("--scene MenuNew --seconds 1", "", "prefs");
   ASSERT_TRUE(b.is_object());
