@@ -64,7 +64,11 @@ std::vector<std::string> makeBindable() {
   for (char c = 'A'; c <= 'Z'; ++c) v.emplace_back(1, c);
   for (char c = '0'; c <= '9'; ++c) v.emplace_back(1, c);
   // F11 and F12 belong to the window (fullscreen, screenshots).
-  for (int i = 1; i <= 10; ++i) v.push_back("F" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) {
+    std::string f = "F";
+    f += std::to_string(i);
+    v.push_back(std::move(f));
+  }
   for (const char* k : {"Space", "Return", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp",
                         "PageDown", "Up", "Down", "Left", "Right", "LeftShift", "RightShift", "LeftControl",
                         "RightControl", "LeftAlt", "RightAlt", "Escape"})

@@ -10,6 +10,7 @@
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "game/options/game_options.h"
 
@@ -148,6 +149,8 @@ void OptionsPage::openPage() {
   row_ = col_ = 0;
   dragRow_ = -1;
   message_.clear();
+  openedWidth_ = Screen::width();
+  openedHeight_ = Screen::height();
   Debug::Log("options: open");
   Ref<OptionsPage> self = this;
   Input::SetPageHook([self] {
@@ -162,6 +165,11 @@ void OptionsPage::closePage() {
   open_ = false;
   Input::SetPageHook({});
   Debug::Log("options: close");
+  // The menu's pictures were sized for the screen it started on: after a new size it starts again.
+  if (Screen::width() != openedWidth_ || Screen::height() != openedHeight_) {
+    Debug::Log("options: the screen changed size, the menu starts again");
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -326,26 +334,22 @@ void OptionsPage::change(int row, int dir) {
       }
       const auto modes = Display::modes();
       if (modes.empty()) return;
-      auto it = std::find(modes.begin(), modes.end(), DisplayMode{d.width, d.height});
-      int i = 0;
-      if (it != modes.end()) {
-        // Modes run largest first: "more" is the next larger one.
-        i = static_cast<int>(it - modes.begin()) - dir;
-      } else {
-        // A window size of its own: step to the nearest listed mode in the asked direction.
-        i = dir > 0 ? 0 : static_cast<int>(modes.size()) - 1;
-        for (int k = 0; k < static_cast<int>(modes.size()); ++k) {
-          const long area = static_cast<long>(modes[k].width) * modes[k].height;
-          const long here = static_cast<long>(d.width) * d.height;
-          if (dir > 0 && area > here) i = k;
-          if (dir < 0 && area < here) {
-            i = k;
-            break;
-          }
+      // Modes run largest first. "More" is the smallest mode larger than the screen now, "less" the largest
+      // smaller one; a window size of its own steps to the nearest listed mode the same way.
+      const long here = static_cast<long>(d.width) * d.height;
+      int i = -1;
+      for (int k = 0; k < static_cast<int>(modes.size()); ++k) {
+        const long area = static_cast<long>(modes[k].width) * modes[k].height;
+        if (dir > 0 && area > here) i = k;
+        if (dir < 0 && area < here) {
+          i = k;
+          break;
         }
       }
-      i = std::clamp(i, 0, static_cast<int>(modes.size()) - 1);
-      if (modes[i] == DisplayMode{d.width, d.height}) return;
+      if (i < 0) {
+        message_ = dir > 0 ? "NO LARGER RESOLUTION" : "NO SMALLER RESOLUTION";
+        return;
+      }
       d.width = modes[i].width;
       d.height = modes[i].height;
       return changeDisplay(d);
@@ -500,7 +504,7 @@ void OptionsPage::handleCapture(const Frame& f) {
     message_ = std::string(keyBindings::actionLabel(c.action)) + ": " + keyText(*key);
     if (!others.empty()) {
       message_ += "  -  ALSO BOUND TO";
-      for (Action o : others) message_ += " " + std::string(keyBindings::actionLabel(o));
+      for (Action o : others) message_.append(" ").append(keyBindings::actionLabel(o));
     }
     Debug::Log("options: " + std::string(keyBindings::actionId(c.action)) + " slot " + std::to_string(c.slot + 1) +
                " = " + *key);
@@ -614,7 +618,7 @@ void OptionsPage::drawKeys(const Layout& l) {
     std::string text = "ENTER CHANGES THE KEY, DELETE REMOVES IT";
     if (!others.empty()) {
       text = keyText(key) + " IS ALSO BOUND TO";
-      for (Action o : others) text += " " + std::string(keyBindings::actionLabel(o));
+      for (Action o : others) text.append(" ").append(keyBindings::actionLabel(o));
     }
     GUI::Label(l.message, text, textStyle(20 * u, TextAnchor::MiddleCenter, others.empty() ? Color::white() : kRed));
   }

@@ -89,4 +89,5 @@ class OptionsPage : public engine::Behaviour {
   bool revertFocusKeep_ = false;
   std::optional<Capture> capture_;
   std::string message_;
+  int openedWidth_ = 0, openedHeight_ = 0;  // the screen when the page opened
 };

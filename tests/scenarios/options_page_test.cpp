@@ -150,7 +150,9 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   s += presses({"Down", "Down", "Down", "Left"}, t);  // resolution: the next smaller mode, 1024 x 768
   s += presses({"Right", "Return"}, t);               // the question: KEEP
   s += presses({"Up", "Right"}, t);                   // window mode: fullscreen, and no answer
-  const json a = run("--scene MenuNew --seconds 18", s, "prefs");
+  t += 11;
+  s += presses({"Escape"}, t);                        // closes the page on the new screen size
+  const json a = run("--scene MenuNew --seconds 19", s, "prefs");
   ASSERT_TRUE(a.is_object());
   EXPECT_EQ(a["display"]["mode"], "windowed") << "nobody answered: the window is back";
   EXPECT_EQ(a["display"]["width"], 1024);
@@ -161,6 +163,11 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   EXPECT_EQ(a["prefs"]["options.windowMode"], "windowed");
   EXPECT_EQ(a["prefs"]["options.resolution"], "1024x768");
   EXPECT_TRUE(logged(a, "Optionsbtn")) << "OPTIONS was reached and pressed by keys";
+  EXPECT_TRUE(logged(a, "options: the screen changed size, the menu starts again"));
+  const json* mute = object(a, "MenuPage/Mutetex");
+  ASSERT_NE(mute, nullptr);
+  EXPECT_NEAR((*mute)["screenRect"][2].get<double>(), 80.0 * 1024 / 1280, 0.5)
+      << "the menu was sized again for the smaller screen";
 
   const json b = run("--scene MenuNew --seconds 1", "", "prefs");
   ASSERT_TRUE(b.is_object());
