@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/prefs_store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,6 +176,32 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   EXPECT_EQ(b["display"]["mode"], "windowed");
   EXPECT_EQ(b["display"]["width"], 1024);
   EXPECT_EQ(b["display"]["changes"], 1) << "the next start sets the kept display once";
+}
+
+TEST_F(OptionsPageRun, StoredOptionsThatCannotBeUsedFallBackWithOneLogLineEach) {
+  {
+    auto store = engine::PrefsStore::open(dir / "prefs");
+    ASSERT_FALSE(store->isInMemory());
+    store->setInt("options.musicVolume", 250);             // out of range
+    store->setString("options.effectsVolume", "quiet");    // not a number
+    store->setString("options.touchButtons", "sometimes");  // unknown
+    store->setString("options.keys.throttle", "Up");        // not three keys
+  }
+  const json d = run("--scene TraxLevel-2 --seconds 1", "", "prefs");
+  ASSERT_TRUE(d.is_object());
+  for (const char* key : {"options.musicVolume", "options.effectsVolume", "options.touchButtons",
+                          "options.keys.throttle"}) {
+    int lines = 0;
+    for (const auto& l : d["log"])
+      if (l["text"].get<std::string>().rfind(std::string("options: stored \"") + key + "\"", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 1) << key;
+  }
+  EXPECT_FLOAT_EQ(d["groupVolumes"]["music"].get<float>(), 1.0f);
+  EXPECT_FLOAT_EQ(d["groupVolumes"]["effects"].get<float>(), 0.8f);
+  const json* button = object(d, "Acceleration");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ((*button)["alpha"], 0.5) << "touch buttons: always";
+  EXPECT_EQ(d["prefs"]["options.musicVolume"], 250) << "the stored value is left as it was";
 }
 
 }  // namespace
