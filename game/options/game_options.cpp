@@ -147,7 +147,9 @@ void load() {
   }
   applyVolumes();
   s.v.display = loadDisplay();
-  if (s.v.display && !(*s.v.display == Display::current()))
+  if (s.v.display && Display::chosenOnCommandLine()) {
+    Debug::Log("options: the command line chose the window; the stored display waits for the next start");
+  } else if (s.v.display && !(*s.v.display == Display::current()))
     if (auto r = Display::apply(*s.v.display); !r) {
       Debug::LogWarning("options: the stored display cannot be set (" + r.error() + "); keeping the current one");
       s.v.display = Display::current();

@@ -25,7 +25,8 @@ struct Values {
   int musicVolume = 100;   ///< percent, 0 to 100
   int effectsVolume = 80;  ///< percent, 0 to 100 (default: the setting "audio.effectsVolume")
   TouchButtons touchButtons = TouchButtons::Always;
-  /// The stored display, when one is stored; a run without one keeps the display it started with.
+  /// The stored display, when one is stored; a run without one, or whose command line chose the window,
+  /// keeps the display it started with.
   std::optional<engine::DisplaySettings> display;
 };
 

@@ -68,6 +68,10 @@ DisplaySettings current();
 Result<void> apply(const DisplaySettings& settings);
 /// Every successful apply of this run, in order (tests and the headless dump).
 const std::vector<DisplaySettings>& history();
+/// True when this run's command line chose the window (--width, --height, --fullscreen): stored choices wait.
+bool chosenOnCommandLine();
+/// Marks the display as chosen on the command line (the runner does, before the first scene).
+void setChosenOnCommandLine(bool chosen);
 /// Plugs in a backend (the window does at open; null: the headless stand-in). `started` is the state the
 /// display is in now.
 void setBackend(std::shared_ptr<DisplayBackend> backend, DisplaySettings started);

@@ -79,6 +79,9 @@ Result<void> apply(const DisplaySettings& s) {
   return {};
 }
 
+bool chosenOnCommandLine() { return engineState().displayFromCommandLine; }
+void setChosenOnCommandLine(bool chosen) { engineState().displayFromCommandLine = chosen; }
+
 void setBackend(std::shared_ptr<DisplayBackend> b, DisplaySettings started) {
   Engine::State& st = engineState();
   st.displayBackend = std::move(b);

@@ -70,6 +70,7 @@ struct Engine::State {
   std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
   DisplaySettings display;                         // the settings last applied
   std::vector<DisplaySettings> displayHistory;     // every successful apply
+  bool displayFromCommandLine = false;             // --width, --height or --fullscreen given
   bool quitRequested = false;
   bool quitDelivered = false;
   bool headless = true;

@@ -169,6 +169,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   eo.persistentPrefs = true;
   eo.registerTypes = std::move(registerGameTypes);
   Engine engine(eo);
+  Display::setChosenOnCommandLine(o.width.has_value() || o.height.has_value() || o.fullscreen);
 
   if (!o.headless) {
     WindowOptions wo;

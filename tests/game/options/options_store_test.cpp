@@ -64,6 +64,17 @@ TEST_F(OptionsStore, AStartAppliesWhatIsStored) {
   EXPECT_EQ(keyBindings::binding(Action::Brake), (keyBindings::Binding{"K", "", "GamepadX"}));
 }
 
+TEST_F(OptionsStore, AWindowChosenOnTheCommandLineWinsOverTheStoredDisplay) {
+  PlayerPrefs::SetString("options.windowMode", "borderless");
+  Display::setChosenOnCommandLine(true);
+  const DisplaySettings before = Display::current();
+  options::load();
+  EXPECT_EQ(Display::current(), before);
+  EXPECT_TRUE(Display::history().empty());
+  EXPECT_TRUE(Debug::Contains("the stored display waits for the next start"));
+  EXPECT_EQ(PlayerPrefs::GetString("options.windowMode"), "borderless");
+}
+
 TEST_F(OptionsStore, NothingStoredChangesNothing) {
   const DisplaySettings before = Display::current();
   options::load();
