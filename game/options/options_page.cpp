@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "game/audio/bike_sel_sound.h"
 #include "game/options/game_options.h"
 
 using namespace engine;
@@ -256,6 +257,7 @@ void OptionsPage::handleGeneral(const Frame& f, const Layout& l) {
         row_ = r;
         dragRow_ = r;
         setVolumeFromPointer(r, f.pointer.x, l);
+        if (r == kRowEffects) sampleEffects();
       } else if (l.less[r].Contains(f.pointer)) {
         row_ = r;
         change(r, -1);
@@ -297,6 +299,11 @@ void OptionsPage::handleGeneral(const Frame& f, const Layout& l) {
   if (f.back) closePage();
 }
 
+// A click at the new effects volume, so the player hears what it sets.
+void OptionsPage::sampleEffects() {
+  if (bikeSelSound* s = bikeSelSound::mee.get()) s->playLevelSound();
+}
+
 void OptionsPage::setVolumeFromPointer(int row, float x, const Layout& l) {
   const Rect t = l.track[row];
   const int percent = std::clamp(static_cast<int>(std::lround((x - t.x) / t.width * 100)), 0, 100);
@@ -315,6 +322,7 @@ void OptionsPage::change(int row, int dir) {
       return;
     case kRowEffects:
       options::setEffectsVolume(v.effectsVolume + dir * kVolumeStep);
+      sampleEffects();
       return;
     case kRowMode: {
       const int m = (static_cast<int>(d.mode) + 3 + dir) % 3;

@@ -69,6 +69,7 @@ class OptionsPage : public engine::Behaviour {
   void handleCapture(const Frame& f);
   void change(int row, int dir);
   void setVolumeFromPointer(int row, float x, const Layout& l);
+  void sampleEffects();
   void changeDisplay(engine::DisplaySettings next);
   void keep();
   void revert();

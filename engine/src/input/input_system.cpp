@@ -363,7 +363,11 @@ void InputSystem::update() {
   rebuildReported();
   captured_ = false;
   if (captureHook_) captureHook_();
-  if (!captured_ && pageHook_) pageHook_();
+  if (!captured_ && pageHook_) {
+    // The page may remove its own hook while it runs (closing itself): run a copy.
+    const std::function<void()> page = pageHook_;
+    page();
+  }
 }
 
 void InputSystem::rebuildReported() {
