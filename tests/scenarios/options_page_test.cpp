@@ -151,7 +151,8 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   t += 0.3;
   s += presses({"Down", "Down", "Down", "Left"}, t);  // resolution: the next smaller mode, 1024 x 768
   s += presses({"Right", "Return"}, t);               // the question: KEEP
-  s += presses({"Up", "Right"}, t);                   // window mode: fullscreen, and no answer
+  s += presses({"Down", "Right", "Down", "Right"}, t);  // vertical sync off, frame cap 30: no question
+  s += presses({"Up", "Up", "Up", "Right"}, t);         // window mode: fullscreen, and no answer
   t += 11;
   s += presses({"Escape"}, t);                        // closes the page on the new screen size
   const json a = run("--scene MenuNew --seconds 19", s, "prefs");
@@ -159,11 +160,15 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   EXPECT_EQ(a["display"]["mode"], "windowed") << "nobody answered: the window is back";
   EXPECT_EQ(a["display"]["width"], 1024);
   EXPECT_EQ(a["display"]["height"], 768);
-  EXPECT_EQ(a["display"]["changes"], 3) << "the size, fullscreen, and the way back";
+  EXPECT_EQ(a["display"]["vsync"], false);
+  EXPECT_EQ(a["display"]["frameCap"], 30);
+  EXPECT_EQ(a["display"]["changes"], 5) << "the size, vsync, the cap, fullscreen, and the way back";
   EXPECT_TRUE(logged(a, "options: display kept"));
   EXPECT_TRUE(logged(a, "options: no answer, the display goes back"));
   EXPECT_EQ(a["prefs"]["options.windowMode"], "windowed");
   EXPECT_EQ(a["prefs"]["options.resolution"], "1024x768");
+  EXPECT_EQ(a["prefs"]["options.vsync"], 0);
+  EXPECT_EQ(a["prefs"]["options.frameCap"], 30);
   EXPECT_TRUE(logged(a, "Optionsbtn")) << "OPTIONS was reached and pressed by keys";
   EXPECT_TRUE(logged(a, "options: the screen changed size, the menu starts again"));
   const json* mute = object(a, "MenuPage/Mutetex");
@@ -175,6 +180,8 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   ASSERT_TRUE(b.is_object());
   EXPECT_EQ(b["display"]["mode"], "windowed");
   EXPECT_EQ(b["display"]["width"], 1024);
+  EXPECT_EQ(b["display"]["vsync"], false);
+  EXPECT_EQ(b["display"]["frameCap"], 30);
   EXPECT_EQ(b["display"]["changes"], 1) << "the next start sets the kept display once";
 }
 
