@@ -222,9 +222,10 @@ def start_scene():
         camera([0.30, 0.62, 0.90, 1]),
         {"name": "Start", "components": [
             {"type": "start", "style.background": "legacy/start_button", "style.font": "score",
-             "style.fontSize": 40}],
+             "style.fontSize": 32}],
          "children": [
-             img("StartBg", 0, 0, 0, "legacy/menu_bg", [0, 0, W, H]),
+             # no component sizes it: grown by the whole screen from its centre, it fills any shape
+             img("StartBg", 0.5, 0.5, 0, "legacy/menu_bg", [0, 0, 0, 0], scale=1),
              # right of the button, which the start screen draws at (W/4, H/4) from the top left
              img("StartTitle", 0.45, 0.5, 3, "legacy/title", [0, 0, 426, 256]),
          ]},
