@@ -24,8 +24,8 @@ constexpr const char* kWho = "gameWin";
 
 void gameWin::Awake() {
   const int W = Screen::width(), H = Screen::height();
-  const float fw = static_cast<float>(W), fh = static_cast<float>(H);
-  star1 = Rect{fw / 2 - fw / 8, fh / 3.5f, fw / 3.5f, fh / 8};
+  star1 = Rect{static_cast<float>(W / 2 - W / 8), static_cast<float>(H) / 3.5f, static_cast<float>(W) / 3.5f,
+               static_cast<float>(H / 8)};
 }
 
 void gameWin::Start() {
