@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -273,6 +277,49 @@ TEST_F(RideSoundsTest, ResultsScreenPlaysTheFanfareThenOneDingPerStar) {
       if (s["object"] == "resultSounds" && s["playing"].get<bool>()) ++sounding;
     EXPECT_GE(sounding, 1) << "the fanfare and the dings overlap";
   }
+}
+
+// The game as shipped: the effects gain comes from the settings, and no effect is louder than the music.
+TEST(RideSoundsMix, TheEffectsGainSettingScalesEveryEffectUnderTheMusic) {
+  const std::string dir = testing::TempDir() + "ride_sounds_mix";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream in(dir + "/throttle.input");
+    in << "at 0.5 key Up down\n";
+  }
+  auto run = [&](const std::string& extra) {
+    std::filesystem::remove_all(dir + "/prefs");
+    const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene TraxLevel-2 --seconds 2 --input " +
+                            dir + "/throttle.input --dump " + dir + "/dump.json --data-dir " + dir + "/prefs " +
+                            extra + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream f(dir + "/dump.json");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+  };
+  auto gainOf = [](const json& d, const std::string& clip) {
+    for (const json& s : d["sounds"])
+      if (s["clip"] == clip) return s["gain"].get<double>();
+    return -1.0;
+  };
+  json shipped = run("");
+  ASSERT_FALSE(shipped.is_discarded());
+  EXPECT_NEAR(shipped["groupVolume"]["effects"].get<double>(), 0.8, 1e-6);
+  EXPECT_EQ(shipped["groupVolume"]["music"], 1.0);
+  const double music = gainOf(shipped, "music/level");
+  EXPECT_EQ(music, 1.0);
+  const double engineGain = gainOf(shipped, "sfx/engine");
+  EXPECT_GT(engineGain, 0.0);
+  for (const json& s : shipped["sounds"])
+    if (s["group"] == "effects") EXPECT_LT(s["gain"].get<double>(), music) << s["object"] << " " << s["clip"];
+
+  json quiet = run("--setting audio.effectsVolume=0.2");
+  ASSERT_FALSE(quiet.is_discarded());
+  EXPECT_NEAR(quiet["groupVolume"]["effects"].get<double>(), 0.2, 1e-6);
+  EXPECT_NEAR(gainOf(quiet, "sfx/engine"), engineGain / 4, 1e-4) << "the same ride, a quarter of the effects gain";
+  EXPECT_EQ(gainOf(quiet, "music/level"), 1.0) << "the music keeps its own gain";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

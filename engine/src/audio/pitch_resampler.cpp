@@ -7,11 +7,11 @@ namespace engine {
 
 void renderPitched(PitchVoice& v, float target, int16_t* out, size_t outFrames) {
   const int ch = v.channels > 0 ? v.channels : 1;
-  if (!std::isfinite(target)) target = 1;
-  target = std::clamp(target, 0.25f, 4.0f);
+  auto clampRate = [](float r) { return std::isfinite(r) ? std::clamp(r, 0.25f, 4.0f) : 1.0f; };
+  target = clampRate(target);
   if (!v.samples || v.frames == 0) v.ended = true;
   const double n = static_cast<double>(v.frames);
-  const float from = v.rate;
+  const float from = clampRate(v.rate);
   for (size_t i = 0; i < outFrames; ++i) {
     int16_t* o = out + i * static_cast<size_t>(ch);
     if (v.ended) {
