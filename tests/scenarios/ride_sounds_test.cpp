@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio_source.h"
+#include "engine/collider.h"
 #include "engine/rigidbody.h"
 #include "engine/runner.h"
 #include "game/audio/mute.h"
@@ -176,6 +177,22 @@ TEST_F(RideSoundsTest, ACrashPlaysItsSoundOnceAndStopsTheEngine) {
   EXPECT_TRUE(TryAgainPop::showingTryAgain);
 }
 
+TEST_F(RideSoundsTest, AWheelOnTheFinishLineStopsTheEngineAtOnce) {
+  ride();
+  state().input.keyDown("Up");
+  advance(0.5);
+  ASSERT_TRUE(source("sfx/engine")["playing"]);
+  // The finish line sees the front wheel, as its trigger would; the rider is still far from it.
+  GameObject::Find("finishLine")->GetComponent<destinationCheck>()->OnTriggerEnter(
+      GameObject::Find("front wheel")->GetComponent<Collider>());
+  frames(1);
+  EXPECT_FALSE(BodyTriggerCs::finish);
+  EXPECT_FALSE(source("sfx/engine")["playing"]);
+  advance(0.5);
+  EXPECT_FALSE(source("sfx/engine")["playing"]) << "and it stays silent until the results load";
+  EXPECT_EQ(plays("sfx/engine").size(), 1u);
+}
+
 TEST_F(RideSoundsTest, SavePointAndFlipNoticesChimeOnceEach) {
   ride();
   Rigidbody* body = GameObject::Find("body")->GetComponent<Rigidbody>();
@@ -277,6 +294,43 @@ TEST_F(RideSoundsTest, ResultsScreenPlaysTheFanfareThenOneDingPerStar) {
       if (s["object"] == "resultSounds" && s["playing"].get<bool>()) ++sounding;
     EXPECT_GE(sounding, 1) << "the fanfare and the dings overlap";
   }
+}
+
+json runGame(const std::string& args, const std::string& name) {
+  const std::string dir = testing::TempDir() + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless " + args + " --dump " + dir +
+                          "/dump.json --data-dir " + dir + "/prefs 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream f(dir + "/dump.json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::filesystem::remove_all(dir);
+  return json::parse(ss.str(), nullptr, false);
+}
+
+// The recorded ride of TraxLevel-1, stopped just before the results load: both save points
+// chimed once, the engine ran from the start and fell silent at the finish line.
+TEST(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtTheFinish) {
+  json d = runGame("--scene TraxLevel-1 --input " + std::string(STUNTBIKE_TEST_DIR) +
+                       "/scenarios/traxlevel1_ride.rec --seconds 16.3",
+                   "ride_sounds_replay");
+  ASSERT_FALSE(d.is_discarded());
+  ASSERT_EQ(d["scene"], "TraxLevel-1");
+  int checkpoints = 0, engines = 0, crashes = 0, landings = 0;
+  for (const json& p : d["soundPlays"]) {
+    checkpoints += p["clip"] == "sfx/checkpoint";
+    engines += p["clip"] == "sfx/engine";
+    crashes += p["clip"] == "sfx/crash";
+    landings += p["clip"] == "sfx/land";
+  }
+  EXPECT_EQ(checkpoints, 2);
+  EXPECT_EQ(engines, 1);
+  EXPECT_EQ(crashes, 0);
+  EXPECT_GE(landings, 3) << "the kicker, the gap and the big jump";
+  for (const json& s : d["sounds"])
+    if (s["clip"] == "sfx/engine") EXPECT_FALSE(s["playing"]) << "the finish line stops the engine";
 }
 
 // The game as shipped: the effects gain comes from the settings, and no effect is louder than the music.
