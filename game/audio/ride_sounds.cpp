@@ -57,15 +57,16 @@ void RideSounds::stopEngine() {
 }
 
 void RideSounds::Update() {
-  // The controller clears the crash flag when its ride starts; until then the flag may still
-  // be the last ride's.
-  if (!Motorcycle_Controller::crash) armed_ = true;
-  if (armed_ && Motorcycle_Controller::crash && !crashHeard_) {
+  // The controller and the body trigger clear their flags when their ride starts; until each
+  // has been seen clear it may still be the last ride's.
+  if (!Motorcycle_Controller::crash) crashArmed_ = true;
+  if (!BodyTriggerCs::finish) finishArmed_ = true;
+  if (crashArmed_ && Motorcycle_Controller::crash && !crashHeard_) {
     crashHeard_ = true;
     stopEngine();
     oneShots_.play(crashClip, 1.0f);
   }
-  if (BodyTriggerCs::finish || finished_) stopEngine();
+  if ((finishArmed_ && BodyTriggerCs::finish) || finished_) stopEngine();
   AudioSource* e = engine_.get();
   Motorcycle_Controller* m = bike();
   if (engineStopped_ || !e || !m) return;

@@ -76,7 +76,8 @@ class RideSounds : public engine::Behaviour {
   float enginePitch_ = 0;
   float engineVolume_ = 0;
   bool engineStopped_ = false;
-  bool armed_ = false;       // the controller has reset this ride's crash flag
+  bool crashArmed_ = false;   // the crash flag has been seen clear in this ride
+  bool finishArmed_ = false;  // so has the body trigger's finish flag
   bool crashHeard_ = false;
   bool finished_ = false;
   float landingAt_ = -1;     // physics clock at the current landing's first impact

@@ -175,6 +175,17 @@ TEST_F(RideSoundsTest, ACrashPlaysItsSoundOnceAndStopsTheEngine) {
   EXPECT_EQ(plays("sfx/crash").size(), 1u);
   EXPECT_EQ(plays("sfx/engine").size(), 1u) << "and does not start again";
   EXPECT_TRUE(TryAgainPop::showingTryAgain);
+
+  // A retry loads the level with the last ride's flags still up until the new ride's components
+  // start: its engine runs all the same, and nothing of the old crash or finish is heard.
+  BodyTriggerCs::finish = true;
+  state().input.keyUp("Up");
+  state().input.keyUp("Left");
+  loadLevel("TraxLevel-2");
+  advance(0.5);
+  EXPECT_TRUE(source("sfx/engine")["playing"]);
+  EXPECT_EQ(plays("sfx/engine").size(), 2u);
+  EXPECT_EQ(plays("sfx/crash").size(), 1u);
 }
 
 TEST_F(RideSoundsTest, AWheelOnTheFinishLineStopsTheEngineAtOnce) {
