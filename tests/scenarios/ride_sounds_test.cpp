@@ -188,6 +188,32 @@ TEST_F(RideSoundsTest, ACrashPlaysItsSoundOnceAndStopsTheEngine) {
   EXPECT_EQ(plays("sfx/crash").size(), 1u);
 }
 
+TEST_F(RideSoundsTest, TheSoundsNeverFeedBackIntoTheRide) {
+  // The same ride over jumps and landings, once with the ride's sounds and once without them.
+  auto rideOnce = [&](bool withSounds) {
+    TearDown();  // a fresh engine each time: game time and the physics world start over
+    SetUp();
+    auto r = SceneManager::LoadSceneImmediately("TraxLevel-2");
+    EXPECT_TRUE(r.ok());
+    if (!withSounds) GameObject::Find("rideSounds")->SetActive(false);  // never starts
+    frames(2);
+    state().input.keyDown("Up");
+    advance(4);
+    state().input.keyUp("Up");
+    advance(1);
+    std::vector<float> pose;
+    for (Rigidbody* rb : GameObject::Find("Playerbike1")->GetComponentsInChildren<Rigidbody>())
+      for (float v : {rb->position().x, rb->position().y, rb->rotation().z, rb->velocity().x}) pose.push_back(v);
+    return pose;
+  };
+  const std::vector<float> with = rideOnce(true);
+  EXPECT_FALSE(plays("sfx/land").empty()) << "the ride should land somewhere";
+  const std::vector<float> again = rideOnce(true);
+  ASSERT_EQ(again, with) << "the ride repeats itself";
+  EXPECT_EQ(rideOnce(false), with);
+  EXPECT_EQ(GameObject::Find("rideSounds"), nullptr);
+}
+
 TEST_F(RideSoundsTest, AWheelOnTheFinishLineStopsTheEngineAtOnce) {
   ride();
   state().input.keyDown("Up");
