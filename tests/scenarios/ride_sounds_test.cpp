@@ -367,7 +367,9 @@ TEST(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtT
   EXPECT_EQ(crashes, 0);
   EXPECT_GE(landings, 3) << "the kicker, the gap and the big jump";
   for (const json& s : d["sounds"])
-    if (s["clip"] == "sfx/engine") EXPECT_FALSE(s["playing"]) << "the finish line stops the engine";
+    if (s["clip"] == "sfx/engine") {
+      EXPECT_FALSE(s["playing"]) << "the finish line stops the engine";
+    }
 }
 
 // The game as shipped: the effects gain comes from the settings, and no effect is louder than the music.
@@ -403,7 +405,9 @@ TEST(RideSoundsMix, TheEffectsGainSettingScalesEveryEffectUnderTheMusic) {
   const double engineGain = gainOf(shipped, "sfx/engine");
   EXPECT_GT(engineGain, 0.0);
   for (const json& s : shipped["sounds"])
-    if (s["group"] == "effects") EXPECT_LT(s["gain"].get<double>(), music) << s["object"] << " " << s["clip"];
+    if (s["group"] == "effects") {
+      EXPECT_LT(s["gain"].get<double>(), music) << s["object"] << " " << s["clip"];
+    }
 
   json quiet = run("--setting audio.effectsVolume=0.2");
   ASSERT_FALSE(quiet.is_discarded());
