@@ -53,7 +53,10 @@
 #include "game/audio/bike_sel_sound.h"
 #include "game/audio/just_sound.h"
 #include "game/audio/mute.h"
+#include "game/audio/result_sounds.h"
+#include "game/audio/ride_sounds.h"
 #include "game/audio/sounds.h"
+#include "game/audio/wheel_impact.h"
 #include "game/events/event_manager.h"
 #include "game/frontend/adsetup_to_menu.h"
 #include "game/frontend/gc_image.h"
@@ -392,6 +395,36 @@ void registerGameTypes(TypeRegistry& r) {
       .method("playBikeSound", &bikeSelSound::playBikeSound)
       .method("playLevelSound", &bikeSelSound::playLevelSound);
   r.add<justSound>("justSound").field("stuntSound", &justSound::stuntSound);
+  r.add<RideSounds>("RideSounds")
+      .field("engineClip", &RideSounds::engineClip)
+      .field("landClip", &RideSounds::landClip)
+      .field("crashClip", &RideSounds::crashClip)
+      .field("flipClip", &RideSounds::flipClip)
+      .field("savePointClip", &RideSounds::savePointClip)
+      .field("blockClip", &RideSounds::blockClip)
+      .field("springClip", &RideSounds::springClip)
+      .field("bridgeClip", &RideSounds::bridgeClip)
+      .field("idlePitch", &RideSounds::idlePitch)
+      .field("revPitch", &RideSounds::revPitch)
+      .field("revSpin", &RideSounds::revSpin)
+      .field("throttlePitch", &RideSounds::throttlePitch)
+      .field("airWhine", &RideSounds::airWhine)
+      .field("idleVolume", &RideSounds::idleVolume)
+      .field("revVolume", &RideSounds::revVolume)
+      .field("riseRate", &RideSounds::riseRate)
+      .field("fallRate", &RideSounds::fallRate)
+      .field("landVolume", &RideSounds::landVolume)
+      .field("hardLanding", &RideSounds::hardLanding)
+      .field("chimeVolume", &RideSounds::chimeVolume)
+      .field("pieceVolume", &RideSounds::pieceVolume)
+      .field("voices", &RideSounds::voices);
+  r.add<WheelImpact>("WheelImpact").field("sounds", &WheelImpact::sounds);
+  r.add<ResultSounds>("ResultSounds")
+      .field("completeClip", &ResultSounds::completeClip)
+      .field("starClip", &ResultSounds::starClip)
+      .field("volume", &ResultSounds::volume)
+      .field("starGap", &ResultSounds::starGap)
+      .field("voices", &ResultSounds::voices);
   // ---- services (game/services) ----
   r.add<GameConfigs>("GameConfigs")
       .method("ShowAd", &GameConfigs::ShowAd)
