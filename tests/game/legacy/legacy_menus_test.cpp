@@ -520,6 +520,17 @@ TEST_F(LegacyMenus, TheOlderRidesListLeadsToLevelScenesThatExist) {
   EXPECT_EQ(Loading::levelName, "LEVEL1");
 }
 
+TEST_F(LegacyMenus, APickOfALevelWhoseSceneIsNotListedStaysWithOneLine) {
+  open("StuntLevelselection");
+  selectedLevelData* picker = obj("LevelSelect")->GetComponent<selectedLevelData>();
+  picker->levelScenePrefix = "Nowhere-";
+  Debug::ClearLog();
+  tapObject("level1");
+  EXPECT_EQ(scene(), "StuntLevelselection") << "not on to a loading screen that would wait for good";
+  EXPECT_TRUE(Loading::levelName.empty());
+  EXPECT_EQ(Debug::Count("selectedLevelData: the scene list has no \"Nowhere-1\"; staying here"), 1);
+}
+
 // ---------------------------------------------------------------------------
 // START
 // ---------------------------------------------------------------------------
