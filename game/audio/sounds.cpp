@@ -13,9 +13,9 @@ void sounds::Awake() {
 void sounds::Start() {
   AudioSource* src = gameObject()->AddComponent<AudioSource>();
   SoundSource = src;
+  src->group = AudioGroup::Music;
   src->Stop();
   src->clip = SoundClip;
-  src->group = AudioGroup::Music;
   src->Play();
   src->loop = true;
 }

@@ -97,13 +97,13 @@ TEST_F(OptionsPageRun, VolumesTouchButtonsAndAReboundKeyHoldAfterARestartAndRide
   EXPECT_EQ(a["prefs"]["options.effectsVolume"], 70);
   EXPECT_EQ(a["prefs"]["options.touchButtons"], "auto");
   EXPECT_EQ(a["prefs"]["options.keys.throttle"], "I,W,GamepadRightTrigger");
-  EXPECT_FLOAT_EQ(a["groupVolumes"]["music"].get<float>(), 0.25f);
-  EXPECT_FLOAT_EQ(a["groupVolumes"]["effects"].get<float>(), 0.7f);
+  EXPECT_FLOAT_EQ(a["groupVolume"]["music"].get<float>(), 0.25f);
+  EXPECT_FLOAT_EQ(a["groupVolume"]["effects"].get<float>(), 0.7f);
   bool music = false;
-  for (const auto& o : a["objects"])
-    if (o.contains("audio") && o["audio"]["group"] == "music" && o["audio"]["playing"] == true) {
+  for (const auto& snd : a["sounds"])
+    if (snd["group"] == "music" && snd["playing"] == true) {
       music = true;
-      EXPECT_FLOAT_EQ(o["audio"]["effectiveVolume"].get<float>(), 0.25f) << o["path"];
+      EXPECT_FLOAT_EQ(snd["gain"].get<float>(), 0.25f * snd["volume"].get<float>()) << snd["object"];
     }
   EXPECT_TRUE(music) << "the music plays, at the music volume";
 
@@ -112,8 +112,8 @@ TEST_F(OptionsPageRun, VolumesTouchButtonsAndAReboundKeyHoldAfterARestartAndRide
   const json b = run("--scene TraxLevel-2 --seconds 5 --record " + rec,
                      "at 1.0 device I down\nat 4.0 device I up\n", "prefs");
   ASSERT_TRUE(b.is_object());
-  EXPECT_FLOAT_EQ(b["groupVolumes"]["music"].get<float>(), 0.25f);
-  EXPECT_FLOAT_EQ(b["groupVolumes"]["effects"].get<float>(), 0.7f);
+  EXPECT_FLOAT_EQ(b["groupVolume"]["music"].get<float>(), 0.25f);
+  EXPECT_FLOAT_EQ(b["groupVolume"]["effects"].get<float>(), 0.7f);
   const json* button = object(b, "Acceleration");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ((*button)["alpha"], 0) << "auto: no touch seen, ridden with keys";
@@ -203,8 +203,8 @@ TEST_F(OptionsPageRun, StoredOptionsThatCannotBeUsedFallBackWithOneLogLineEach) 
       if (l["text"].get<std::string>().rfind(std::string("options: stored \"") + key + "\"", 0) == 0) ++lines;
     EXPECT_EQ(lines, 1) << key;
   }
-  EXPECT_FLOAT_EQ(d["groupVolumes"]["music"].get<float>(), 1.0f);
-  EXPECT_FLOAT_EQ(d["groupVolumes"]["effects"].get<float>(), 0.8f);
+  EXPECT_FLOAT_EQ(d["groupVolume"]["music"].get<float>(), 1.0f);
+  EXPECT_FLOAT_EQ(d["groupVolume"]["effects"].get<float>(), 0.8f);
   const json* button = object(d, "Acceleration");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ((*button)["alpha"], 0.5) << "touch buttons: always";

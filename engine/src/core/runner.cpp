@@ -286,6 +286,31 @@ std::string pathOf(GameObject* go) {
   for (Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
   return p;
 }
+const char* groupName(AudioGroup g) { return g == AudioGroup::Music ? "music" : "effects"; }
+
+// Every enabled source: which clip it holds, whether it sounds, and at what pitch and gain.
+nlohmann::json dumpSounds() {
+  nlohmann::json list = nlohmann::json::array();
+  for (AudioSource* s : AudioSource::all()) {
+    GameObject* go = s->gameObject();
+    int index = 0;  // which source of its object, for objects that carry several
+    for (AudioSource* other : go->GetComponents<AudioSource>()) {
+      if (other == s) break;
+      ++index;
+    }
+    list.push_back({{"object", pathOf(go)},
+                    {"index", index},
+                    {"clip", s->clip ? s->clip->name : ""},
+                    {"playing", s->isPlaying()},
+                    {"loop", s->loop},
+                    {"pitch", AudioSource::playRate(s->pitch)},
+                    {"volume", s->volume},
+                    {"gain", AudioListener::effectiveVolume(*s)},
+                    {"group", groupName(s->group)},
+                    {"time", s->time()}});
+  }
+  return list;
+}
 }  // namespace
 
 std::string dumpState() {
@@ -299,8 +324,15 @@ std::string dumpState() {
   d["timeScale"] = s.time.timeScale;
   d["frameCount"] = s.time.frameCount;
   d["volume"] = AudioListener::volume();
-  d["groupVolumes"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
-                       {"music", AudioListener::groupVolume(AudioGroup::Music)}};
+  d["groupVolume"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
+                      {"music", AudioListener::groupVolume(AudioGroup::Music)}};
+  d["sounds"] = dumpSounds();
+  json plays = json::array();
+  for (const AudioSource::PlayRecord& p : AudioSource::playHistory())
+    plays.push_back({{"time", p.time}, {"gameTime", p.gameTime}, {"object", p.object}, {"clip", p.clip},
+                     {"pitch", p.pitch}, {"gain", p.gain}, {"loop", p.loop}, {"group", groupName(p.group)}});
+  d["soundPlays"] = std::move(plays);
+  if (AudioSource::playsDropped()) d["soundPlaysDropped"] = AudioSource::playsDropped();
   {
     const DisplaySettings ds = Display::current();
     d["display"] = {{"mode", windowModeName(ds.mode)}, {"width", ds.width},    {"height", ds.height},
@@ -322,12 +354,6 @@ std::string dumpState() {
       o["screenRect"] = rect(img->screenRect());
       o["alpha"] = img->color.a;
       o["texture"] = img->texture ? img->texture->name : "";
-    }
-    if (auto* src = go->GetComponent<AudioSource>()) {
-      o["audio"] = {{"group", src->group == AudioGroup::Music ? "music" : "effects"},
-                    {"clip", src->clip ? src->clip->name : ""},
-                    {"playing", src->isPlaying()},
-                    {"effectiveVolume", AudioListener::effectiveVolume(*src)}};
     }
     if (auto* t = go->GetComponent<ScreenText>()) o["text"] = t->text;
     else if (auto* tm = go->GetComponent<TextMesh>()) o["text"] = tm->text;
