@@ -1,0 +1,45 @@
+#include "game/rigs/tilt_rigs.h"
+
+#include "engine/application.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/scene_manager.h"
+#include "game/legacy/bikemove.h"
+
+using namespace engine;
+
+void stop::Update() {
+  if (Input::GetKeyDown("Down") || Input::GetKeyDown("GamepadLeftTrigger")) OnMouseDown();
+  if (Input::GetKeyUp("Down") || Input::GetKeyUp("GamepadLeftTrigger")) OnMouseUp();
+}
+void stop::OnMouseDown() { bikemove::brake = true; }
+void stop::OnMouseUp() { bikemove::brake = false; }
+void stop::OnDisable() { bikemove::brake = false; }
+void stop::OnDestroy() { OnDisable(); }
+
+void tiltleft::Update() {
+  if (Input::GetKeyDown("Left")) leftrot = true;
+  if (Input::GetKeyUp("Left")) leftrot = false;
+}
+void tiltleft::OnMouseDown() { leftrot = true; }
+void tiltleft::OnMouseUp() { leftrot = false; }
+void tiltleft::OnDisable() { leftrot = false; }
+void tiltleft::OnDestroy() { OnDisable(); }
+
+void tiltrigth::Update() {
+  if (Input::GetKeyDown("Right")) rightrot = true;
+  if (Input::GetKeyUp("Right")) rightrot = false;
+}
+void tiltrigth::OnMouseDown() { rightrot = true; }
+void tiltrigth::OnMouseUp() { rightrot = false; }
+void tiltrigth::OnDisable() { rightrot = false; }
+void tiltrigth::OnDestroy() { OnDisable(); }
+
+void start::OnGUI() {
+  const int w = Screen::width(), h = Screen::height();
+  if (GUI::Button(Rect{static_cast<float>(w / 4), static_cast<float>(h / 4), static_cast<float>(w / 8),
+                       static_cast<float>(h / 8)},
+                  "START") ||
+      Input::GetKeyDown("Return") || Input::GetKeyDown("GamepadA"))
+    SceneManager::LoadScene("LEVELS");
+}
