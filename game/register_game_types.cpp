@@ -74,6 +74,7 @@
 #include "game/legacy/wheel_visuals.h"
 #include "game/rigs/demo_pad_drive.h"
 #include "game/rigs/empty_components.h"
+#include "game/rigs/pick_behind.h"
 #include "game/rigs/tilt_rigs.h"
 #include "game/rigs/touch_rigs.h"
 
@@ -463,6 +464,7 @@ void registerGameTypes(TypeRegistry& r) {
       .field("lookAhead", &legacyFollowCam::lookAhead)
       .field("smooth", &legacyFollowCam::smooth);
   r.add<demoPadDrive>("demoPadDrive");
+  r.add<pickBehind>("pickBehind").field("picture", &pickBehind::picture).field("depth", &pickBehind::depth);
   r.add<multi>("multi");
   r.add<multipletouch>("multipletouch");
   r.add<multitouchdemo>("multitouchdemo")

@@ -118,7 +118,7 @@ void drawPedals(Bike& b) {
   GUIStyle style = GUI::defaultButtonStyle();
   style.background = Resources::LoadTexture("hud/timer_plate");
   style.font = Resources::LoadFont("bold");
-  style.fontSize = std::max(12, h / 30);
+  style.fontSize = std::max(10, std::min(h / 30, w / 70));  // "Accelarate" fits its w/10 button
   const float bw = static_cast<float>(w / 10), bh = static_cast<float>(h / 10);
   const float y = static_cast<float>(h - h / 6);
   if (GUI::Button(Rect{static_cast<float>(w - w / 3), y, bw, bh}, "Accelarate", style) || Input::GetKeyDown("Up") ||

@@ -19,6 +19,7 @@ void wheelalignment::Update() {
   // Kept to one turn, so a long ride never loses the angle's precision.
   rotationvalue = std::fmod(rotationvalue + wheel->rpm() * 6 * Time::deltaTime(), 360.0f);
   if (rotationvalue < 0) rotationvalue += 360;
+  if (rotationvalue >= 360) rotationvalue = 0;  // -tiny + 360 rounds to 360
   transform()->setRotation(t->rotation() * Quaternion::Euler(0, wheel->steerAngle - 90, -rotationvalue));
   isair = !wheel->isGrounded();
 }

@@ -3,10 +3,8 @@ the touch rig that drives it, a follow camera, the "Time" and "speed" texts and 
 "Finish" trigger. Used by levelgen.py.
 
 Each course is a raised track over open air: riding off its start drops the bike below the fail
-height. The touch rigs pick invisible colliders held in front of the camera, each behind the
-picture of its button, so a finger on a picture meets its collider at 16:9 and at 4:3 alike."""
-import copy
-import math
+height. The touch rigs pick invisible colliders held in front of the camera, each kept behind the
+picture of its button, so a finger on a picture meets its collider at any screen size."""
 
 from bikes import visual_model
 from levels import LOOKS, block, ground, looked_backdrop, ramp, trig
@@ -134,22 +132,18 @@ def course(spec):
           block("end wall", x + 30.5, 2, 1, 4, tex="surfaces/metal")]
     # the cliff under the start: the track ends in open air
     o += [block("start cliff", -12.5, -3, 1, 6, tex="surfaces/metal")]
+    # pieces a little narrower than the track, so their sides never share a plane with it
+    for p in o:
+        if not (p["name"].startswith("track") or p["name"] == "run out") and p.get("scale", [0, 0, 0])[2] == 4:
+            p["scale"][2] = 3.8
     return o, x + 30
 
 
-# ---- the touch rigs: pictures on screen, colliders in front of the camera behind them ----
-# A collider at camera depth D covers the viewport box (vx0..vx1, vy0..vy1) at both 16:9 and 4:3.
-D = 1.0
-TAN = math.tan(math.radians(30))
-
-
-def pick_box(name, vx0, vx1, vy0, vy1, comps=()):
-    # horizontal extent: the union of where the box falls at both aspects
-    xs = [(2 * v - 1) * TAN * a for v in (vx0, vx1) for a in (16 / 9, 4 / 3)]
-    ys = [(2 * v - 1) * TAN for v in (vy0, vy1)]
-    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
-    return {"name": name, "layer": 5, "position": [round(cx, 4), round(cy, 4), D],
-            "components": [{"type": "BoxCollider", "size": [round(max(xs) - min(xs), 4), round(max(ys) - min(ys), 4), 0.05]}] + list(comps)}
+# ---- the touch rigs: pictures on screen, colliders held in front of the camera behind them ----
+def pick_box(name, picture):
+    """A collider the camera carries, kept behind `picture` at any screen size (pickBehind)."""
+    return {"name": name, "layer": 5, "position": [0, 0, 1],
+            "components": [{"type": "BoxCollider"}, {"type": "pickBehind", "picture": picture}]}
 
 
 def button_picture(name, x, tex, comps=()):
@@ -159,19 +153,20 @@ def button_picture(name, x, tex, comps=()):
 def rig(kind):
     """(objects held by the camera, screen images) of a level's rig."""
     if kind == "multi":
-        return ([pick_box("btn1", 0.84, 0.99, 0.02, 0.26), pick_box("btn2", 0.70, 0.83, 0.02, 0.26, comps=[{"type": "stop"}]),
-                 pick_box("lean back button", 0.01, 0.13, 0.02, 0.26, comps=[{"type": "tiltleft"}]),
-                 pick_box("lean forward button", 0.14, 0.27, 0.02, 0.26, comps=[{"type": "tiltrigth"}])],
-                [button_picture("throttle picture", 0.88, "hud/throttle"), button_picture("brake picture", 0.755, "hud/brake"),
-                 button_picture("lean back picture", 0.02, "hud/lean_back"), button_picture("lean forward picture", 0.135, "hud/lean_forward"),
+        # a press on a picture reaches the picture's object first: the hold buttons sit there
+        return ([pick_box("btn1", "throttle picture"), pick_box("btn2", "brake picture")],
+                [button_picture("throttle picture", 0.86, "hud/throttle"),
+                 button_picture("brake picture", 0.735, "hud/brake", comps=[{"type": "stop"}]),
+                 button_picture("lean back picture", 0.02, "hud/lean_back", comps=[{"type": "tiltleft"}]),
+                 button_picture("lean forward picture", 0.135, "hud/lean_forward", comps=[{"type": "tiltrigth"}]),
                  {"name": "touch rig", "components": [{"type": "multi"}]}])
     if kind == "multipletouch":
-        return ([pick_box("Accelarate", 0.84, 0.99, 0.02, 0.26), pick_box("Left", 0.01, 0.13, 0.02, 0.26),
-                 pick_box("Right", 0.14, 0.27, 0.02, 0.26)],
-                [button_picture("touch rig", 0.88, "hud/throttle", comps=[{"type": "multipletouch"}]),
+        return ([pick_box("Accelarate", "touch rig"), pick_box("Left", "lean back picture"),
+                 pick_box("Right", "lean forward picture")],
+                [button_picture("touch rig", 0.86, "hud/throttle", comps=[{"type": "multipletouch"}]),
                  button_picture("lean back picture", 0.02, "hud/lean_back"), button_picture("lean forward picture", 0.135, "hud/lean_forward")])
     if kind == "demo":
-        return ([], [button_picture("drive button", 0.88, "hud/throttle"), button_picture("backwards button", 0.755, "hud/brake"),
+        return ([], [button_picture("drive button", 0.86, "hud/throttle"), button_picture("backwards button", 0.735, "hud/brake"),
                      {"name": "touch rig", "components": [{"type": "multitouchdemo", "buttonDrive": "drive button",
                                                            "buttonDriveBackwards": "backwards button"}, {"type": "demoPadDrive"}]}])
     return [], []  # the pedal bikes draw their own buttons
@@ -210,10 +205,11 @@ def legacy_level(spec):
     o = [{"name": "Main Camera", "tag": "MainCamera", "position": [2, 2.5, -11], "components": cam_comps, "children": held},
          {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": look["sun"]}]}]
     track, end = course(spec)
+    # the rigs come before the bike, so a flag they change drives the bike in the same frame
+    o += texts() + images
     o += track
     o += [legacy_bike(kind, 0)]
     o += looked_backdrop(-40, end, look)
-    o += texts() + images
     if n == 1:
         o += display_stand()
         # "pauseScreen" is a plain picture here: the follow camera shows and hides it

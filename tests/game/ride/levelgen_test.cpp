@@ -33,7 +33,8 @@ TEST(LevelGen, RegeneratesTheCommittedFilesByteForByte) {
     EXPECT_EQ(slurp(e.path()), slurp(repo / "assets" / rel)) << rel << " differs: edit the generator, then run it";
     ++compared;
   }
-  EXPECT_EQ(compared, 8 + 15 + 2 + 1) << "eight bikes, fifteen levels, two results scenes and the menu";
+  EXPECT_EQ(compared, 8 + 15 + 2 + 1 + 5)
+      << "eight bikes, fifteen levels, two results scenes, the menu and the five legacy levels";
   fs::remove_all(out);
 }
 
