@@ -24,6 +24,7 @@ GameObject* findOrLog(const char* objName) {
 
 void SmoothFollowCs::Start() {
   instance = this;
+  if (!player) Debug::Log("SmoothFollowCs: no player to follow; the camera stays where it is");
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   if (GameObject* go = findOrLog("pauseScreen")) {
     pauseBg = go->GetComponent<ScreenImage>();

@@ -18,8 +18,8 @@ void stop::OnDisable() { bikemove::brake = false; }
 void stop::OnDestroy() { OnDisable(); }
 
 void tiltleft::Update() {
-  if (Input::GetKeyDown("Left")) leftrot = true;
-  if (Input::GetKeyUp("Left")) leftrot = false;
+  if (Input::GetKeyDown("Left") || Input::GetKeyDown("GamepadLeft")) leftrot = true;
+  if (Input::GetKeyUp("Left") || Input::GetKeyUp("GamepadLeft")) leftrot = false;
 }
 void tiltleft::OnMouseDown() { leftrot = true; }
 void tiltleft::OnMouseUp() { leftrot = false; }
@@ -27,8 +27,8 @@ void tiltleft::OnDisable() { leftrot = false; }
 void tiltleft::OnDestroy() { OnDisable(); }
 
 void tiltrigth::Update() {
-  if (Input::GetKeyDown("Right")) rightrot = true;
-  if (Input::GetKeyUp("Right")) rightrot = false;
+  if (Input::GetKeyDown("Right") || Input::GetKeyDown("GamepadRight")) rightrot = true;
+  if (Input::GetKeyUp("Right") || Input::GetKeyUp("GamepadRight")) rightrot = false;
 }
 void tiltrigth::OnMouseDown() { rightrot = true; }
 void tiltrigth::OnMouseUp() { rightrot = false; }

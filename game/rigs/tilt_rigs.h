@@ -5,7 +5,7 @@
 
 #include "engine/component.h"
 
-/// Brakes `bikemove` (Down key on a desktop).
+/// Brakes `bikemove` (Down key or the left trigger on a desktop).
 class stop : public engine::Behaviour {
  public:
   void Update() override;
@@ -15,7 +15,7 @@ class stop : public engine::Behaviour {
   void OnDestroy() override;
 };
 
-/// Leans `bikemove` left (Left key).
+/// Leans `bikemove` left (Left key, d-pad left).
 class tiltleft : public engine::Behaviour {
  public:
   static inline bool leftrot = false;  ///< held
@@ -26,7 +26,7 @@ class tiltleft : public engine::Behaviour {
   void OnDestroy() override;
 };
 
-/// Leans `bikemove` right (Right key).
+/// Leans `bikemove` right (Right key, d-pad right).
 class tiltrigth : public engine::Behaviour {
  public:
   static inline bool rightrot = false;  ///< held

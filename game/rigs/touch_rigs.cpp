@@ -64,8 +64,8 @@ void multipletouch::Update() {
     }
   }
   if (throttleKey()) acc = true;
-  if (Input::GetKey("Left")) left = true;
-  if (Input::GetKey("Right")) right = true;
+  if (Input::GetKey("Left") || Input::GetKey("GamepadLeft")) left = true;
+  if (Input::GetKey("Right") || Input::GetKey("GamepadRight")) right = true;
 }
 
 void multipletouch::OnDisable() { acc = left = right = false; }
@@ -89,10 +89,10 @@ void multitouchdemo::Update() {
     const Vector3 m = Input::mousePosition();
     MovementControl(m.x, m.y);
   }
-  if (Input::GetKey("Up")) accelG = true;
-  if (Input::GetKey("Down")) deAccelG = true;
-  if (Input::GetKey("Left")) Left = true;
-  if (Input::GetKey("Right")) Right = true;
+  if (Input::GetKey("Up") || Input::GetKey("GamepadRightTrigger")) accelG = true;
+  if (Input::GetKey("Down") || Input::GetKey("GamepadLeftTrigger")) deAccelG = true;
+  if (Input::GetKey("Left") || Input::GetKey("GamepadLeft")) Left = true;
+  if (Input::GetKey("Right") || Input::GetKey("GamepadRight")) Right = true;
 }
 
 void multitouchdemo::MovementControl(float x, float y) {

@@ -101,6 +101,31 @@ TEST_F(LegacyFinish, HomeAndLevelsLoadAtFullSpeedAfterTheRideStopped) {
   }
 }
 
+TEST_F(LegacyFinish, TheButtonsAnswerTheirKeys) {
+  auto key = [&](const char* k) {
+    state().input.keyDown(k);
+    frames(1);
+    state().input.keyUp(k);
+    frames(1);
+  };
+  loadLevel("LEVEL3");
+  bikeBody()->MovePosition({4, -20, 0});
+  frames(3);
+  key("R");  // Reset
+  EXPECT_EQ(scene(), "LEVEL3");
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_NEAR(bikeBody()->position().x, 0, 0.5f);
+  bikeBody()->MovePosition(GameObject::Find("Finish")->transform()->position() + Vector3{-0.2f, -1.5f, 0});
+  frames(3);
+  key("GamepadA");  // NEXT LEVEL
+  EXPECT_EQ(scene(), "LEVEL4");
+  key("L");
+  EXPECT_TRUE(asked("LEVELS"));
+  loadLevel("LEVEL4");
+  key("Escape");  // HOME, where no follow camera takes Escape
+  EXPECT_TRUE(asked("START"));
+}
+
 class WheelModels : public LegacyTest {};
 
 TEST_F(WheelModels, AWheelModelSitsOnTheGroundOrHangsAtFullTravel) {
@@ -227,6 +252,7 @@ TEST_F(FollowCamera, MissingPiecesLogOneLineEachAndTheRestRuns) {
       "bare.json");
   ASSERT_TRUE(r.ok()) << r.error();
   frames(3);
+  EXPECT_EQ(Debug::Count("SmoothFollowCs: no player to follow; the camera stays where it is"), 1);
   for (const char* n : {"pauseScreen", "SavePoint1", "SavePoint2", "playerPoint"})
     EXPECT_EQ(Debug::Count(std::string("SmoothFollowCs: no object \"") + n + "\" in the scene; skipped"), 1) << n;
   EXPECT_EQ(Camera::main()->transform()->position(), (Vector3{1, 2, 3})) << "no player: the camera stays";
