@@ -9,6 +9,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/input.h"
 #include "game/audio/mute.h"
@@ -89,6 +90,24 @@ TEST_F(LegacyFinish, CountsOncePerRideAndTheFirstFinishOffersLevelTwo) {
   EXPECT_EQ(scene(), "LEVEL2");
 }
 
+TEST_F(LegacyFinish, OutsideTheNumberedLevelsEachRideAddsOne) {
+  const char* json = R"({"objects": [
+      {"name": "old bike", "components": [{"type": "Rigidbody"}, {"type": "bikemove", "gearratio": [1]},
+                                          {"type": "legacyRideRules"}]},
+      {"name": "Finish", "components": [{"type": "BoxCollider", "isTrigger": true}]}]})";
+  for (int ride = 1; ride <= 2; ++ride) {
+    ASSERT_TRUE(SceneManager::LoadSceneFromString(json, "test.json").ok());
+    GameObject* bike = GameObject::Find("old bike");
+    Collider* finish = GameObject::Find("Finish")->GetComponent<Collider>();
+    for (int entry = 0; entry < 3; ++entry) {
+      bike->GetComponent<bikemove>()->OnTriggerEnter(finish);
+      bike->GetComponent<legacyRideRules>()->OnTriggerEnter(finish);
+    }
+    EXPECT_EQ(bikemove::levecompletecheck, 1 + ride) << "one count per ride, however often the line is crossed";
+    EXPECT_EQ(legacyRideRules::levecompletecheck, 1 + ride);
+  }
+}
+
 TEST_F(LegacyFinish, HomeAndLevelsLoadAtFullSpeedAfterTheRideStopped) {
   for (const char* button : {"HOME", "LEVELS"}) {
     loadLevel("LEVEL3");
@@ -124,6 +143,19 @@ TEST_F(LegacyFinish, TheButtonsAnswerTheirKeys) {
   loadLevel("LEVEL4");
   key("Escape");  // HOME, where no follow camera takes Escape
   EXPECT_TRUE(asked("START"));
+}
+
+TEST_F(LegacyFinish, AMissingTextSkipsOnlyThatText) {
+  for (const char* gone : {"Time", "speed"}) {
+    loadLevel("LEVEL1");
+    GameObject::Find(gone)->SetActive(false);
+    const std::string other = std::string(gone) == "Time" ? "speed" : "Time";
+    state().input.keyDown("Up");
+    advance(2);
+    state().input.keyUp("Up");
+    EXPECT_GT(bikeBody()->position().x, 2) << "without \"" << gone << "\" the bike still rides";
+    EXPECT_NE(text(other.c_str()), other == "Time" ? "TIME :: 0.0" : "SPEED ::0.0km/h") << other << " still counts";
+  }
 }
 
 class WheelModels : public LegacyTest {};
