@@ -8,7 +8,7 @@ picture of its button, so a finger on a picture meets its collider at any screen
 
 from bikes import visual_model
 from levels import LOOKS, block, ground, looked_backdrop, ramp, trig
-from screens import img
+from screens import img, within
 
 # Which controller and rig each level carries, its look and its course.
 LEVELS = [
@@ -191,6 +191,20 @@ def display_stand():
     ] + [img(n, -1, -1, 0, "notices/back_flip", [0, 0, 0, 0], color=[0.5, 0.5, 0.5, 0]) for n in ("backFlip", "frontFlip", "savePointText")]
 
 
+def pause_card():
+    """"pauseScreen": a plain picture the follow camera shows and hides (its pause button resumes).
+    Like the ride's pause popup, the root rests at scale 1, a veil over the whole screen."""
+    at = (0.5 - 0.5 / 1.9, 0.25, 5)
+    kids = within(at, [
+        img("pause card", 0.5, 0.5, 5.1, "popups/pause_bg", [-350, -190, 700, 380]),
+        img("pause card title", 0.5, 0.58, 5.2, "popups/pause_title", [-180, -45, 360, 90]),
+        {"name": "pause card hint", "position": [0.5, 0.42, 5.3],
+         "components": [{"type": "ScreenText", "text": "II  or  P  to ride on", "font": "bold", "fontSize": 30,
+                         "anchor": "MiddleCenter", "alignment": "Center", "color": [1, 1, 1, 1]}]},
+    ])
+    return img("pauseScreen", at[0], at[1], at[2], "popups/veil", [0, 0, 674, 360], scale=1, children=kids)
+
+
 def legacy_level(spec):
     n, kind = spec["n"], spec["bike"]
     look = LOOKS[spec["look"]]
@@ -212,8 +226,7 @@ def legacy_level(spec):
     o += looked_backdrop(-40, end, look)
     if n == 1:
         o += display_stand()
-        # "pauseScreen" is a plain picture here: the follow camera shows and hides it
-        o += [img("pauseScreen", 0.5 - 0.5 / 1.9, 0.25, 5, "popups/pause_bg", [0, 0, 674, 360])]
+        o += [pause_card()]
     return {"objects": o}
 
 
