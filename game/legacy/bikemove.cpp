@@ -49,10 +49,11 @@ void BikemoveRide<Self>::Update() {
   Rigidbody* rb = body();
   timer += dt;
   auto showSpeed = [&] {
-    if constexpr (!Self::kThree) legacyRide::showSpeed(rb ? rb->velocity().magnitude() : 0);
+    if constexpr (!Self::kThree)
+      static_cast<Self*>(this)->speedtext = legacyRide::showSpeed(rb ? rb->velocity().magnitude() : 0);
   };
   if constexpr (!Self::kThree) {
-    legacyRide::showTime(timer);
+    tex = legacyRide::showTime(timer);
     rrvalue = tiltrigth::rightrot;
     Lrvalue = tiltleft::leftrot;
   } else {

@@ -68,12 +68,16 @@ std::string oneDecimal(float v) {
 }
 }  // namespace
 
-void showTime(float seconds) {
-  if (ScreenText* t = textNamed("Time")) t->text = "TIME :: " + oneDecimal(seconds);
+ScreenText* showTime(float seconds) {
+  ScreenText* t = textNamed("Time");
+  if (t) t->text = "TIME :: " + oneDecimal(seconds);
+  return t;
 }
 
-void showSpeed(float speed) {
-  if (ScreenText* t = textNamed("speed")) t->text = "SPEED ::" + oneDecimal(speed) + "km/h";
+ScreenText* showSpeed(float speed) {
+  ScreenText* t = textNamed("speed");
+  if (t) t->text = "SPEED ::" + oneDecimal(speed) + "km/h";
+  return t;
 }
 
 int counterAfterFinish(int counter) {

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/rigidbody.h"
+#include "engine/screen_text.h"
 
 namespace legacyRide {
 
@@ -21,10 +22,12 @@ float ratioOf(const std::vector<float>& ratios, int gear);
 /// "" for a usable gear table, else the load error for `field` (empty table, zero or non-finite ratio).
 std::string checkRatios(const std::vector<float>& ratios, const char* field);
 
-/// Sets the screen text "Time" to "TIME :: " + seconds with one decimal; a missing text is skipped.
-void showTime(float seconds);
-/// Sets the screen text "speed" to "SPEED ::" + speed with one decimal + "km/h"; a missing text is skipped.
-void showSpeed(float speed);
+/// Sets the screen text "Time" to "TIME :: " + seconds with one decimal and returns it; a missing text
+/// is skipped (null).
+engine::ScreenText* showTime(float seconds);
+/// Sets the screen text "speed" to "SPEED ::" + speed with one decimal + "km/h" and returns it; a missing
+/// text is skipped (null).
+engine::ScreenText* showSpeed(float speed);
 
 /// The number the finish counter takes after a finish: the next level after a "LEVEL<n>" scene, so
 /// a replayed or skipped level never throws the count off; elsewhere the count plus one.
