@@ -20,6 +20,7 @@
 
 // results (game/results)
 #include "game/results/gamewinfinal.h"
+#include "game/results/game_win.h"
 #include "game/results/level_complete.h"
 
 // track (game/track)
@@ -40,12 +41,22 @@
 #include "game/track/truck_carrier.h"
 #include "game/track/truck_carrier_verticle.h"
 
+// legacy front end and the start screen (game/legacy, game/rigs)
+#include "game/legacy/levels.h"
+#include "game/legacy/menu.h"
+#include "game/legacy/select_car.h"
+#include "game/legacy/settings_allign.h"
+#include "game/rigs/start.h"
+
 // frontend start-up and loading, promo, events, audio, services (game/frontend, game/promo, game/events,
 // game/audio, game/services)
 #include "game/audio/bike_sel_sound.h"
 #include "game/audio/just_sound.h"
 #include "game/audio/mute.h"
+#include "game/audio/result_sounds.h"
+#include "game/audio/ride_sounds.h"
 #include "game/audio/sounds.h"
+#include "game/audio/wheel_impact.h"
 #include "game/events/event_manager.h"
 #include "game/frontend/adsetup_to_menu.h"
 #include "game/frontend/gc_image.h"
@@ -54,6 +65,7 @@
 #include "game/frontend/menu_page.h"
 #include "game/frontend/promise_loading.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/frontend/selected_level_data.h"
 #include "game/promo/load_more_games.h"
 #include "game/promo/m_games_strip.h"
 #include "game/promo/moregames_btn.h"
@@ -287,6 +299,21 @@ void registerGameTypes(TypeRegistry& r) {
   // ---- results (game/results) ----
   registerResultsScreen(r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
   registerResultsScreen(r.add<gamewinfinal>("gamewinfinal").field("gamewin", &gamewinfinal::gamewin));
+  r.add<gameWin>("gameWin")
+      .field("playBtn", &gameWin::playBtn)
+      .field("LCscore", &gameWin::LCscore)
+      .field("LCTitle", &gameWin::LCTitle)
+      .field("LCtotalscore", &gameWin::LCtotalscore)
+      .field("_titlePos", &gameWin::_titlePos)
+      .field("_mGamesPos", &gameWin::_mGamesPos)
+      .field("_achivementsPos", &gameWin::_achivementsPos)
+      .field("_lBoardPos", &gameWin::_lBoardPos)
+      .field("_LcbikePos", &gameWin::_LcbikePos)
+      .field("_resetButtonPos", &gameWin::_resetButtonPos)
+      .field("_homeBtnPos", &gameWin::_homeBtnPos)
+      .field("selectedOverColor", &gameWin::selectedOverColor)
+      .field("myFont", &gameWin::myFont)
+      .method("showRating", &gameWin::showRating);
   // ---- frontend (game/frontend) ----
   r.add<MenuPage>("MenuPage")
       .field("menu", &MenuPage::menu)
@@ -353,7 +380,14 @@ void registerGameTypes(TypeRegistry& r) {
       .field("lockTex5", &selectedBikeData::lockTex5)
       .field("lockTex6", &selectedBikeData::lockTex6)
       .field("lockTex7", &selectedBikeData::lockTex7)
-      .field("lockTex8", &selectedBikeData::lockTex8);
+      .field("lockTex8", &selectedBikeData::lockTex8)
+      .field("checkLocksAtStart", &selectedBikeData::checkLocksAtStart)
+      .method("goToOtherLevel", &selectedBikeData::goToOtherLevel)
+      .method("checkBikesLockStatus", &selectedBikeData::checkBikesLockStatus)
+      .method("unlockShareBike", &selectedBikeData::unlockShareBike);
+  r.add<selectedLevelData>("selectedLevelData")
+      .field("levelScenePrefix", &selectedLevelData::levelScenePrefix)
+      .method("checkLevelStatus", &selectedLevelData::checkLevelStatus);
   r.add<AdsetupToMenu>("AdsetupToMenu")
       .field("loadingImg", &AdsetupToMenu::loadingImg)
       .method("LoadMenu", &AdsetupToMenu::LoadMenu);
@@ -391,6 +425,10 @@ void registerGameTypes(TypeRegistry& r) {
       .field("allowDebugOutputs", &EventManager::allowDebugOutputs)
       .field("allowAutoCleanUp", &EventManager::allowAutoCleanUp);
   // ---- rigs (game/rigs) ----
+  {
+    auto startType = r.add<start>("start");
+    engine::registerStyleFields(startType, "style", &start::style);
+  }
   // ---- audio (game/audio) ----
   r.add<mute>("mute")
       .field("muteTex", &mute::muteTex)
@@ -405,6 +443,36 @@ void registerGameTypes(TypeRegistry& r) {
       .method("playBikeSound", &bikeSelSound::playBikeSound)
       .method("playLevelSound", &bikeSelSound::playLevelSound);
   r.add<justSound>("justSound").field("stuntSound", &justSound::stuntSound);
+  r.add<RideSounds>("RideSounds")
+      .field("engineClip", &RideSounds::engineClip)
+      .field("landClip", &RideSounds::landClip)
+      .field("crashClip", &RideSounds::crashClip)
+      .field("flipClip", &RideSounds::flipClip)
+      .field("savePointClip", &RideSounds::savePointClip)
+      .field("blockClip", &RideSounds::blockClip)
+      .field("springClip", &RideSounds::springClip)
+      .field("bridgeClip", &RideSounds::bridgeClip)
+      .field("idlePitch", &RideSounds::idlePitch)
+      .field("revPitch", &RideSounds::revPitch)
+      .field("revSpin", &RideSounds::revSpin)
+      .field("throttlePitch", &RideSounds::throttlePitch)
+      .field("airWhine", &RideSounds::airWhine)
+      .field("idleVolume", &RideSounds::idleVolume)
+      .field("revVolume", &RideSounds::revVolume)
+      .field("riseRate", &RideSounds::riseRate)
+      .field("fallRate", &RideSounds::fallRate)
+      .field("landVolume", &RideSounds::landVolume)
+      .field("hardLanding", &RideSounds::hardLanding)
+      .field("chimeVolume", &RideSounds::chimeVolume)
+      .field("pieceVolume", &RideSounds::pieceVolume)
+      .field("voices", &RideSounds::voices);
+  r.add<WheelImpact>("WheelImpact").field("sounds", &WheelImpact::sounds);
+  r.add<ResultSounds>("ResultSounds")
+      .field("completeClip", &ResultSounds::completeClip)
+      .field("starClip", &ResultSounds::starClip)
+      .field("volume", &ResultSounds::volume)
+      .field("starGap", &ResultSounds::starGap)
+      .field("voices", &ResultSounds::voices);
   // ---- services (game/services) ----
   r.add<GameConfigs>("GameConfigs")
       .method("ShowAd", &GameConfigs::ShowAd)
@@ -475,7 +543,6 @@ void registerGameTypes(TypeRegistry& r) {
   r.add<stop>("stop");
   r.add<tiltleft>("tiltleft");
   r.add<tiltrigth>("tiltrigth");
-  r.add<start>("start");
   r.add<accelarate>("accelarate");
   r.add<TestScenes>("TestScenes")
       .field("isMenu", &TestScenes::isMenu)
@@ -485,5 +552,57 @@ void registerGameTypes(TypeRegistry& r) {
   r.add<TempJs>("TempJs");
   r.add<MeshCombineUtility>("MeshCombineUtility");
   // ---- legacy (game/legacy) ----
+  r.add<Menu>("Menu")
+      .field("_playPos", &Menu::_playPos)
+      .field("_titlePos", &Menu::_titlePos)
+      .field("_settingsPos", &Menu::_settingsPos)
+      .field("_mGamesPos", &Menu::_mGamesPos)
+      .field("_achivementsPos", &Menu::_achivementsPos)
+      .field("_lBoardsPos", &Menu::_lBoardsPos)
+      .field("_googlePos", &Menu::_googlePos)
+      .field("GsignedIn", &Menu::GsignedIn)
+      .field("promoClosed", &Menu::promoClosed)
+      .field("selectedOverColor", &Menu::selectedOverColor)
+      .field("Url", &Menu::Url)
+      .method("authenticationSucceededEvent", &Menu::authenticationSucceededEvent);
+  r.add<settingsAllign>("settingsAllign")
+      .field("_titlePos", &settingsAllign::_titlePos)
+      .field("_mGamesPos", &settingsAllign::_mGamesPos)
+      .field("_googlePos", &settingsAllign::_googlePos)
+      .field("_fbPos", &settingsAllign::_fbPos)
+      .field("_mutePos", &settingsAllign::_mutePos)
+      .field("_resetButtonPos", &settingsAllign::_resetButtonPos)
+      .field("_homeBtnPos", &settingsAllign::_homeBtnPos)
+      .field("_twitPos", &settingsAllign::_twitPos)
+      .field("shareSuccess", &settingsAllign::shareSuccess)
+      .field("fbStatusText", &settingsAllign::fbStatusText)
+      .field("nextLevel", &settingsAllign::nextLevel)
+      .field("selectedOverColor", &settingsAllign::selectedOverColor)
+      .field("increment", &settingsAllign::increment)
+      .field("myFont", &settingsAllign::myFont)
+      .method("fbShareSuccess", &settingsAllign::fbShareSuccess);
+  {
+    auto selectCar = r.add<SelectCar>("SelectCar");
+    selectCar.field("mGames", &SelectCar::mGames)
+        .field("Bikes", &SelectCar::Bikes)
+        .field("increase", &SelectCar::increase)
+        .field("totalBikes", &SelectCar::totalBikes)
+        .field("selectedCar", &SelectCar::selectedCar)
+        .field("selectedOverColor", &SelectCar::selectedOverColor);
+    engine::registerStyleFields(selectCar, "prev", &SelectCar::prev);
+    engine::registerStyleFields(selectCar, "next", &SelectCar::next);
+    auto levels = r.add<Levels>("Levels");
+    levels.field("unlock", &Levels::unlock)
+        .field("levelcompletecheck1", &Levels::levelcompletecheck1)
+        .field("levels", &Levels::levels)
+        .field("increase", &Levels::increase)
+        .field("totallevels", &Levels::totallevels)
+        .field("selectedCar", &Levels::selectedCar)
+        .field("nextText", &Levels::nextText)
+        .field("prevTex", &Levels::prevTex)
+        .field("selectedOverColor", &Levels::selectedOverColor);
+    engine::registerStyleFields(levels, "nextStyle", &Levels::nextStyle);
+    engine::registerStyleFields(levels, "prevStyle", &Levels::prevStyle);
+  }
   (void)r;
 }

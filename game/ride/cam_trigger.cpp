@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/screen_image.h"
 #include "engine/tween.h"
+#include "game/audio/ride_sounds.h"
 #include "game/ride/camer.h"
 
 using namespace engine;
@@ -51,6 +52,7 @@ Routine camTrigger::circleTimer() {
 
 void camTrigger::showNotice(float targetX) {
   if (!savePoint) return;
+  RideSounds::savePointNotice();
   Tween::FadeTo(savePoint, {.alpha = 1, .time = 1, .delay = 1, .easetype = "easeOutQuint"});
   Tween::MoveTo(savePoint, {.x = targetX, .time = 1, .delay = 1, .easetype = "easeOutQuint"});
   StartCoroutine(hideNotice());

@@ -3,6 +3,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
+#include "game/audio/ride_sounds.h"
 #include "game/ride/camer.h"
 #include "game/state/level_number.h"
 
@@ -16,7 +17,10 @@ void destinationCheck::Start() {
 void destinationCheck::OnTriggerEnter(Collider* other) {
   if (!other) return;
   const std::string& n = other->gameObject()->name;
-  if (n == "front wheel" || n == "rear wheel") StartCoroutine(finishLevel());
+  if (n == "front wheel" || n == "rear wheel") {
+    RideSounds::finishCrossed();
+    StartCoroutine(finishLevel());
+  }
 }
 
 Routine destinationCheck::finishLevel() {

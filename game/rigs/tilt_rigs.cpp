@@ -1,9 +1,6 @@
 #include "game/rigs/tilt_rigs.h"
 
-#include "engine/application.h"
-#include "engine/gui.h"
 #include "engine/input.h"
-#include "engine/scene_manager.h"
 #include "game/legacy/bikemove.h"
 
 using namespace engine;
@@ -34,12 +31,3 @@ void tiltrigth::OnMouseDown() { rightrot = true; }
 void tiltrigth::OnMouseUp() { rightrot = false; }
 void tiltrigth::OnDisable() { rightrot = false; }
 void tiltrigth::OnDestroy() { OnDisable(); }
-
-void start::OnGUI() {
-  const int w = Screen::width(), h = Screen::height();
-  if (GUI::Button(Rect{static_cast<float>(w / 4), static_cast<float>(h / 4), static_cast<float>(w / 8),
-                       static_cast<float>(h / 8)},
-                  "START") ||
-      Input::GetKeyDown("Return") || Input::GetKeyDown("GamepadA"))
-    SceneManager::LoadScene("LEVELS");
-}

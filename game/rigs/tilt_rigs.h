@@ -36,9 +36,3 @@ class tiltrigth : public engine::Behaviour {
   void OnDisable() override;
   void OnDestroy() override;
 };
-
-/// A one-button start screen: "START" loads "LEVELS" (Return or the gamepad's A press it too).
-class start : public engine::Behaviour {
- public:
-  void OnGUI() override;
-};

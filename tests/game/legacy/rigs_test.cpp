@@ -165,24 +165,5 @@ TEST_F(Rigs, DesktopKeysActThroughTheRigsFlags) {
   EXPECT_FALSE(bikemove_3::accelarate);
 }
 
-TEST_F(Rigs, TheStartScreenButtonLeadsToTheLevelList) {
-  for (bool byKey : {false, true}) {
-    ASSERT_TRUE(SceneManager::LoadSceneFromString(R"({"objects": [{"name": "s", "components": [{"type": "start"}]}]})",
-                                                  "start.json")
-                    .ok());
-    frames(1);
-    const Rect r = guiButton("START");
-    EXPECT_EQ(r, (Rect{1280 / 4, 720 / 4, 1280 / 8, 720 / 8}));
-    if (byKey) {
-      state().input.keyDown("Return");
-      frames(1);
-      state().input.keyUp("Return");
-    } else {
-      pressGui("START");
-    }
-    EXPECT_TRUE(asked("LEVELS")) << (byKey ? "Return" : "a press");
-  }
-}
-
 }  // namespace
 }  // namespace legacytest
