@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 nlohmann::json replay(int level, const std::string& dumpFile) {
@@ -31,7 +33,8 @@ class LegacyReplay : public testing::TestWithParam<int> {};
 
 TEST_P(LegacyReplay, ReachesTheFinishAndReplaysBitForBit) {
   const int n = GetParam();
-  const std::string base = testing::TempDir() + "legacy_ride" + std::to_string(n);
+  // the process id keeps runs from other checkouts, which share the temporary folder, apart
+  const std::string base = testing::TempDir() + "legacy_ride" + std::to_string(n) + "_" + std::to_string(getpid());
   nlohmann::json first = replay(n, base + "_a.json"), second = replay(n, base + "_b.json");
   ASSERT_FALSE(first.is_discarded());
   ASSERT_FALSE(second.is_discarded());
