@@ -78,6 +78,19 @@
 #include "game/services/gs_config.h"
 #include "game/services/video_ads_setup.h"
 
+// alternative rides and touch rigs (game/legacy, game/rigs)
+#include "game/legacy/bikemove.h"
+#include "game/legacy/legacy_follow_cam.h"
+#include "game/legacy/legacy_ride.h"
+#include "game/legacy/newbike.h"
+#include "game/legacy/smooth_follow_cs.h"
+#include "game/legacy/wheel_visuals.h"
+#include "game/rigs/demo_pad_drive.h"
+#include "game/rigs/empty_components.h"
+#include "game/rigs/pick_behind.h"
+#include "game/rigs/tilt_rigs.h"
+#include "game/rigs/touch_rigs.h"
+
 using engine::TypeRegistry;
 
 namespace {
@@ -129,6 +142,41 @@ void registerResultsScreen(engine::TypeBuilder<Twin> b) {
       .method("submitScore", ownFn<Twin>(&S::submitScore))
       .method("runActions", ownFn<Twin>(&S::runActions))
       .method("authenticationSucceededEvent", ownFn<Twin>(&S::authenticationSucceededEvent));
+}
+// A field of a shared base, seen through the component type that registers it.
+template <class D, class F, class B>
+F D::*via(F B::*m) {
+  return m;
+}
+
+template <class Bike>
+void registerBikemove(engine::TypeBuilder<Bike> b) {
+  b.field("frontwheel", via<Bike>(&Bike::frontwheel))
+      .field("rearwheel", via<Bike>(&Bike::rearwheel))
+      .field("gearratio", via<Bike>(&Bike::gearratio))
+      .field("engtorque", via<Bike>(&Bike::engtorque))
+      .field("maxengrpm", via<Bike>(&Bike::maxengrpm))
+      .field("minengrpm", via<Bike>(&Bike::minengrpm))
+      .field("mass", via<Bike>(&Bike::mass))
+      .field("tiltvalue", via<Bike>(&Bike::tiltvalue))
+      .method("shiftgears", via<Bike>(&Bike::shiftgears));
+}
+
+template <class Bike>
+engine::TypeBuilder<Bike> registerNewbike(engine::TypeBuilder<Bike> b) {
+  b.field("CoM", via<Bike>(&Bike::CoM))
+      .field("WheelF", via<Bike>(&Bike::WheelF))
+      .field("WheelR", via<Bike>(&Bike::WheelR))
+      .field("WFmesh", via<Bike>(&Bike::WFmesh))
+      .field("WRmesh", via<Bike>(&Bike::WRmesh))
+      .field("Gears", via<Bike>(&Bike::Gears))
+      .field("Torque", via<Bike>(&Bike::Torque))
+      .field("MaxTorque", via<Bike>(&Bike::MaxTorque))
+      .field("engtorque", via<Bike>(&Bike::engtorque))
+      .field("engrpm", via<Bike>(&Bike::engrpm))
+      .field("mass", via<Bike>(&Bike::mass))
+      .method("shiftgears", via<Bike>(&Bike::shiftgears));
+  return b;
 }
 }  // namespace
 
@@ -449,6 +497,64 @@ void registerGameTypes(TypeRegistry& r) {
   r.add<AdOverlay>("AdOverlay")
       .field("interstitialCloseDelay", &AdOverlay::interstitialCloseDelay)
       .field("videoLength", &AdOverlay::videoLength);
+  // ---- alternative rides and touch rigs (game/legacy, game/rigs) ----
+  auto followType = r.add<SmoothFollowCs>("SmoothFollowCs");
+  followType.field("player", &SmoothFollowCs::player)
+      .field("distance", &SmoothFollowCs::distance)
+      .field("height", &SmoothFollowCs::height)
+      .field("heightDamping", &SmoothFollowCs::heightDamping)
+      .field("rotationDamping", &SmoothFollowCs::rotationDamping)
+      .field("noSavePoints", &SmoothFollowCs::noSavePoints)
+      .field("myFont", &SmoothFollowCs::myFont)
+      .method("pausePressed", &SmoothFollowCs::pausePressed);
+  engine::registerStyleFields(followType, "pauseStyle", &SmoothFollowCs::pauseStyle);
+  r.add<camera>("camera")
+      .field("player", &camera::player)
+      .field("smooth", &camera::smooth)
+      .field("relCameraPos", &camera::relCameraPos);
+  r.add<wheelalignment>("wheelalignment").field("corresponding", &wheelalignment::corresponding);
+  r.add<tireRevolve>("tireRevolve").field("_x", &tireRevolve::_x).field("_y", &tireRevolve::_y).field("_z", &tireRevolve::_z);
+  registerBikemove(r.add<bikemove>("bikemove"));
+  registerBikemove(r.add<bikemove_3>("bikemove_3"));
+  registerNewbike(r.add<newbike>("newbike"));
+  registerNewbike(r.add<newbikecopy>("newbikecopy"));
+  registerNewbike(r.add<newbike1>("newbike1"))
+      .field("MaxSpeed", &newbike1::MaxSpeed)
+      .field("maxReverseSpeed", &newbike1::maxReverseSpeed)
+      .field("inputValue", &newbike1::inputValue)
+      .field("tiltvalue", &newbike1::tiltvalue);
+  r.add<legacyRideRules>("legacyRideRules")
+      .field("bike", &legacyRideRules::bike)
+      .field("failHeight", &legacyRideRules::failHeight)
+      .field("checkFall", &legacyRideRules::checkFall)
+      .field("checkFinish", &legacyRideRules::checkFinish)
+      .field("showButtons", &legacyRideRules::showButtons)
+      .field("showTexts", &legacyRideRules::showTexts);
+  r.add<legacyFollowCam>("legacyFollowCam")
+      .field("target", &legacyFollowCam::target)
+      .field("offset", &legacyFollowCam::offset)
+      .field("lookAhead", &legacyFollowCam::lookAhead)
+      .field("smooth", &legacyFollowCam::smooth);
+  r.add<demoPadDrive>("demoPadDrive");
+  r.add<pickBehind>("pickBehind").field("picture", &pickBehind::picture).field("depth", &pickBehind::depth);
+  r.add<multi>("multi");
+  r.add<multipletouch>("multipletouch");
+  r.add<multitouchdemo>("multitouchdemo")
+      .field("buttonDrive", &multitouchdemo::buttonDrive)
+      .field("buttonDriveBackwards", &multitouchdemo::buttonDriveBackwards)
+      .field("buttonTurnLeft", &multitouchdemo::buttonTurnLeft)
+      .field("buttonTurnRight", &multitouchdemo::buttonTurnRight);
+  r.add<stop>("stop");
+  r.add<tiltleft>("tiltleft");
+  r.add<tiltrigth>("tiltrigth");
+  r.add<accelarate>("accelarate");
+  r.add<TestScenes>("TestScenes")
+      .field("isMenu", &TestScenes::isMenu)
+      .field("isLF", &TestScenes::isLF)
+      .field("isLC", &TestScenes::isLC)
+      .field("isIngame", &TestScenes::isIngame);
+  r.add<TempJs>("TempJs");
+  r.add<MeshCombineUtility>("MeshCombineUtility");
   // ---- legacy (game/legacy) ----
   r.add<Menu>("Menu")
       .field("_playPos", &Menu::_playPos)
