@@ -66,6 +66,7 @@
 #include "game/frontend/promise_loading.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/frontend/selected_level_data.h"
+#include "game/options/options_page.h"
 #include "game/promo/load_more_games.h"
 #include "game/promo/m_games_strip.h"
 #include "game/promo/moregames_btn.h"
@@ -315,6 +316,9 @@ void registerGameTypes(TypeRegistry& r) {
       .field("myFont", &gameWin::myFont)
       .method("showRating", &gameWin::showRating);
   // ---- frontend (game/frontend) ----
+  r.add<OptionsPage>("OptionsPage")
+      .field("revertSeconds", &OptionsPage::revertSeconds)
+      .field("captureSeconds", &OptionsPage::captureSeconds);
   r.add<MenuPage>("MenuPage")
       .field("menu", &MenuPage::menu)
       .field("lvlselection", &MenuPage::lvlselection)

@@ -20,6 +20,9 @@
 #include "game/audio/mute.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/options/game_options.h"
+#include "game/options/key_bindings.h"
+#include "game/options/options_page.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
 #include "game/services/game_configs.h"
@@ -170,6 +173,8 @@ void MenuPage::Start() {
   MoveNewMoregames(0, false);
   Invoke("runActionsFun", 1);
   keepWidthOfView();
+  options::ensureLoaded();
+  keyBindings::setContext(keyBindings::Context::Menu);
 }
 
 // The screen images follow the screen's width (the fit rule), so the 3D view does too: the camera's
@@ -284,6 +289,10 @@ void MenuPage::clickcontrol(Vector2 position) {
     }
     // The overlay's own sound button toggles as the mute image does.
     if (hit("Optionssoundbtn")) toggleMute();
+    if (hit("Optionsoptionsbtn")) {
+      Debug::Log("Optionsbtn");
+      if (OptionsPage* p = OptionsPage::instance()) p->openPage();
+    }
   }
   if (GameObject* m = Mutetex.get()) {
     ScreenImage* img = m->GetComponent<ScreenImage>();
@@ -451,6 +460,7 @@ void MenuPage::settingsin() {
   row("Optionsmgdbtn", Tween::MoveFrom, {.x = 3, .time = 0.6f, .delay = 1.5f, .easetype = "easeOutExpo"});
   fade("Optionssoundbtn", 0.5f, 0.5f, 1.3f, "easeOutExpo");
   fade("Optionsmgdbtn", 0.5f, 0.5f, 1.5f, "easeOutExpo");
+  fade("Optionsoptionsbtn", 0.5f, 0.5f, 1.5f, "easeOutExpo");
   camTo(maincamposs, "maincamposs", cam, 0.3f, 1.13f);
   row("mgbtn", Tween::MoveTo, {.x = 10, .time = 0.07f, .delay = 0.07f, .easetype = "easeOutExpo"});
 }
@@ -466,6 +476,7 @@ void MenuPage::settingsout() {
   fade("Optionsclosebtn", 0, 0.5f, 0, "easeInExpo");
   fade("Optionssoundbtn", 0, 0.5f, 0, "easeInOutBounce");
   fade("Optionsmgdbtn", 0, 0.5f, 0, "easeInOutBounce");
+  fade("Optionsoptionsbtn", 0, 0.5f, 0, "easeInOutBounce");
   camTo(lvlselectioncamposs, "lvlselectioncamposs", cam, 0.4f, 0.4f);
 }
 
@@ -778,7 +789,7 @@ std::vector<std::string> MenuPage::focusCandidates(Page p) const {
       out = {"Ugprevbtn", "Ugplaybtn", "Ugnextbtn", "Ugbackbtn", "Ugmgbtn"};
       break;
     case Page::Settings:
-      return {"Optionssoundbtn", "Optionsmgdbtn", "Optionsclosebtn"};
+      return {"Optionssoundbtn", "Optionsmgdbtn", "Optionsoptionsbtn", "Optionsclosebtn"};
     case Page::None:
       return {};
   }

@@ -22,6 +22,8 @@
 #include "game/ride/motorcycle_controller.h"
 #include "game/ride/pause_screen.h"
 #include "game/ride/try_again_pop.h"
+#include "game/options/game_options.h"
+#include "game/options/key_bindings.h"
 #include "game/services/game_configs.h"
 #include "game/state/level_number.h"
 #include "game/state/screen_keys.h"
@@ -70,6 +72,8 @@ void camer::ResetTimer() { startTime = Time::time(); }
 // ---------------------------------------------------------------------------
 
 void camer::Awake() {
+  options::ensureLoaded();
+  keyBindings::setContext(keyBindings::Context::Ride);
   const int W = Screen::width(), H = Screen::height();
   const float fw = static_cast<float>(W), fh = static_cast<float>(H);
   playPlayAreaSound();
@@ -156,6 +160,7 @@ void camer::Awake() {
 void camer::Update() {
   if (isLevelStart && Input::pointerDown()) MovementControl(Input::pointerPosition());
   readKeys();
+  touchButtons_.update({front.get(), back.get(), left.get(), right.get()});
 }
 
 // One key, one screen: the help card takes its keys first (and ignores the pause

@@ -17,6 +17,7 @@
 #include "engine/transform.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "game/options/touch_button_visibility.h"
 #include "engine/resources.h"
 #include "game/state/width_scaled_sizing.h"
 
@@ -73,6 +74,7 @@ class camer : public engine::Behaviour, public WidthScaledSizing {
   friend struct RideProbe;
   void playClip(const std::shared_ptr<engine::AudioClip>& clip, engine::AudioGroup group);
   void readKeys();
+  TouchButtonVisibility touchButtons_;
 
   engine::Ref<engine::ScreenImage> helpPop;
   engine::Ref<engine::ScreenImage> helpClose;

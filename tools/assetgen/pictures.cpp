@@ -1019,6 +1019,8 @@ std::vector<Picture> allPictures() {
                         pal::navyLight)));
   v.push_back(P("buttons/settings", 140, 140, "navy button, gear, SETTINGS", "main page \"settingbtn\"",
                 iconBtn(I(icon::gear), "SETTINGS", pal::navyLight)));
+  v.push_back(P("buttons/options", 140, 140, "green button, gear, OPTIONS", "settings \"Optionsoptionsbtn\"",
+                iconBtn(I(icon::gear), "OPTIONS", pal::green)));
   v.push_back(
       P("buttons/arrow_left", 120, 120, "orange button with a left chevron",
         "\"Lvlselectionleftarow\", \"Ugprevbtn\"",
@@ -1074,6 +1076,22 @@ std::vector<Picture> allPictures() {
                 [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "SETTINGS"); }));
   v.push_back(P("menu/settings_text", 300, 70, "the word SOUND", "settings \"Optionstext\"",
                 plainLabel("SOUND", pal::cream)));
+  // The options page (drawn by the GUI over the menu).
+  v.push_back(P("menu/options_panel", 1100, 660, "navy panel titled OPTIONS", "the options page",
+                [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "OPTIONS"); }));
+  v.push_back(P("menu/keep_panel", 640, 300, "navy panel titled KEEP THESE SETTINGS?",
+                "the options page's question after a display change",
+                [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "KEEP THESE SETTINGS?"); }));
+  v.push_back(P("options/row", 16, 16, "navy at 70 % opacity", "an options row or key cell",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::navyLight, 0.7f))); }));
+  v.push_back(P("options/conflict", 16, 16, "red at 80 % opacity", "a key cell bound like another action",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::red, 0.8f))); }));
+  v.push_back(P("options/track", 16, 16, "near-black at 80 % opacity", "a volume slider's track",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::ink, 0.8f))); }));
+  v.push_back(P("options/fill", 16, 16, "solid orange", "a volume slider's filled part",
+                [](Image& img, const Fonts&) { img.clear(solid(pal::orange)); }));
+  v.push_back(P("options/button", 300, 90, "navy pill", "the options page's buttons",
+                [](Image& img, const Fonts&) { pill(img, Box{6, 6, 288, 78}, pal::navyLight, 30); }));
   v.push_back(P("menu/bike_stage", 900, 160, "glowing oval platform", "bike page \"Ugbase\", \"Ugground\"",
                 bikeStage));
   v.push_back(P("menu/details_bg", 540, 360, "empty navy card with an orange rim", "bike page \"detailsbg\"",

@@ -31,6 +31,7 @@ extern char** environ;
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_generation = 0;
 std::function<void(const std::string&)> g_urlHandler;
 }  // namespace
 
@@ -76,9 +77,12 @@ Engine::State& engineState() {
 Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std::make_unique<State>()) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  ++g_generation;
   State& s = *state_;
   s.screenWidth = options_.width;
   s.screenHeight = options_.height;
+  s.display.width = options_.width;
+  s.display.height = options_.height;
   s.headless = options_.headless;
   InputSystem::setCurrent(&s.input);
   Random::InitState(options_.seed);
@@ -122,6 +126,7 @@ Engine& Engine::current() {
 }
 
 bool Engine::exists() { return g_current != nullptr; }
+uint64_t Engine::generation() { return g_generation; }
 
 EngineSystem* Engine::addSystem(std::unique_ptr<EngineSystem> system) {
   if (!system) return nullptr;

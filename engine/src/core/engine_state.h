@@ -9,6 +9,7 @@
 
 #include "core/scheduler.h"
 #include "core/world.h"
+#include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
 #include "engine/scene_manager.h"
@@ -66,6 +67,10 @@ struct Engine::State {
   std::unique_ptr<PrefsStore> prefs;
   int screenWidth = 1280;
   int screenHeight = 720;
+  std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
+  DisplaySettings display;                         // the settings last applied
+  std::vector<DisplaySettings> displayHistory;     // every successful apply
+  bool displayFromCommandLine = false;             // --width, --height or --fullscreen given
   bool quitRequested = false;
   bool quitDelivered = false;
   bool headless = true;

@@ -14,6 +14,7 @@
 #include "engine/application.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"
+#include "engine/display.h"
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -168,6 +169,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   eo.persistentPrefs = true;
   eo.registerTypes = std::move(registerGameTypes);
   Engine engine(eo);
+  Display::setChosenOnCommandLine(o.width.has_value() || o.height.has_value() || o.fullscreen);
 
   if (!o.headless) {
     WindowOptions wo;
@@ -331,6 +333,11 @@ std::string dumpState() {
                      {"pitch", p.pitch}, {"gain", p.gain}, {"loop", p.loop}, {"group", groupName(p.group)}});
   d["soundPlays"] = std::move(plays);
   if (AudioSource::playsDropped()) d["soundPlaysDropped"] = AudioSource::playsDropped();
+  {
+    const DisplaySettings ds = Display::current();
+    d["display"] = {{"mode", windowModeName(ds.mode)}, {"width", ds.width},    {"height", ds.height},
+                    {"vsync", ds.vsync},                {"frameCap", ds.frameCap}, {"changes", Display::history().size()}};
+  }
   json prefs = json::object();
   for (auto& [k, v] : PlayerPrefs::All())
     std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);

@@ -135,6 +135,49 @@ void InputSystem::keyUp(std::string_view name) {
   e.name = name;
   post(std::move(e));
 }
+void InputSystem::deviceKeyDown(std::string_view name) {
+  auto canonical = canonicalKeyName(name);
+  if (!canonical) return warnOnce(warnedKeys_, "key name", name);
+  const std::string key(*canonical);
+  if (deviceHeld_.count(key)) return;  // auto-repeat, or a press we never saw released
+  auto it = keyMap_.find(key);
+  std::vector<std::string> names = it == keyMap_.end() ? std::vector<std::string>{key} : it->second;
+  for (const auto& n : names)
+    if (emittedHeld_[n]++ == 0) keyDown(n);
+  deviceHeld_[key] = std::move(names);
+}
+
+void InputSystem::deviceKeyUp(std::string_view name) {
+  auto canonical = canonicalKeyName(name);
+  if (!canonical) return warnOnce(warnedKeys_, "key name", name);
+  auto it = deviceHeld_.find(std::string(*canonical));
+  if (it == deviceHeld_.end()) return;
+  for (const auto& n : it->second)
+    if (--emittedHeld_[n] == 0) {
+      emittedHeld_.erase(n);
+      keyUp(n);
+    }
+  deviceHeld_.erase(it);
+}
+
+void InputSystem::setKeyMap(std::unordered_map<std::string, std::vector<std::string>> map) {
+  keyMap_.clear();
+  for (auto& [from, to] : map) {
+    auto key = canonicalKeyName(from);
+    if (!key) {
+      warnOnce(warnedKeys_, "key name", from);
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& n : to)
+      if (auto c = canonicalKeyName(n))
+        names.emplace_back(*c);
+      else
+        warnOnce(warnedKeys_, "key name", n);
+    keyMap_[std::string(*key)] = std::move(names);
+  }
+}
+
 void InputSystem::setGamepadAxis(std::string_view axis, float value) {
   InputEvent e = event(InputEvent::Kind::GamepadAxis);
   e.name = axis;
@@ -320,6 +363,11 @@ void InputSystem::update() {
   rebuildReported();
   captured_ = false;
   if (captureHook_) captureHook_();
+  if (!captured_ && pageHook_) {
+    // The page may remove its own hook while it runs (closing itself): run a copy.
+    const std::function<void()> page = pageHook_;
+    page();
+  }
 }
 
 void InputSystem::rebuildReported() {
