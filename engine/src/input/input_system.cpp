@@ -162,6 +162,7 @@ void InputSystem::warnOnce(std::unordered_set<std::string>& seen, std::string_vi
 
 void InputSystem::post(InputEvent e) {
   using K = InputEvent::Kind;
+  if (muted_) return;
   switch (e.kind) {
     case K::TouchDown:
     case K::TouchMove:
@@ -287,6 +288,8 @@ bool InputSystem::apply(const InputEvent& e) {
 void InputSystem::update() {
   if (observer_)
     for (const auto& e : incoming_) observer_->onInputEvent(e);
+  if (replayObserver_)
+    for (const auto& e : incoming_) replayObserver_->onInputEvent(e);
 
   std::vector<InputEvent> work = std::move(waiting_);
   waiting_.clear();
