@@ -1,3 +1,4 @@
+#include "game/bests/ride_log.h"
 #include "game/ride/motorcycle_controller.h"
 
 // Sections: set-up · frame (controls, flips, crash) · physics step
@@ -137,10 +138,12 @@ void Motorcycle_Controller::detectFlips() {
   if (z > 210 && z < 220) flip = true;
   if (z > 320 && flip) {
     flip = false;
+    RideLog::flipped(true);
     if (backFlipText) showNotice(backFlipText->gameObject());
   }
   if (z < 30 && flip) {
     flip = false;
+    RideLog::flipped(false);
     if (frontFlipText) showNotice(frontFlipText->gameObject());
   }
 }
@@ -165,6 +168,7 @@ void Motorcycle_Controller::crashSequence() {
   }
   isControllable = false;
   crashed = true;
+  RideLog::crashed();
 }
 
 // ---------------------------------------------------------------------------

@@ -85,7 +85,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
   s.world.onDestroyedFreed = [this] { state_->scheduler.forgetDead(); };
   if (options_.persistentPrefs) {
-    s.prefs = PrefsStore::open(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    s.prefs = PrefsStore::open(dir);
+    s.dataPath = dir.string();
   } else {
     s.prefs = PrefsStore::inMemory();
   }
@@ -294,6 +296,8 @@ bool InputReplay::playing() { return engineState().playback.has_value(); }
 void SceneManager::SetSceneStartHook(std::function<void(const std::string&)> hook) {
   engineState().sceneStartHook = std::move(hook);
 }
+
+std::string Application::persistentDataPath() { return engineState().dataPath; }
 
 void Application::Quit() { engineState().quitRequested = true; }
 bool Application::isQuitting() { return Engine::exists() && engineState().quitRequested; }

@@ -67,6 +67,7 @@ struct Engine::State {
   GuiSystem gui;
   PictureDecoder pictures;  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
+  std::string dataPath;  // the saved data's folder; empty for an in-memory store
   int screenWidth = 1280;
   int screenHeight = 720;
   bool quitRequested = false;
