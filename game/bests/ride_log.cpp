@@ -239,7 +239,7 @@ void sceneStarts(const std::string& name) {
     camer::savePoint2 = r.savePoint2;
     g_bikeBeforeWatch = selectedBikeData::selectedbike;
     selectedBikeData::selectedbike = r.bike;
-    if (auto ok = InputReplay::play(r.input, "replay of " + name); !ok) Debug::LogError(ok.error());
+    if (auto ok = InputReplay::play(r.input, "replay of " + name, r.clocks.unscaledTime); !ok) Debug::LogError(ok.error());
     g.mode = Ride::Mode::Watching;
     g.level = name;
     g.bike = r.bike;
@@ -371,7 +371,7 @@ std::string RideLog::savePointPassed(int which, bool* ahead) {
 }
 
 void RideLog::crashed() {
-  if (g.mode != Ride::Mode::Riding || g.crashCounted) return;
+  if (g.mode != Ride::Mode::Riding || g.crashCounted || g.finished) return;  // a fall past the line is no crash
   g.crashCounted = true;
   ++g.crashes;
   flushStats();

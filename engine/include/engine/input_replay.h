@@ -20,8 +20,10 @@ std::string stopCapture();
 /// True between startCapture() and stopCapture().
 bool capturing();
 /// Plays input-script text from the next frame on: its frame lines set the frames' times and its events
-/// stand in for the devices', which are ignored until it ends. A bad script is refused ("NAME:LINE: …").
-Result<void> play(std::string_view scriptText, std::string_view name);
+/// stand in for the devices', which are ignored until it ends. The script's times are unscaled run times
+/// less `startedAt` plus the unscaled time now (so a capture begun at `startedAt` s plays from now). A bad
+/// script is refused ("NAME:LINE: …").
+Result<void> play(std::string_view scriptText, std::string_view name, double startedAt);
 /// Ends a playback at once; the devices answer again.
 void stopPlaying();
 /// True while a playback has frames or events left.

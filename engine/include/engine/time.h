@@ -50,7 +50,8 @@ struct Clocks {
 };
 /// The clocks now.
 Clocks SaveClocks();
-/// Sets every clock back (or forward) to a saved moment; the time scale as setTimeScale() would.
+/// Sets game time, the physics clock and its remainder back (or forward) to a saved moment, and the time
+/// scale as setTimeScale() would; unscaled time and the frame count run on (they order the run itself).
 void RestoreClocks(const Clocks& clocks);
 }  // namespace Time
 

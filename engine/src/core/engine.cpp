@@ -157,7 +157,8 @@ void Engine::frame(double unscaledDt) {
   for (auto& sys : systems_) sys->readInput();
   s.input.setMuted(false);
   if (s.playback) {
-    s.playback->apply(t.unscaledTime, s.input, [](std::string_view) { return std::optional<Rect>(); });
+    s.playbackClock += unscaledDt;  // summed as the capture's clock was, so every event meets its frame
+    s.playback->apply(s.playbackClock, s.input, [](std::string_view) { return std::optional<Rect>(); });
     if (!playbackFrame && s.playback->finished()) s.playback.reset();
   }
   if (s.capture) s.capture->beginFrame(unscaledDt, t.unscaledTime);
@@ -263,10 +264,8 @@ Time::Clocks Time::SaveClocks() {
 void Time::RestoreClocks(const Clocks& c) {
   TimeState& t = engineState().time;
   t.time = c.time;
-  t.unscaledTime = c.unscaledTime;
   t.accumulator = c.accumulator;
   t.fixedSteps = c.fixedSteps;
-  t.frameCount = c.frameCount;
   setTimeScale(c.timeScale);
 }
 
@@ -284,10 +283,11 @@ std::string InputReplay::stopCapture() {
   return text;
 }
 bool InputReplay::capturing() { return engineState().capture != nullptr; }
-Result<void> InputReplay::play(std::string_view scriptText, std::string_view name) {
+Result<void> InputReplay::play(std::string_view scriptText, std::string_view name, double startedAt) {
   auto parsed = InputScript::parse(scriptText, name);
   if (!parsed) return Error{parsed.error()};
   engineState().playback = std::move(parsed).value();
+  engineState().playbackClock = startedAt;
   return {};
 }
 void InputReplay::stopPlaying() { engineState().playback.reset(); }

@@ -81,6 +81,7 @@ struct Engine::State {
   Handle pressedObject;  // the object that got OnMouseDown and waits for OnMouseUp
   std::unique_ptr<InputCaptureBuffer> capture;   // in-memory input capture (replays)
   std::optional<InputScript> playback;           // input played back in place of the devices'
+  double playbackClock = 0;                      // the playback's own unscaled time (s)
   std::function<void(const std::string&)> sceneStartHook;  // told before a loaded scene's objects start
 };
 
