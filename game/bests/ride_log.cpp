@@ -13,6 +13,8 @@
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/gui.h"
+#include "engine/resources.h"
 #include "engine/input_replay.h"
 #include "engine/mesh_renderer.h"
 #include "engine/player_prefs.h"
@@ -407,6 +409,16 @@ void rideTracker::FixedUpdate() {
 
 void rideTracker::LateUpdate() {
   if (g.mode == Ride::Mode::Watching) {
+    // The viewer leaves with a tap, Escape or the gamepad's B, Back or Start.
+    bool leave = InputReplay::devicePointerDown();
+    for (const char* k : {"Escape", "GamepadB", "GamepadBack", "GamepadStart"}) leave = leave || InputReplay::deviceKeyDown(k);
+    if (leave && !g.ended) {
+      Debug::Log("replay: " + g.level + " left by the viewer");
+      InputReplay::stopPlaying();
+      g.finished = true;
+      RideLog::finishEnds();
+      return;
+    }
     // A replay that no longer reaches the finish must not keep the player (or a script) waiting.
     if (!InputReplay::playing() && !g.finished) {
       g.watchIdle += Time::unscaledDeltaTime();
@@ -429,6 +441,17 @@ void rideTracker::LateUpdate() {
   if (g.hasLast) RideLog::rode((p - g.last).magnitude(), Time::deltaTime());
   g.last = p;
   g.hasLast = true;
+}
+
+void rideTracker::OnGUI() {
+  if (g.mode != Ride::Mode::Watching || g.ended) return;
+  const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+  GUIStyle st;
+  st.font = Resources::LoadFont("bold");
+  st.fontSize = std::max(12, static_cast<int>(W / 52));
+  st.alignment = TextAnchor::MiddleCenter;
+  st.background = Resources::LoadTexture("menu/dim");
+  GUI::Label(Rect{W * 0.3f, H * 0.13f, W * 0.4f, H * 0.06f}, "REPLAY \xC2\xB7 TAP OR ESC TO LEAVE", st);
 }
 
 // ---------------------------------------------------------------------------

@@ -249,6 +249,19 @@ TEST(Replay, PlaysBackToTheRecordedFinishTime) {
   // Watching scores, unlocks and keeps nothing.
   EXPECT_EQ(pref(r.dump, "Scoredata"), -1);
   EXPECT_EQ(pref(r.dump, "stats.rides"), -1);
+
+  // Keys from the devices do not steer a watched ride; Escape leaves it (and then it did not end as
+  // recorded, exit status 1).
+  std::ofstream(s.path("steer.input")) << "at 1 key Down down\nat 1 key Left down\n";
+  GameRun steered = game(s, "--replay " + file + " --data-dir " + s.path("watcher") + " --input " + s.path("steer.input"));
+  EXPECT_EQ(steered.status, 0) << steered.log;
+  EXPECT_EQ(replayTimes(steered.log), replayTimes(r.log));
+  std::ofstream(s.path("leave.input")) << "at 3 key Escape down\nat 3.05 key Escape up\n";
+  GameRun left = game(s, "--replay " + file + " --data-dir " + s.path("watcher") + " --input " + s.path("leave.input"));
+  EXPECT_EQ(left.status, 1);
+  EXPECT_NE(left.log.find("left by the viewer"), std::string::npos) << left.log;
+  EXPECT_LT(left.dump["unscaledTime"].get<double>(), 4.0);
+  EXPECT_TRUE(replayTimes(left.log).first.empty());
 }
 
 // TraxLevel-6 has a pendulum and falling blocks, which take their phase from game time since the game

@@ -28,6 +28,11 @@ Result<void> play(std::string_view scriptText, std::string_view name, double sta
 void stopPlaying();
 /// True while a playback has frames or events left.
 bool playing();
+/// True when the devices pressed key `name` in this frame while a playback kept them out (so a viewer can
+/// stop it).
+bool deviceKeyDown(std::string_view name);
+/// True when a finger or mouse button went down in this frame while a playback kept the devices out.
+bool devicePointerDown();
 }  // namespace InputReplay
 
 }  // namespace engine

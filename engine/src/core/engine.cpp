@@ -207,6 +207,7 @@ void Engine::frame(double unscaledDt) {
     s.world.broadcastApplicationQuit();
   }
   for (auto& sys : systems_) sys->endFrame();
+  s.input.clearMuted();
 }
 
 // ---------------------------------------------------------------------------
@@ -292,6 +293,12 @@ Result<void> InputReplay::play(std::string_view scriptText, std::string_view nam
 }
 void InputReplay::stopPlaying() { engineState().playback.reset(); }
 bool InputReplay::playing() { return engineState().playback.has_value(); }
+bool InputReplay::deviceKeyDown(std::string_view name) {
+  for (const std::string& k : engineState().input.mutedKeys())
+    if (k == name) return true;
+  return false;
+}
+bool InputReplay::devicePointerDown() { return engineState().input.mutedPointer(); }
 
 void SceneManager::SetSceneStartHook(std::function<void(const std::string&)> hook) {
   engineState().sceneStartHook = std::move(hook);

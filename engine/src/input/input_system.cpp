@@ -162,7 +162,12 @@ void InputSystem::warnOnce(std::unordered_set<std::string>& seen, std::string_vi
 
 void InputSystem::post(InputEvent e) {
   using K = InputEvent::Kind;
-  if (muted_) return;
+  if (muted_) {
+    // Dropped, but a playback's viewer may still want to stop it.
+    if (e.kind == K::KeyDown) mutedKeys_.push_back(e.name);
+    if (e.kind == K::TouchDown || e.kind == K::MouseDown) mutedPointer_ = true;
+    return;
+  }
   switch (e.kind) {
     case K::TouchDown:
     case K::TouchMove:

@@ -118,6 +118,13 @@ class InputSystem {
   void setReplayObserver(InputEventObserver* observer) { replayObserver_ = observer; }
   /// While muted, raw events posted are dropped (a playback owns the input and the devices must not mix in).
   void setMuted(bool muted) { muted_ = muted; }
+  /// Keys that went down while muted since the last clearMuted(), and whether a touch or mouse button did.
+  const std::vector<std::string>& mutedKeys() const { return mutedKeys_; }
+  bool mutedPointer() const { return mutedPointer_; }
+  void clearMuted() {
+    mutedKeys_.clear();
+    mutedPointer_ = false;
+  }
 
   /// Touches reported this frame, in the order the fingers went down (none once captured).
   const std::vector<Touch>& touches() const { return captured_ ? kNoTouches : reported_; }
@@ -190,6 +197,8 @@ class InputSystem {
   InputEventObserver* observer_ = nullptr;
   InputEventObserver* replayObserver_ = nullptr;
   bool muted_ = false;
+  std::vector<std::string> mutedKeys_;
+  bool mutedPointer_ = false;
 
   std::vector<TouchState> touches_;
   std::vector<Touch> reported_;
