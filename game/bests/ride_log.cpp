@@ -226,6 +226,8 @@ void sceneStarts(const std::string& name) {
     selectedBikeData::selectedbike = g_bikeBeforeWatch;
     camer::savePoint1 = camer::savePoint2 = false;
   }
+  // A watch asked for is the very next scene or none: a later visit of its level is the player's own ride.
+  if (g_pendingWatch && g_pendingWatch->level != name) g_pendingWatch.reset();
   if (name.rfind("TraxLevel-", 0) != 0 || levelNumberOf(name) <= 0) return;
 
   if (g_pendingWatch && g_pendingWatch->level == name) {
