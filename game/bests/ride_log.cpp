@@ -2,6 +2,7 @@
 
 // Sections: keys and texts · the ride · the tracker · the finish · replays and files
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -444,6 +445,8 @@ void rideTracker::LateUpdate() {
   g.last = p;
   g.hasLast = true;
 }
+
+void rideTracker::OnApplicationQuit() { flushStats(); }  // the ride so far still counts
 
 void rideTracker::OnGUI() {
   if (g.mode != Ride::Mode::Watching || g.ended) return;

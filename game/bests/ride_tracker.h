@@ -11,4 +11,5 @@ class rideTracker : public engine::Behaviour {
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnGUI() override;
+  void OnApplicationQuit() override;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,7 +40,9 @@ struct GameRun {
 
 class Scratch {
  public:
-  explicit Scratch(const std::string& tag) : dir_(fs::path(testing::TempDir()) / ("bests_" + tag)) {
+  // The process id keeps runs of other checkouts sharing the temporary folder apart.
+  explicit Scratch(const std::string& tag)
+      : dir_(fs::path(testing::TempDir()) / ("bests_" + tag + "_" + std::to_string(getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
