@@ -92,7 +92,11 @@ std::optional<ReplayFile> g_pendingWatch;
 bool g_quitAtEnd = false;
 bool g_watchReachedFinish = false, g_watchSameTime = false, g_watchedOnce = false;
 std::string g_resultsLine, g_resultsLevel;
-std::string g_bikeBeforeWatch;
+// The player's own run-wide statics, put back when a watched ride ends.
+struct BeforeWatch {
+  std::string bike;
+  bool canMovePend = false, helpDisplayed = false, startingAudio = false, gamePause = false;
+} g_beforeWatch;
 bool g_installed = false;
 bool g_suspended = false;
 
@@ -224,7 +228,11 @@ void sceneStarts(const std::string& name) {
   g = Ride{};
   if (wasWatching) {
     InputReplay::stopPlaying();
-    selectedBikeData::selectedbike = g_bikeBeforeWatch;
+    selectedBikeData::selectedbike = g_beforeWatch.bike;
+    pendulumTrigger::canMovePend = g_beforeWatch.canMovePend;
+    camer::helpDisplayed = g_beforeWatch.helpDisplayed;
+    camer::startingAudio = g_beforeWatch.startingAudio;
+    camer::gamePause = g_beforeWatch.gamePause;
     camer::savePoint1 = camer::savePoint2 = false;
   }
   // A watch asked for is the very next scene or none: a later visit of its level is the player's own ride.
@@ -234,6 +242,8 @@ void sceneStarts(const std::string& name) {
   if (g_pendingWatch && g_pendingWatch->level == name) {
     ReplayFile r = std::move(*g_pendingWatch);
     g_pendingWatch.reset();
+    g_beforeWatch = {selectedBikeData::selectedbike, pendulumTrigger::canMovePend, camer::helpDisplayed,
+                     camer::startingAudio, camer::gamePause};
     Time::RestoreClocks(r.clocks);
     if (!Random::RestoreState(r.randomState)) Debug::LogError("replay of " + name + ": its random state is damaged");
     pendulumTrigger::canMovePend = r.canMovePend;
@@ -242,7 +252,6 @@ void sceneStarts(const std::string& name) {
     camer::gamePause = r.gamePause;
     camer::savePoint1 = r.savePoint1;
     camer::savePoint2 = r.savePoint2;
-    g_bikeBeforeWatch = selectedBikeData::selectedbike;
     selectedBikeData::selectedbike = r.bike;
     if (auto ok = InputReplay::play(r.input, "replay of " + name, r.clocks.unscaledTime); !ok) Debug::LogError(ok.error());
     g.mode = Ride::Mode::Watching;
