@@ -9,6 +9,7 @@ void sounds::Awake() { DontDestroyOnLoad(gameObject()); }
 void sounds::Start() {
   AudioSource* src = gameObject()->AddComponent<AudioSource>();
   SoundSource = src;
+  src->group = AudioGroup::Music;
   src->Stop();
   src->clip = SoundClip;
   src->Play();

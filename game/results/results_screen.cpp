@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
+#include "game/audio/result_sounds.h"
 #include "game/bests/ride_log.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
@@ -95,6 +96,7 @@ void ResultsScreen<Twin>::Start() {
   lvlcompletetextures = activeImagesUnder(panelRoot());
   allscreens = activeImagesUnder(gameObject());
   lvlcompletein();
+  ResultSounds::levelCompleted();
   resolutionIndependent();
   camer::savePoint1 = camer::savePoint2 = false;
   increment = levelNumberOf(destinationCheck::levelName) + 1;
@@ -205,6 +207,7 @@ void ResultsScreen<Twin>::showRating() {
   draw4Stars = r.stars == 4;
   draw5Stars = r.stars == 5;
   levelscore = r.points;
+  ResultSounds::rated(r.stars);
   PlayerPrefs::SetInt(GameEnums::Score, PlayerPrefs::GetInt(GameEnums::Score) + levelscore);
 }
 

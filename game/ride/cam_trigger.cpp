@@ -4,9 +4,10 @@
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/resources.h"
 #include "engine/screen_image.h"
 #include "engine/tween.h"
-#include "engine/resources.h"
+#include "game/audio/ride_sounds.h"
 #include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 
@@ -71,6 +72,7 @@ void camTrigger::showNotice(float targetX) {
     const float a = splitText->color.a;
     splitText->color = ahead ? Color{0.25f, 1.0f, 0.3f, a} : Color{1.0f, 0.25f, 0.2f, a};
   }
+  RideSounds::savePointNotice();
   Tween::FadeTo(savePoint, {.alpha = 1, .time = 1, .delay = 1, .easetype = "easeOutQuint"});
   Tween::MoveTo(savePoint, {.x = targetX, .time = 1, .delay = 1, .easetype = "easeOutQuint"});
   StartCoroutine(hideNotice());

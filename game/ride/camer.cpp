@@ -50,18 +50,20 @@ ScreenImage* findImage(const char* objName) {
 // sounds
 // ---------------------------------------------------------------------------
 
-void camer::playClip(const std::shared_ptr<AudioClip>& clip) {
+void camer::playClip(const std::shared_ptr<AudioClip>& clip, AudioGroup group) {
   auto* source = gameObject()->GetComponent<AudioSource>();
   if (!source) {
     Debug::LogError("camer on \"" + name() + "\": no audio source to play the level sounds");
     return;
   }
   source->clip = clip;
+  source->group = group;
   source->Play();
 }
 
-void camer::playPlayAreaSound() { playClip(playAreaSound); }
-void camer::playLevelFailSound() { playClip(levelFailSound); }
+// The one source plays the music, then the fail sound in its place: each under its own group's gain.
+void camer::playPlayAreaSound() { playClip(playAreaSound, AudioGroup::Music); }
+void camer::playLevelFailSound() { playClip(levelFailSound, AudioGroup::Effects); }
 void camer::ResetTimer() { startTime = Time::time(); }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/gui.h"
 #include "engine/game_object.h"
@@ -70,7 +71,7 @@ class camer : public engine::Behaviour, public WidthScaledSizing {
 
  private:
   friend struct RideProbe;
-  void playClip(const std::shared_ptr<engine::AudioClip>& clip);
+  void playClip(const std::shared_ptr<engine::AudioClip>& clip, engine::AudioGroup group);
   void readKeys();
 
   engine::Ref<engine::ScreenImage> helpPop;

@@ -3,6 +3,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
+#include "game/audio/ride_sounds.h"
 #include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 #include "game/state/level_number.h"
@@ -19,6 +20,7 @@ void destinationCheck::OnTriggerEnter(Collider* other) {
   const std::string& n = other->gameObject()->name;
   if (n == "front wheel" || n == "rear wheel") {
     RideLog::finishCrossed();
+    RideSounds::finishCrossed();
     StartCoroutine(finishLevel());
   }
 }

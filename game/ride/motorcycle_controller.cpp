@@ -1,4 +1,3 @@
-#include "game/bests/ride_log.h"
 #include "game/ride/motorcycle_controller.h"
 
 // Sections: set-up · frame (controls, flips, crash) · physics step
@@ -18,6 +17,8 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
+#include "game/audio/ride_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 
 using namespace engine;
@@ -139,12 +140,18 @@ void Motorcycle_Controller::detectFlips() {
   if (z > 320 && flip) {
     flip = false;
     RideLog::flipped(true);
-    if (backFlipText) showNotice(backFlipText->gameObject());
+    if (backFlipText) {
+      showNotice(backFlipText->gameObject());
+      RideSounds::flipNotice(true);
+    }
   }
   if (z < 30 && flip) {
     flip = false;
     RideLog::flipped(false);
-    if (frontFlipText) showNotice(frontFlipText->gameObject());
+    if (frontFlipText) {
+      showNotice(frontFlipText->gameObject());
+      RideSounds::flipNotice(false);
+    }
   }
 }
 

@@ -758,7 +758,7 @@ void legacyMenuBg(Image& img, const Fonts& f) {
   float W = float(img.width()), H = float(img.height());
   img.fill(rasterize(img.width(), img.height(), roundRect(-10, H * 0.86f, W + 20, H * 0.2f, 0)),
            hex(0x5B4632));
-  drawBike(img, W * 0.62f, H * 0.86f, W * 0.26f, bikeLook(3));
+  drawBike(img, W * 0.47f, H * 0.86f, W * 0.24f, bikeLook(3));  // clear of the buttons on either side
 }
 
 void legacySettingsBg(Image& img, const Fonts& f) { levelPageBackground(img, f); }
@@ -1261,6 +1261,11 @@ std::vector<Picture> allPictures() {
                 "gameWin (older) \"Homebutton\" (W/10 × W/16)", wordBtn("HOME", pal::orange)));
   v.push_back(P("legacy/share_wide", 384, 64, "navy button \"SHARE\"",
                 "gameWin (older) \"ShareonFB\" (W/5 × W/30)", wordBtn("SHARE", pal::navyLight)));
+
+  v.push_back(P("legacy/lock", 160, 160, "grey button with a padlock",
+                "bikeselection lock markers \"lock2\" … \"lock8\"", iconBtn([](float x, float y, float s) { return icon::lock(x, y, s); }, "", pal::greyDark)));
+  v.push_back(P("legacy/start_button", 256, 144, "green button face without a word",
+                "START: the background of the GUI button \"START\"", wordBtn("", pal::green)));
 
   // 3D surfaces.
   v.push_back(P("surfaces/track", 512, 128,

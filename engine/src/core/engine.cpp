@@ -25,6 +25,7 @@
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/audio_source.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "storage/prefs_store.h"
@@ -55,6 +56,15 @@ void readTimeSettings(TimeState& t) {
   std::snprintf(text, sizeof text, "settings: \"%s\" is %g, outside %g to %g s; using %.4f", kKey, v,
                 TimeState::kMinMaximumDeltaTime, TimeState::kMaxMaximumDeltaTime, t.maximumDeltaTime);
   Debug::LogError(text);
+}
+
+// The effects group's gain comes from the settings at every start; an engine without settings
+// (a test fixture) starts at full gain rather than inheriting the last run's.
+void applyAudioSettings() {
+  constexpr const char* kKey = "audio.effectsVolume";
+  AudioListener::setGroupVolume(AudioGroup::Effects, Settings::Has(kKey) ? Settings::GetFloat(kKey) : 1.0f);
+  AudioListener::setGroupVolume(AudioGroup::Music, 1);
+  AudioSource::clearPlayHistory();
 }
 }  // namespace
 
@@ -93,6 +103,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   }
   PlayerPrefs::UseStore(s.prefs.get());
   readTimeSettings(s.time);
+  applyAudioSettings();
   for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
 }
 

@@ -289,6 +289,31 @@ std::string pathOf(GameObject* go) {
   for (Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
   return p;
 }
+const char* groupName(AudioGroup g) { return g == AudioGroup::Music ? "music" : "effects"; }
+
+// Every enabled source: which clip it holds, whether it sounds, and at what pitch and gain.
+nlohmann::json dumpSounds() {
+  nlohmann::json list = nlohmann::json::array();
+  for (AudioSource* s : AudioSource::all()) {
+    GameObject* go = s->gameObject();
+    int index = 0;  // which source of its object, for objects that carry several
+    for (AudioSource* other : go->GetComponents<AudioSource>()) {
+      if (other == s) break;
+      ++index;
+    }
+    list.push_back({{"object", pathOf(go)},
+                    {"index", index},
+                    {"clip", s->clip ? s->clip->name : ""},
+                    {"playing", s->isPlaying()},
+                    {"loop", s->loop},
+                    {"pitch", AudioSource::playRate(s->pitch)},
+                    {"volume", s->volume},
+                    {"gain", AudioListener::effectiveVolume(*s)},
+                    {"group", groupName(s->group)},
+                    {"time", s->time()}});
+  }
+  return list;
+}
 }  // namespace
 
 std::string dumpState() {
@@ -302,6 +327,15 @@ std::string dumpState() {
   d["timeScale"] = s.time.timeScale;
   d["frameCount"] = s.time.frameCount;
   d["volume"] = AudioListener::volume();
+  d["groupVolume"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
+                      {"music", AudioListener::groupVolume(AudioGroup::Music)}};
+  d["sounds"] = dumpSounds();
+  json plays = json::array();
+  for (const AudioSource::PlayRecord& p : AudioSource::playHistory())
+    plays.push_back({{"time", p.time}, {"gameTime", p.gameTime}, {"object", p.object}, {"clip", p.clip},
+                     {"pitch", p.pitch}, {"gain", p.gain}, {"loop", p.loop}, {"group", groupName(p.group)}});
+  d["soundPlays"] = std::move(plays);
+  if (AudioSource::playsDropped()) d["soundPlaysDropped"] = AudioSource::playsDropped();
   json prefs = json::object();
   for (auto& [k, v] : PlayerPrefs::All())
     std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);
