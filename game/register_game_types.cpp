@@ -6,6 +6,10 @@
 
 #include "engine/reflection.h"
 
+// bests (game/bests)
+#include "game/bests/ride_log.h"
+#include "game/bests/ride_tracker.h"
+
 // ride (game/ride)
 #include "game/ride/body_trigger_cs.h"
 #include "game/ride/cam_trigger.h"
@@ -181,6 +185,9 @@ engine::TypeBuilder<Bike> registerNewbike(engine::TypeBuilder<Bike> b) {
 }  // namespace
 
 void registerGameTypes(TypeRegistry& r) {
+  // ---- bests (game/bests): the ride log hooks every scene start of this engine ----
+  r.add<rideTracker>("rideTracker");
+  RideLog::install();
   // ---- state (game/state) ----
   // ---- ride (game/ride) ----
   r.add<BodyTriggerCs>("BodyTriggerCs").method("ShoTryAgain", &BodyTriggerCs::ShoTryAgain);

@@ -1,5 +1,6 @@
 #include "game/results/results_screen.h"
 
+
 // Sections: rating · creation and start · unlocking · entrance and more-games camera ·
 // rating and score · buttons and keys · drawing · the two twins
 
@@ -15,6 +16,7 @@
 #include "engine/transform.h"
 #include "engine/tween.h"
 #include "game/audio/result_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/results/gamewinfinal.h"
@@ -319,6 +321,14 @@ void ResultsScreen<Twin>::OnGUI() {
   GUI::Label(Rect{fw / 1.7f, fh / lvlscoreposs, 100, 50}, std::to_string(levelscore), style);
   GUI::Label(Rect{fw / 3.1f, fh / tscoreposs, 100, 50}, std::to_string(PlayerPrefs::GetInt(GameEnums::Score)),
              style);
+  // The ride against the best, once the rating is in: "NEW BEST!" or the gap ("+1.84 s").
+  if (const std::string line = RideLog::resultsLine(); !line.empty() && lvlscoreposs > 1.5f) {
+    GUIStyle best = style;
+    best.fontSize = static_cast<int>(size * 0.9f);
+    best.alignment = TextAnchor::MiddleCenter;
+    best.textColor = line[0] == 'N' ? Color{1, 0.85f, 0.2f, 1} : Color::white();
+    GUI::Label(Rect{fw * 0.02f, fh * 0.53f, fw * 0.26f, fh * 0.08f}, line, best);  // under the bike
+  }
 }
 
 // ---------------------------------------------------------------------------

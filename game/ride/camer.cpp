@@ -17,6 +17,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "game/audio/mute.h"
+#include "game/bests/ride_log.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/ride/cam_trigger.h"
 #include "game/ride/motorcycle_controller.h"
@@ -151,6 +152,7 @@ void camer::Awake() {
   LevelName = SceneManager::GetActiveScene().name;
   currentlevel = levelNumberOf(LevelName);
   if (!mute::mute1) AudioListener::setVolume(1);
+  RideLog::levelSetUp(gameObject(), bike);
 }
 
 // ---------------------------------------------------------------------------

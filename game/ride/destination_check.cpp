@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "game/audio/ride_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 #include "game/state/level_number.h"
 
@@ -18,6 +19,7 @@ void destinationCheck::OnTriggerEnter(Collider* other) {
   if (!other) return;
   const std::string& n = other->gameObject()->name;
   if (n == "front wheel" || n == "rear wheel") {
+    RideLog::finishCrossed();
     RideSounds::finishCrossed();
     StartCoroutine(finishLevel());
   }
@@ -25,6 +27,12 @@ void destinationCheck::OnTriggerEnter(Collider* other) {
 
 Routine destinationCheck::finishLevel() {
   co_await WaitForSeconds(1);
+  // A watched replay leaves the level here: it scores, unlocks and rates nothing.
+  if (RideLog::watching()) {
+    RideLog::finishEnds();
+    co_return;
+  }
   totalSeconds = camer::roundedRestSeconds;
+  RideLog::finishEnds();
   SceneManager::LoadScene(levelNumber == 15 ? "gameWin" : "LevelComplete");
 }

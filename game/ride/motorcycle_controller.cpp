@@ -18,6 +18,7 @@
 #include "engine/transform.h"
 #include "engine/tween.h"
 #include "game/audio/ride_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 
 using namespace engine;
@@ -138,6 +139,7 @@ void Motorcycle_Controller::detectFlips() {
   if (z > 210 && z < 220) flip = true;
   if (z > 320 && flip) {
     flip = false;
+    RideLog::flipped(true);
     if (backFlipText) {
       showNotice(backFlipText->gameObject());
       RideSounds::flipNotice(true);
@@ -145,6 +147,7 @@ void Motorcycle_Controller::detectFlips() {
   }
   if (z < 30 && flip) {
     flip = false;
+    RideLog::flipped(false);
     if (frontFlipText) {
       showNotice(frontFlipText->gameObject());
       RideSounds::flipNotice(false);
@@ -172,6 +175,7 @@ void Motorcycle_Controller::crashSequence() {
   }
   isControllable = false;
   crashed = true;
+  RideLog::crashed();
 }
 
 // ---------------------------------------------------------------------------

@@ -239,7 +239,12 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     double after = st.time.unscaledTime + dt;
     if (o.seconds && st.time.unscaledTime + 1e-9 >= *o.seconds) break;
     if (!o.recordFile.empty()) recorder.beginFrame(dt, after);
-    if (script) script->apply(after, st.input, locate);
+    if (script) {
+      // A playback owns the input: the script is one more device it keeps out.
+      st.input.setMuted(st.playback.has_value());
+      script->apply(after, st.input, locate);
+      st.input.setMuted(false);
+    }
     std::string before = st.scenes.active.name;
     engine.frame(dt);
     if (!o.untilScene.empty() && st.scenes.active.name == o.untilScene && before != o.untilScene) untilHit = true;

@@ -205,6 +205,12 @@ void InputSystem::warnOnce(std::unordered_set<std::string>& seen, std::string_vi
 
 void InputSystem::post(InputEvent e) {
   using K = InputEvent::Kind;
+  if (muted_) {
+    // Dropped, but a playback's viewer may still want to stop it.
+    if (e.kind == K::KeyDown) mutedKeys_.push_back(e.name);
+    if (e.kind == K::TouchDown || e.kind == K::MouseDown) mutedPointer_ = true;
+    return;
+  }
   switch (e.kind) {
     case K::TouchDown:
     case K::TouchMove:
@@ -330,6 +336,8 @@ bool InputSystem::apply(const InputEvent& e) {
 void InputSystem::update() {
   if (observer_)
     for (const auto& e : incoming_) observer_->onInputEvent(e);
+  if (replayObserver_)
+    for (const auto& e : incoming_) replayObserver_->onInputEvent(e);
 
   std::vector<InputEvent> work = std::move(waiting_);
   waiting_.clear();

@@ -123,6 +123,17 @@ class InputSystem {
 
   /// Receives every accepted raw event at the update() that takes it; nullptr for none. Not owned.
   void setObserver(InputEventObserver* observer) { observer_ = observer; }
+  /// A second observer, told after the first: the in-memory capture of replays. Not owned.
+  void setReplayObserver(InputEventObserver* observer) { replayObserver_ = observer; }
+  /// While muted, raw events posted are dropped (a playback owns the input and the devices must not mix in).
+  void setMuted(bool muted) { muted_ = muted; }
+  /// Keys that went down while muted since the last clearMuted(), and whether a touch or mouse button did.
+  const std::vector<std::string>& mutedKeys() const { return mutedKeys_; }
+  bool mutedPointer() const { return mutedPointer_; }
+  void clearMuted() {
+    mutedKeys_.clear();
+    mutedPointer_ = false;
+  }
 
   /// Touches reported this frame, in the order the fingers went down (none once captured).
   const std::vector<Touch>& touches() const { return captured_ ? kNoTouches : reported_; }
@@ -196,6 +207,10 @@ class InputSystem {
   std::vector<InputEvent> incoming_;  // posted since the last update
   std::vector<InputEvent> waiting_;   // held back to a later frame, in order
   InputEventObserver* observer_ = nullptr;
+  InputEventObserver* replayObserver_ = nullptr;
+  bool muted_ = false;
+  std::vector<std::string> mutedKeys_;
+  bool mutedPointer_ = false;
 
   std::vector<TouchState> touches_;
   std::vector<Touch> reported_;
