@@ -37,6 +37,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel, uNormal, uViewProj, uLightViewProj;
+invariant gl_Position;  // the depth pre-pass must land on exactly these depths
 out vec3 vNormal; out vec2 vUv; out vec3 vWorld; out vec4 vLight;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
@@ -92,6 +93,9 @@ void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
 
 const char* kShadowFs = R"(#version 330 core
 void main() {})";
+
+// The depth pre-pass: the mesh shader's own positions, nothing shaded.
+const char* kDepthFs = kShadowFs;
 
 const char* kSpriteVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -195,6 +199,10 @@ bool GlRenderer::init(std::string* error) {
             u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
             u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
   }
+  depthProgram_ = link(kMeshVs, kDepthFs, error);
+  if (!depthProgram_) return false;
+  depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
+  depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   shadowProgram_ = link(kShadowVs, kShadowFs, error);
   spriteProgram_ = shadowProgram_ ? link(kSpriteVs, kSpriteFs, error) : 0;
   if (!spriteProgram_) return false;
@@ -293,6 +301,7 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
   for (auto& mp : meshPrograms_) glDeleteProgram(mp.id);
   glDeleteProgram(shadowProgram_);
+  glDeleteProgram(depthProgram_);
   glDeleteProgram(spriteProgram_);
 }
 
@@ -524,6 +533,23 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   glActiveTexture(GL_TEXTURE0);
 
   int boundMesh = -1;
+  // Opaque meshes lay down their depth first, so each pixel is shaded once, by the surface that shows:
+  // a software driver pays for every shaded pixel, and large layers overlap (ground under ground).
+  const bool prepass = !transparentPass;
+  if (prepass) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
+    for (const DrawItem* it : pass_) {
+      if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
+      setFrontFace(it->mirrored);
+      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, it->model.m);
+      glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+  }
   uint32_t boundTex = ~0u;
   for (const DrawItem* it : pass_) {
     MeshRenderer* r = it->renderer;
@@ -545,6 +571,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     ++stats_.meshes;
     if (variant & kVariantShadow) ++stats_.shadowLookups;
   }
+  if (prepass) glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
 

@@ -95,7 +95,8 @@ class GlRenderer {
   void spriteFlush();
   void sweepTextures();
 
-  uint32_t shadowProgram_ = 0, spriteProgram_ = 0;
+  uint32_t shadowProgram_ = 0, spriteProgram_ = 0, depthProgram_ = 0;
+  int depthModel_ = -1, depthViewProj_ = -1;
   GpuMesh meshes_[6];
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<SpriteVertex> spriteVerts_;
