@@ -1,4 +1,5 @@
 """The fifteen level scenes. Used by levelgen.py."""
+import copy
 import math
 
 from screens import hud, img
@@ -95,6 +96,27 @@ def level1():
     o += looked_backdrop(-40, 220, LOOKS["meadow"])
     o += hud(True)
     return {"objects": o}
+
+def bench_long_level(copies=10):
+    """TraxLevel-1's track laid end to end `copies` times under one backdrop: a benchmark-only scene that
+    shows whether a frame or a load costs more as a level grows."""
+    base = level1()["objects"]
+    track = [o for o in base if "BoxCollider" in [c["type"] for c in o.get("components", [])]
+             and o["name"] not in ("finishLine", "finishVolume", "end wall")]
+    span = 215  # the track runs from -15 m to 200 m
+    o = [x for x in base if x["name"] in ("Main Camera", "Sun", "playerPoint")]
+    for k in range(copies):
+        for piece in track:
+            if k and len(piece["components"]) == 1:
+                continue  # one set of save points and circles: they name the level's progress
+            c = copy.deepcopy(piece)
+            c["position"][0] += k * span
+            o.append(c)
+    o += finish(178 + (copies - 1) * span, 196 + (copies - 1) * span)
+    o += looked_backdrop(-40, 220 + (copies - 1) * span, LOOKS["meadow"])
+    o += hud(True)
+    return {"objects": o}
+
 
 # ---- the looks: sky, ground and light of each level ----
 LOOKS = {

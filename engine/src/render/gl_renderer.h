@@ -79,6 +79,7 @@ class GlRenderer {
   void collectDrawItems();
   void drawCamera(Camera& cam, int width, int height);
   void renderShadowMap(const Camera& cam);
+  static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
   static bool mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
   void setFrontFace(bool mirrored);
@@ -127,7 +128,8 @@ class GlRenderer {
         pointCount, pointPos, pointColor;
   };
   // Mesh shader variants by the features a draw uses.
-  static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kMeshVariants = 8;
+  static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kVariantFlat = 8,
+                       kMeshVariants = 16;
   struct MeshProgram {
     uint32_t id = 0;
     MeshUniforms u{};
