@@ -201,22 +201,40 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create() {
   return r;
 }
 
-bool GlRenderer::init(std::string* error) {
-  for (int v = 0; v < kMeshVariants; ++v) {
-    std::string defs = "#version 330 core\n";
-    if (v & kVariantTexture) defs += "#define HAS_TEX\n";
-    if (v & kVariantShadow) defs += "#define USE_SHADOW\n";
-    if (v & kVariantPoints) defs += "#define POINT_LIGHTS\n";
-    if (v & kVariantFlat) defs += "#define FLAT\n";
-    std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
-    MeshProgram& mp = meshPrograms_[v];
-    mp.id = link(vs.c_str(), fs.c_str(), error);
-    if (!mp.id) return false;
-    auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
-    mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
-            u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
-            u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
+bool GlRenderer::compileMeshProgram(int v, std::string* error) {
+  std::string defs = "#version 330 core\n";
+  if (v & kVariantTexture) defs += "#define HAS_TEX\n";
+  if (v & kVariantShadow) defs += "#define USE_SHADOW\n";
+  if (v & kVariantPoints) defs += "#define POINT_LIGHTS\n";
+  if (v & kVariantFlat) defs += "#define FLAT\n";
+  std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
+  MeshProgram& mp = meshPrograms_[v];
+  mp.tried = true;
+  mp.id = link(vs.c_str(), fs.c_str(), error);
+  if (!mp.id) return false;
+  auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
+  mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
+          u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
+          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
+  return true;
+}
+
+int GlRenderer::meshVariant(int v) {
+  MeshProgram& mp = meshPrograms_[v];
+  if (mp.id) return v;
+  if (!mp.tried) {
+    std::string error;
+    if (compileMeshProgram(v, &error)) return v;
+    Debug::LogWarning("renderer: mesh shader variant " + std::to_string(v) + ": " + error +
+                      "; drawing those meshes plainly");
   }
+  return 0;  // compiled at start, or the renderer would not exist
+}
+
+bool GlRenderer::init(std::string* error) {
+  // The other variants are compiled when a draw first needs one: a scene uses a few of them, and each
+  // costs start-up time and driver memory.
+  if (!compileMeshProgram(0, error)) return false;
   depthProgram_ = link((std::string("#version 330 core\n") + kMeshVs).c_str(), kDepthFs, error);
   if (!depthProgram_) return false;
   depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
@@ -574,6 +592,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     int variant = (it->texture ? kVariantTexture : 0) |
                   (shadowReady_ && it->shadowed ? kVariantShadow : 0) |
                   (points > 0 ? kVariantPoints : 0) | (isFlatFaced(it->mesh) ? kVariantFlat : 0);
+    variant = meshVariant(variant);
     use(variant);
     const MeshUniforms& u = meshPrograms_[variant].u;
     if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;

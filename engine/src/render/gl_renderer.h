@@ -74,6 +74,8 @@ class GlRenderer {
   enum class SpriteMode { Solid = 0, Picture = 1, Glyphs = 2 };
 
   bool init(std::string* error);
+  bool compileMeshProgram(int variant, std::string* error);
+  int meshVariant(int variant);  // the variant, compiled on first use; 0 if it does not compile
   uint32_t textureFor(const std::shared_ptr<Texture>& tex);  // 0: nothing to draw with
   uint32_t atlasTexture(FontAtlas& atlas);
   void collectDrawItems();
@@ -132,6 +134,7 @@ class GlRenderer {
                        kMeshVariants = 16;
   struct MeshProgram {
     uint32_t id = 0;
+    bool tried = false;  // a failed compile is not retried every draw
     MeshUniforms u{};
   };
   MeshProgram meshPrograms_[kMeshVariants];
