@@ -118,7 +118,7 @@ def looked_backdrop(x0, x1, look):
     for o in out:
         if o["name"].startswith("sky"):
             # Tall enough that the camera never looks over it: the hills become mountains.
-            o["position"][1], o["scale"][1] = 78, 180
+            o["position"][1], o["scale"][1] = 108, 240
     # The follow camera sits ahead of the bike and looks back down the track, past the start: the
     # sky closes the world there and at the far end, and the grass runs on to meet it.
     lo, hi = x0 - 120, x1 + 240
@@ -446,7 +446,7 @@ COURSES = {
                    "carrier", "kicker", "fill"]),
     8: ("dusk", ["carrier", "kicker", "bouncer", "rollers", "bridge", "lift", "fill", "widegap", "stairs"]),
     9: ("desert", ["lift", "widegap", "seesaw", "kicker", "mover", "stairs", "carrier", "bridge", "fill2", "rollers"]),
-    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "carrier", "gap", "rollers", "lift", "step", "mover",
+    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "flat", "carrier", "gap", "rollers", "lift", "step", "mover",
                     "widegap", "carrier", "stairs"]),
     11: ("night", ["bridge", "kicker", "drawbridge", "widegap", "lift", "step", "stairs", "carrier", "mover", "falling",
                    "bigkicker", "carrier", "rollers", "fill"]),
@@ -457,10 +457,10 @@ COURSES = {
                     "mover", "rollers"]),
     14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
                    "stairs", "fill2", "lift", "bouncer", "rollers", "carrier", "step", "lift", "loop", "pendulum", "carrier",
-                   "rollers"]),
+                   "widegap", "lift", "seesaw", "rollers"]),
     15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
                     "fill", "falling", "bouncer", "stairs", "drawbridge", "lift", "bridge", "fill2", "lift", "loop", "pendulum",
-                    "carrier", "bigkicker", "mover", "rollers"]),
+                    "carrier", "widegap", "lift", "step", "bigkicker", "mover", "rollers"]),
 }
 
 
