@@ -6,8 +6,10 @@
 // source tree's assets/ for an executable still in the build folder it was built in.
 // An installed copy never falls back to the source tree, so it proves its own layout.
 //
-// The game adds one option to the engine's: --bike NAME picks the bike the next level
-// creates, as a tap on the bike page does; the rest goes to the engine's runner.
+// The game adds two options to the engine's: --bike NAME picks the bike the next level
+// creates, as a tap on the bike page does; --replay FILE plays a saved ride (its level on
+// its bike, from the moment its level started) and quits when it ends. The rest goes to
+// the engine's runner.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/application.h"
 #include "engine/resources.h"
 #include "engine/runner.h"
+#include "game/bests/replay_file.h"
+#include "game/bests/ride_log.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/register_game_types.h"
 
@@ -80,7 +85,10 @@ std::string bikeList() {
 
 std::string gameUsage() {
   std::string u = engine::usage();
-  const std::string line = "  --bike NAME             ride bike NAME (Playerbike1 to Playerbike8; default Playerbike1)\n";
+  const std::string line =
+      "  --bike NAME             ride bike NAME (Playerbike1 to Playerbike8; default Playerbike1)\n"
+      "  --replay FILE           play a saved ride (the data folder's rides/replays/*.replay) and quit at its end;\n"
+      "                          exit status 1 when it does not end in its recorded time, 2 for a bad or stale file\n";
   size_t at = u.find("  --help");
   return at == std::string::npos ? u + line : u.insert(at, line);
 }
@@ -89,7 +97,9 @@ std::string gameUsage() {
 
 int main(int argc, char** argv) {
   std::vector<char*> rest{argv[0]};
-  bool onlyText = false;
+  std::vector<std::string> added;  // options the replay adds for the runner
+  std::string replayPath;
+  bool onlyText = false, sizeGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -97,6 +107,15 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") onlyText = true;
+    if (a == "--width" || a == "--height") sizeGiven = true;
+    if (a == "--replay") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "error: --replay needs a file\n");
+        return 2;
+      }
+      replayPath = argv[++i];
+      continue;
+    }
     if (a != "--bike") {
       rest.push_back(argv[i]);
       continue;
@@ -115,5 +134,31 @@ int main(int argc, char** argv) {
     selectedBikeData::selectedbike = name;
   }
   if (!findGameData() && !onlyText) return 1;
-  return engine::runMain(static_cast<int>(rest.size()), rest.data(), registerGameTypes);
+  if (replayPath.empty() || onlyText)
+    return engine::runMain(static_cast<int>(rest.size()), rest.data(), registerGameTypes);
+
+  auto replay = ReplayFile::load(replayPath);
+  if (!replay) {
+    std::fprintf(stderr, "error: %s\n", replay.error().c_str());
+    return 2;
+  }
+  added = {"--scene", replay->level};
+  if (!sizeGiven)
+    added.insert(added.end(), {"--width", std::to_string(replay->screenWidth), "--height",
+                               std::to_string(replay->screenHeight)});
+  for (std::string& s : added) rest.push_back(s.data());
+  // The level, bike and build are checked once the engine has read the game's settings, before the level loads.
+  bool refused = false;
+  auto registerAndWatch = [&](engine::TypeRegistry& r) {
+    registerGameTypes(r);
+    if (auto ok = RideLog::watch(replay.value(), true); !ok) {
+      std::fprintf(stderr, "error: %s: %s\n", replayPath.c_str(), ok.error().c_str());
+      refused = true;
+      RideLog::suspend();  // the run stops before its first frame and must keep nothing
+      engine::Application::Quit();
+    }
+  };
+  int status = engine::runMain(static_cast<int>(rest.size()), rest.data(), registerAndWatch);
+  if (refused) return 2;
+  return status != 0 ? status : RideLog::watchExitStatus();
 }

@@ -6,6 +6,10 @@
 
 #include "engine/reflection.h"
 
+// bests (game/bests)
+#include "game/bests/ride_log.h"
+#include "game/bests/ride_tracker.h"
+
 // ride (game/ride)
 #include "game/ride/body_trigger_cs.h"
 #include "game/ride/cam_trigger.h"
@@ -20,6 +24,7 @@
 
 // results (game/results)
 #include "game/results/gamewinfinal.h"
+#include "game/results/game_win.h"
 #include "game/results/level_complete.h"
 
 // track (game/track)
@@ -40,12 +45,22 @@
 #include "game/track/truck_carrier.h"
 #include "game/track/truck_carrier_verticle.h"
 
+// legacy front end and the start screen (game/legacy, game/rigs)
+#include "game/legacy/levels.h"
+#include "game/legacy/menu.h"
+#include "game/legacy/select_car.h"
+#include "game/legacy/settings_allign.h"
+#include "game/rigs/start.h"
+
 // frontend start-up and loading, promo, events, audio, services (game/frontend, game/promo, game/events,
 // game/audio, game/services)
 #include "game/audio/bike_sel_sound.h"
 #include "game/audio/just_sound.h"
 #include "game/audio/mute.h"
+#include "game/audio/result_sounds.h"
+#include "game/audio/ride_sounds.h"
 #include "game/audio/sounds.h"
+#include "game/audio/wheel_impact.h"
 #include "game/events/event_manager.h"
 #include "game/frontend/adsetup_to_menu.h"
 #include "game/frontend/gc_image.h"
@@ -54,6 +69,8 @@
 #include "game/frontend/menu_page.h"
 #include "game/frontend/promise_loading.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/frontend/selected_level_data.h"
+#include "game/options/options_page.h"
 #include "game/promo/load_more_games.h"
 #include "game/promo/m_games_strip.h"
 #include "game/promo/moregames_btn.h"
@@ -64,6 +81,19 @@
 #include "game/services/game_configs.h"
 #include "game/services/gs_config.h"
 #include "game/services/video_ads_setup.h"
+
+// alternative rides and touch rigs (game/legacy, game/rigs)
+#include "game/legacy/bikemove.h"
+#include "game/legacy/legacy_follow_cam.h"
+#include "game/legacy/legacy_ride.h"
+#include "game/legacy/newbike.h"
+#include "game/legacy/smooth_follow_cs.h"
+#include "game/legacy/wheel_visuals.h"
+#include "game/rigs/demo_pad_drive.h"
+#include "game/rigs/empty_components.h"
+#include "game/rigs/pick_behind.h"
+#include "game/rigs/tilt_rigs.h"
+#include "game/rigs/touch_rigs.h"
 
 using engine::TypeRegistry;
 
@@ -117,9 +147,47 @@ void registerResultsScreen(engine::TypeBuilder<Twin> b) {
       .method("runActions", ownFn<Twin>(&S::runActions))
       .method("authenticationSucceededEvent", ownFn<Twin>(&S::authenticationSucceededEvent));
 }
+// A field of a shared base, seen through the component type that registers it.
+template <class D, class F, class B>
+F D::*via(F B::*m) {
+  return m;
+}
+
+template <class Bike>
+void registerBikemove(engine::TypeBuilder<Bike> b) {
+  b.field("frontwheel", via<Bike>(&Bike::frontwheel))
+      .field("rearwheel", via<Bike>(&Bike::rearwheel))
+      .field("gearratio", via<Bike>(&Bike::gearratio))
+      .field("engtorque", via<Bike>(&Bike::engtorque))
+      .field("maxengrpm", via<Bike>(&Bike::maxengrpm))
+      .field("minengrpm", via<Bike>(&Bike::minengrpm))
+      .field("mass", via<Bike>(&Bike::mass))
+      .field("tiltvalue", via<Bike>(&Bike::tiltvalue))
+      .method("shiftgears", via<Bike>(&Bike::shiftgears));
+}
+
+template <class Bike>
+engine::TypeBuilder<Bike> registerNewbike(engine::TypeBuilder<Bike> b) {
+  b.field("CoM", via<Bike>(&Bike::CoM))
+      .field("WheelF", via<Bike>(&Bike::WheelF))
+      .field("WheelR", via<Bike>(&Bike::WheelR))
+      .field("WFmesh", via<Bike>(&Bike::WFmesh))
+      .field("WRmesh", via<Bike>(&Bike::WRmesh))
+      .field("Gears", via<Bike>(&Bike::Gears))
+      .field("Torque", via<Bike>(&Bike::Torque))
+      .field("MaxTorque", via<Bike>(&Bike::MaxTorque))
+      .field("engtorque", via<Bike>(&Bike::engtorque))
+      .field("engrpm", via<Bike>(&Bike::engrpm))
+      .field("mass", via<Bike>(&Bike::mass))
+      .method("shiftgears", via<Bike>(&Bike::shiftgears));
+  return b;
+}
 }  // namespace
 
 void registerGameTypes(TypeRegistry& r) {
+  // ---- bests (game/bests): the ride log hooks every scene start of this engine ----
+  r.add<rideTracker>("rideTracker");
+  RideLog::install();
   // ---- state (game/state) ----
   // ---- ride (game/ride) ----
   r.add<BodyTriggerCs>("BodyTriggerCs").method("ShoTryAgain", &BodyTriggerCs::ShoTryAgain);
@@ -239,7 +307,25 @@ void registerGameTypes(TypeRegistry& r) {
   // ---- results (game/results) ----
   registerResultsScreen(r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
   registerResultsScreen(r.add<gamewinfinal>("gamewinfinal").field("gamewin", &gamewinfinal::gamewin));
+  r.add<gameWin>("gameWin")
+      .field("playBtn", &gameWin::playBtn)
+      .field("LCscore", &gameWin::LCscore)
+      .field("LCTitle", &gameWin::LCTitle)
+      .field("LCtotalscore", &gameWin::LCtotalscore)
+      .field("_titlePos", &gameWin::_titlePos)
+      .field("_mGamesPos", &gameWin::_mGamesPos)
+      .field("_achivementsPos", &gameWin::_achivementsPos)
+      .field("_lBoardPos", &gameWin::_lBoardPos)
+      .field("_LcbikePos", &gameWin::_LcbikePos)
+      .field("_resetButtonPos", &gameWin::_resetButtonPos)
+      .field("_homeBtnPos", &gameWin::_homeBtnPos)
+      .field("selectedOverColor", &gameWin::selectedOverColor)
+      .field("myFont", &gameWin::myFont)
+      .method("showRating", &gameWin::showRating);
   // ---- frontend (game/frontend) ----
+  r.add<OptionsPage>("OptionsPage")
+      .field("revertSeconds", &OptionsPage::revertSeconds)
+      .field("captureSeconds", &OptionsPage::captureSeconds);
   r.add<MenuPage>("MenuPage")
       .field("menu", &MenuPage::menu)
       .field("lvlselection", &MenuPage::lvlselection)
@@ -305,7 +391,14 @@ void registerGameTypes(TypeRegistry& r) {
       .field("lockTex5", &selectedBikeData::lockTex5)
       .field("lockTex6", &selectedBikeData::lockTex6)
       .field("lockTex7", &selectedBikeData::lockTex7)
-      .field("lockTex8", &selectedBikeData::lockTex8);
+      .field("lockTex8", &selectedBikeData::lockTex8)
+      .field("checkLocksAtStart", &selectedBikeData::checkLocksAtStart)
+      .method("goToOtherLevel", &selectedBikeData::goToOtherLevel)
+      .method("checkBikesLockStatus", &selectedBikeData::checkBikesLockStatus)
+      .method("unlockShareBike", &selectedBikeData::unlockShareBike);
+  r.add<selectedLevelData>("selectedLevelData")
+      .field("levelScenePrefix", &selectedLevelData::levelScenePrefix)
+      .method("checkLevelStatus", &selectedLevelData::checkLevelStatus);
   r.add<AdsetupToMenu>("AdsetupToMenu")
       .field("loadingImg", &AdsetupToMenu::loadingImg)
       .method("LoadMenu", &AdsetupToMenu::LoadMenu);
@@ -343,6 +436,10 @@ void registerGameTypes(TypeRegistry& r) {
       .field("allowDebugOutputs", &EventManager::allowDebugOutputs)
       .field("allowAutoCleanUp", &EventManager::allowAutoCleanUp);
   // ---- rigs (game/rigs) ----
+  {
+    auto startType = r.add<start>("start");
+    engine::registerStyleFields(startType, "style", &start::style);
+  }
   // ---- audio (game/audio) ----
   r.add<mute>("mute")
       .field("muteTex", &mute::muteTex)
@@ -357,6 +454,36 @@ void registerGameTypes(TypeRegistry& r) {
       .method("playBikeSound", &bikeSelSound::playBikeSound)
       .method("playLevelSound", &bikeSelSound::playLevelSound);
   r.add<justSound>("justSound").field("stuntSound", &justSound::stuntSound);
+  r.add<RideSounds>("RideSounds")
+      .field("engineClip", &RideSounds::engineClip)
+      .field("landClip", &RideSounds::landClip)
+      .field("crashClip", &RideSounds::crashClip)
+      .field("flipClip", &RideSounds::flipClip)
+      .field("savePointClip", &RideSounds::savePointClip)
+      .field("blockClip", &RideSounds::blockClip)
+      .field("springClip", &RideSounds::springClip)
+      .field("bridgeClip", &RideSounds::bridgeClip)
+      .field("idlePitch", &RideSounds::idlePitch)
+      .field("revPitch", &RideSounds::revPitch)
+      .field("revSpin", &RideSounds::revSpin)
+      .field("throttlePitch", &RideSounds::throttlePitch)
+      .field("airWhine", &RideSounds::airWhine)
+      .field("idleVolume", &RideSounds::idleVolume)
+      .field("revVolume", &RideSounds::revVolume)
+      .field("riseRate", &RideSounds::riseRate)
+      .field("fallRate", &RideSounds::fallRate)
+      .field("landVolume", &RideSounds::landVolume)
+      .field("hardLanding", &RideSounds::hardLanding)
+      .field("chimeVolume", &RideSounds::chimeVolume)
+      .field("pieceVolume", &RideSounds::pieceVolume)
+      .field("voices", &RideSounds::voices);
+  r.add<WheelImpact>("WheelImpact").field("sounds", &WheelImpact::sounds);
+  r.add<ResultSounds>("ResultSounds")
+      .field("completeClip", &ResultSounds::completeClip)
+      .field("starClip", &ResultSounds::starClip)
+      .field("volume", &ResultSounds::volume)
+      .field("starGap", &ResultSounds::starGap)
+      .field("voices", &ResultSounds::voices);
   // ---- services (game/services) ----
   r.add<GameConfigs>("GameConfigs")
       .method("ShowAd", &GameConfigs::ShowAd)
@@ -377,6 +504,116 @@ void registerGameTypes(TypeRegistry& r) {
   r.add<AdOverlay>("AdOverlay")
       .field("interstitialCloseDelay", &AdOverlay::interstitialCloseDelay)
       .field("videoLength", &AdOverlay::videoLength);
+  // ---- alternative rides and touch rigs (game/legacy, game/rigs) ----
+  auto followType = r.add<SmoothFollowCs>("SmoothFollowCs");
+  followType.field("player", &SmoothFollowCs::player)
+      .field("distance", &SmoothFollowCs::distance)
+      .field("height", &SmoothFollowCs::height)
+      .field("heightDamping", &SmoothFollowCs::heightDamping)
+      .field("rotationDamping", &SmoothFollowCs::rotationDamping)
+      .field("noSavePoints", &SmoothFollowCs::noSavePoints)
+      .field("myFont", &SmoothFollowCs::myFont)
+      .method("pausePressed", &SmoothFollowCs::pausePressed);
+  engine::registerStyleFields(followType, "pauseStyle", &SmoothFollowCs::pauseStyle);
+  r.add<camera>("camera")
+      .field("player", &camera::player)
+      .field("smooth", &camera::smooth)
+      .field("relCameraPos", &camera::relCameraPos);
+  r.add<wheelalignment>("wheelalignment").field("corresponding", &wheelalignment::corresponding);
+  r.add<tireRevolve>("tireRevolve").field("_x", &tireRevolve::_x).field("_y", &tireRevolve::_y).field("_z", &tireRevolve::_z);
+  registerBikemove(r.add<bikemove>("bikemove"));
+  registerBikemove(r.add<bikemove_3>("bikemove_3"));
+  registerNewbike(r.add<newbike>("newbike"));
+  registerNewbike(r.add<newbikecopy>("newbikecopy"));
+  registerNewbike(r.add<newbike1>("newbike1"))
+      .field("MaxSpeed", &newbike1::MaxSpeed)
+      .field("maxReverseSpeed", &newbike1::maxReverseSpeed)
+      .field("inputValue", &newbike1::inputValue)
+      .field("tiltvalue", &newbike1::tiltvalue);
+  r.add<legacyRideRules>("legacyRideRules")
+      .field("bike", &legacyRideRules::bike)
+      .field("failHeight", &legacyRideRules::failHeight)
+      .field("checkFall", &legacyRideRules::checkFall)
+      .field("checkFinish", &legacyRideRules::checkFinish)
+      .field("showButtons", &legacyRideRules::showButtons)
+      .field("showTexts", &legacyRideRules::showTexts);
+  r.add<legacyFollowCam>("legacyFollowCam")
+      .field("target", &legacyFollowCam::target)
+      .field("offset", &legacyFollowCam::offset)
+      .field("lookAhead", &legacyFollowCam::lookAhead)
+      .field("smooth", &legacyFollowCam::smooth);
+  r.add<demoPadDrive>("demoPadDrive");
+  r.add<pickBehind>("pickBehind").field("picture", &pickBehind::picture).field("depth", &pickBehind::depth);
+  r.add<multi>("multi");
+  r.add<multipletouch>("multipletouch");
+  r.add<multitouchdemo>("multitouchdemo")
+      .field("buttonDrive", &multitouchdemo::buttonDrive)
+      .field("buttonDriveBackwards", &multitouchdemo::buttonDriveBackwards)
+      .field("buttonTurnLeft", &multitouchdemo::buttonTurnLeft)
+      .field("buttonTurnRight", &multitouchdemo::buttonTurnRight);
+  r.add<stop>("stop");
+  r.add<tiltleft>("tiltleft");
+  r.add<tiltrigth>("tiltrigth");
+  r.add<accelarate>("accelarate");
+  r.add<TestScenes>("TestScenes")
+      .field("isMenu", &TestScenes::isMenu)
+      .field("isLF", &TestScenes::isLF)
+      .field("isLC", &TestScenes::isLC)
+      .field("isIngame", &TestScenes::isIngame);
+  r.add<TempJs>("TempJs");
+  r.add<MeshCombineUtility>("MeshCombineUtility");
   // ---- legacy (game/legacy) ----
+  r.add<Menu>("Menu")
+      .field("_playPos", &Menu::_playPos)
+      .field("_titlePos", &Menu::_titlePos)
+      .field("_settingsPos", &Menu::_settingsPos)
+      .field("_mGamesPos", &Menu::_mGamesPos)
+      .field("_achivementsPos", &Menu::_achivementsPos)
+      .field("_lBoardsPos", &Menu::_lBoardsPos)
+      .field("_googlePos", &Menu::_googlePos)
+      .field("GsignedIn", &Menu::GsignedIn)
+      .field("promoClosed", &Menu::promoClosed)
+      .field("selectedOverColor", &Menu::selectedOverColor)
+      .field("Url", &Menu::Url)
+      .method("authenticationSucceededEvent", &Menu::authenticationSucceededEvent);
+  r.add<settingsAllign>("settingsAllign")
+      .field("_titlePos", &settingsAllign::_titlePos)
+      .field("_mGamesPos", &settingsAllign::_mGamesPos)
+      .field("_googlePos", &settingsAllign::_googlePos)
+      .field("_fbPos", &settingsAllign::_fbPos)
+      .field("_mutePos", &settingsAllign::_mutePos)
+      .field("_resetButtonPos", &settingsAllign::_resetButtonPos)
+      .field("_homeBtnPos", &settingsAllign::_homeBtnPos)
+      .field("_twitPos", &settingsAllign::_twitPos)
+      .field("shareSuccess", &settingsAllign::shareSuccess)
+      .field("fbStatusText", &settingsAllign::fbStatusText)
+      .field("nextLevel", &settingsAllign::nextLevel)
+      .field("selectedOverColor", &settingsAllign::selectedOverColor)
+      .field("increment", &settingsAllign::increment)
+      .field("myFont", &settingsAllign::myFont)
+      .method("fbShareSuccess", &settingsAllign::fbShareSuccess);
+  {
+    auto selectCar = r.add<SelectCar>("SelectCar");
+    selectCar.field("mGames", &SelectCar::mGames)
+        .field("Bikes", &SelectCar::Bikes)
+        .field("increase", &SelectCar::increase)
+        .field("totalBikes", &SelectCar::totalBikes)
+        .field("selectedCar", &SelectCar::selectedCar)
+        .field("selectedOverColor", &SelectCar::selectedOverColor);
+    engine::registerStyleFields(selectCar, "prev", &SelectCar::prev);
+    engine::registerStyleFields(selectCar, "next", &SelectCar::next);
+    auto levels = r.add<Levels>("Levels");
+    levels.field("unlock", &Levels::unlock)
+        .field("levelcompletecheck1", &Levels::levelcompletecheck1)
+        .field("levels", &Levels::levels)
+        .field("increase", &Levels::increase)
+        .field("totallevels", &Levels::totallevels)
+        .field("selectedCar", &Levels::selectedCar)
+        .field("nextText", &Levels::nextText)
+        .field("prevTex", &Levels::prevTex)
+        .field("selectedOverColor", &Levels::selectedOverColor);
+    engine::registerStyleFields(levels, "nextStyle", &Levels::nextStyle);
+    engine::registerStyleFields(levels, "prevStyle", &Levels::prevStyle);
+  }
   (void)r;
 }

@@ -3,10 +3,12 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/scene_manager.h"
+#include "game/options/game_options.h"
 
 using namespace engine;
 
 void AdsetupToMenu::Awake() {
+  options::ensureLoaded();
   if (!loadingImg) {
     Debug::LogError("AdsetupToMenu: loadingImg is not set");
     return;

@@ -138,6 +138,10 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   void play();
   void toggleMute();
   void showSoundState();
+  // best times under the level icons, watching a best ride, the ride stats on the settings overlay
+  void drawBests();
+  void drawStats();
+  void watchBest(int level);
 
   bool askingToQuit_ = false;
   bool quitFocusOnQuit_ = true;  // which answer of the quit question has the focus
@@ -147,6 +151,8 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   int focusSlot_ = -1;  // 0 to 2: the level icon slot the focus is on, -1 for none
   int seenLvlcount_ = 0, seenBikecount_ = 0;  // the counts when the focus was last checked
   float stickX_ = 0, stickY_ = 0;             // the stick last frame
+  std::string bestsMessage_;                  // why a best ride cannot be watched, shown for a while
+  float bestsMessageUntil_ = 0;               // unscaled time (s) the message goes
 };
 
 /// True when bike `k` (1 to 8) may be ridden: bike 1 always, others when their saved key reads "true".

@@ -36,4 +36,22 @@ class selectedBikeData : public engine::Behaviour {
   static inline ObjRef playBtn2;
   ObjRef playBtn3, playBtn4, playBtn5, playBtn6, playBtn7,
       playBtn8;  ///< state: play markers "play3" … "play8"
+  /// Set by a scene whose markers should follow the saved unlocks from the start (checkBikesLockStatus).
+  bool checkLocksAtStart = false;
+
+  /// Moves on after a pick: to LevelComplete::nextLevel when coming from a level-complete screen and that
+  /// scene is listed, otherwise to "StuntLevelselection".
+  void goToOtherLevel();
+  /// Shows the play marker and hides the lock and hint of every bike whose saved key reads "true".
+  void checkBikesLockStatus();
+  /// Shows bike 2 as unlocked (lock hidden, play marker shown, share button hidden); saves nothing.
+  void unlockShareBike();
+  /// Acts on a pick of the object named `objectName`, as a press on it does; true when a bike was chosen.
+  bool pick(const std::string& objectName);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool lockedBy(const ObjRef& marker, int bike) const;
 };

@@ -1,5 +1,6 @@
 #include "game/results/results_screen.h"
 
+
 // Sections: rating · creation and start · unlocking · entrance and more-games camera ·
 // rating and score · buttons and keys · drawing · the two twins
 
@@ -14,6 +15,8 @@
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
+#include "game/audio/result_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/results/gamewinfinal.h"
@@ -93,6 +96,7 @@ void ResultsScreen<Twin>::Start() {
   lvlcompletetextures = activeImagesUnder(panelRoot());
   allscreens = activeImagesUnder(gameObject());
   lvlcompletein();
+  ResultSounds::levelCompleted();
   resolutionIndependent();
   camer::savePoint1 = camer::savePoint2 = false;
   increment = levelNumberOf(destinationCheck::levelName) + 1;
@@ -203,6 +207,7 @@ void ResultsScreen<Twin>::showRating() {
   draw4Stars = r.stars == 4;
   draw5Stars = r.stars == 5;
   levelscore = r.points;
+  ResultSounds::rated(r.stars);
   PlayerPrefs::SetInt(GameEnums::Score, PlayerPrefs::GetInt(GameEnums::Score) + levelscore);
 }
 
@@ -316,6 +321,14 @@ void ResultsScreen<Twin>::OnGUI() {
   GUI::Label(Rect{fw / 1.7f, fh / lvlscoreposs, 100, 50}, std::to_string(levelscore), style);
   GUI::Label(Rect{fw / 3.1f, fh / tscoreposs, 100, 50}, std::to_string(PlayerPrefs::GetInt(GameEnums::Score)),
              style);
+  // The ride against the best, once the rating is in: "NEW BEST!" or the gap ("+1.84 s").
+  if (const std::string line = RideLog::resultsLine(); !line.empty() && lvlscoreposs > 1.5f) {
+    GUIStyle best = style;
+    best.fontSize = static_cast<int>(size * 0.9f);
+    best.alignment = TextAnchor::MiddleCenter;
+    best.textColor = line[0] == 'N' ? Color{1, 0.85f, 0.2f, 1} : Color::white();
+    GUI::Label(Rect{fw * 0.02f, fh * 0.53f, fw * 0.26f, fh * 0.08f}, line, best);  // under the bike
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,11 @@
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/resources.h"
 #include "engine/screen_image.h"
 #include "engine/tween.h"
+#include "game/audio/ride_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 
 using namespace engine;
@@ -19,6 +22,18 @@ void camTrigger::Start() {
   } else {
     const int W = Screen::width();
     savePointText->pixelInset = Rect{0, 0, static_cast<float>(W / 4), static_cast<float>(W / 8)};
+    // The split rides with the notice (a child moves and fades with it), just below its picture.
+    if (RideLog::keepsBests()) {
+      GameObject* split = GameObject::Create("savePointSplit");
+      split->transform()->SetParent(go->transform(), false);
+      splitText = split->AddComponent<ScreenText>();
+      splitText->font = Resources::LoadFont("bold");
+      splitText->fontSize = W / 36;
+      splitText->anchor = "UpperCenter";
+      splitText->alignment = "Center";
+      splitText->pixelOffset = Vector2{static_cast<float>(W / 8), 0};
+      splitText->color = Color{1, 1, 1, 0};
+    }
     Tween::FadeTo(go, {.alpha = 0, .time = 0.1f, .delay = 0, .easetype = "easeOutQuint"});
     Tween::MoveTo(go, {.x = 0.8f, .time = 0, .delay = 0, .easetype = "easeOutQuint"});
   }
@@ -51,6 +66,13 @@ Routine camTrigger::circleTimer() {
 
 void camTrigger::showNotice(float targetX) {
   if (!savePoint) return;
+  if (splitText) {
+    bool ahead = false;
+    splitText->text = RideLog::savePointPassed(targetX < 0.45f ? 1 : 2, &ahead);
+    const float a = splitText->color.a;
+    splitText->color = ahead ? Color{0.25f, 1.0f, 0.3f, a} : Color{1.0f, 0.25f, 0.2f, a};
+  }
+  RideSounds::savePointNotice();
   Tween::FadeTo(savePoint, {.alpha = 1, .time = 1, .delay = 1, .easetype = "easeOutQuint"});
   Tween::MoveTo(savePoint, {.x = targetX, .time = 1, .delay = 1, .easetype = "easeOutQuint"});
   StartCoroutine(hideNotice());

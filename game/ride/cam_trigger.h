@@ -3,6 +3,7 @@
 // notice) and tells the camera to pull out for 3 s after a loop marker.
 
 #include "engine/component.h"
+#include "engine/screen_text.h"
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/screen_image.h"
@@ -26,4 +27,5 @@ class camTrigger : public engine::Behaviour {
   void showNotice(float targetX);
   engine::Ref<engine::GameObject> savePoint;
   engine::Ref<engine::ScreenImage> savePointText;
+  engine::Ref<engine::ScreenText> splitText;  // under the notice: the gap to the best ride at this save point
 };

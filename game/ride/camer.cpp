@@ -17,11 +17,14 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "game/audio/mute.h"
+#include "game/bests/ride_log.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/ride/cam_trigger.h"
 #include "game/ride/motorcycle_controller.h"
 #include "game/ride/pause_screen.h"
 #include "game/ride/try_again_pop.h"
+#include "game/options/game_options.h"
+#include "game/options/key_bindings.h"
 #include "game/services/game_configs.h"
 #include "game/state/level_number.h"
 #include "game/state/screen_keys.h"
@@ -49,18 +52,20 @@ ScreenImage* findImage(const char* objName) {
 // sounds
 // ---------------------------------------------------------------------------
 
-void camer::playClip(const std::shared_ptr<AudioClip>& clip) {
+void camer::playClip(const std::shared_ptr<AudioClip>& clip, AudioGroup group) {
   auto* source = gameObject()->GetComponent<AudioSource>();
   if (!source) {
     Debug::LogError("camer on \"" + name() + "\": no audio source to play the level sounds");
     return;
   }
   source->clip = clip;
+  source->group = group;
   source->Play();
 }
 
-void camer::playPlayAreaSound() { playClip(playAreaSound); }
-void camer::playLevelFailSound() { playClip(levelFailSound); }
+// The one source plays the music, then the fail sound in its place: each under its own group's gain.
+void camer::playPlayAreaSound() { playClip(playAreaSound, AudioGroup::Music); }
+void camer::playLevelFailSound() { playClip(levelFailSound, AudioGroup::Effects); }
 void camer::ResetTimer() { startTime = Time::time(); }
 
 // ---------------------------------------------------------------------------
@@ -68,6 +73,8 @@ void camer::ResetTimer() { startTime = Time::time(); }
 // ---------------------------------------------------------------------------
 
 void camer::Awake() {
+  options::ensureLoaded();
+  keyBindings::setContext(keyBindings::Context::Ride);
   const int W = Screen::width(), H = Screen::height();
   const float fw = static_cast<float>(W), fh = static_cast<float>(H);
   playPlayAreaSound();
@@ -145,6 +152,7 @@ void camer::Awake() {
   LevelName = SceneManager::GetActiveScene().name;
   currentlevel = levelNumberOf(LevelName);
   if (!mute::mute1) AudioListener::setVolume(1);
+  RideLog::levelSetUp(gameObject(), bike);
 }
 
 // ---------------------------------------------------------------------------
@@ -154,6 +162,7 @@ void camer::Awake() {
 void camer::Update() {
   if (isLevelStart && Input::pointerDown()) MovementControl(Input::pointerPosition());
   readKeys();
+  touchButtons_.update({front.get(), back.get(), left.get(), right.get()});
 }
 
 // One key, one screen: the help card takes its keys first (and ignores the pause

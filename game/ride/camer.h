@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/gui.h"
 #include "engine/game_object.h"
@@ -16,6 +17,7 @@
 #include "engine/transform.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "game/options/touch_button_visibility.h"
 #include "engine/resources.h"
 #include "game/state/width_scaled_sizing.h"
 
@@ -70,8 +72,9 @@ class camer : public engine::Behaviour, public WidthScaledSizing {
 
  private:
   friend struct RideProbe;
-  void playClip(const std::shared_ptr<engine::AudioClip>& clip);
+  void playClip(const std::shared_ptr<engine::AudioClip>& clip, engine::AudioGroup group);
   void readKeys();
+  TouchButtonVisibility touchButtons_;
 
   engine::Ref<engine::ScreenImage> helpPop;
   engine::Ref<engine::ScreenImage> helpClose;

@@ -17,6 +17,8 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
+#include "game/audio/ride_sounds.h"
+#include "game/bests/ride_log.h"
 #include "game/ride/camer.h"
 
 using namespace engine;
@@ -137,11 +139,19 @@ void Motorcycle_Controller::detectFlips() {
   if (z > 210 && z < 220) flip = true;
   if (z > 320 && flip) {
     flip = false;
-    if (backFlipText) showNotice(backFlipText->gameObject());
+    RideLog::flipped(true);
+    if (backFlipText) {
+      showNotice(backFlipText->gameObject());
+      RideSounds::flipNotice(true);
+    }
   }
   if (z < 30 && flip) {
     flip = false;
-    if (frontFlipText) showNotice(frontFlipText->gameObject());
+    RideLog::flipped(false);
+    if (frontFlipText) {
+      showNotice(frontFlipText->gameObject());
+      RideSounds::flipNotice(false);
+    }
   }
 }
 
@@ -165,6 +175,7 @@ void Motorcycle_Controller::crashSequence() {
   }
   isControllable = false;
   crashed = true;
+  RideLog::crashed();
 }
 
 // ---------------------------------------------------------------------------

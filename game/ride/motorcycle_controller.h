@@ -59,6 +59,11 @@ class Motorcycle_Controller : public engine::Behaviour {
   void Update() override;
   void FixedUpdate() override;
 
+  /// The throttle was held at the last read of the controls (the engine's sound follows it).
+  bool throttleHeld() const { return accelerate; }
+  /// The last ground probe found nothing below the rear wheel.
+  bool airborne() const { return inAir; }
+
  private:
   friend struct RideProbe;  // tests read the per-ride state
   void readControls();

@@ -15,6 +15,8 @@ class fallingCube : public engine::Behaviour {
   void OnCollisionEnter(const engine::Collision& col) override;
   /// Waits secsToWait, then makes the block a body and gives it one spin and one downward push.
   engine::Routine delaytoFall();
+  /// A dropped block hitting something slower than this (m/s) makes no sound.
+  static constexpr float kKnockSpeed = 1.5f;
 
  private:
   friend struct TrackProbe;  // tests read the runtime state

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "game/audio/ride_sounds.h"
 #include "game/track/track_common.h"
 
 using namespace engine;
@@ -28,4 +29,8 @@ void fallingObjectTrigger::fun() {
   for (Transform* child : parent->transform()->children()) children.emplace_back(child->gameObject());
   for (const Ref<GameObject>& child : children)
     if (GameObject* go = child.get()) randomForce = track::dropWithPush(go, forceVals);
+  if (!collapseHeard_ && !children.empty()) {  // the first give of the bridge; later pushes are silent
+    collapseHeard_ = true;
+    RideSounds::pieceSound(RideSounds::Piece::Bridge, 1);
+  }
 }

@@ -27,4 +27,5 @@ class fallingObjectTrigger : public engine::Behaviour {
   friend struct TrackProbe;  // tests read the runtime state
   float randomForce = 0;     // the downward push last drawn (N)
   bool reportedObjtoFall_ = false;
+  bool collapseHeard_ = false;  // its collapse has sounded
 };

@@ -5,6 +5,7 @@
 #include "engine/rigidbody.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
+#include "game/audio/ride_sounds.h"
 #include "game/ride/motorcycle_controller.h"
 #include "game/track/track_common.h"
 
@@ -17,6 +18,7 @@ void springPush::OnCollisionEnter(const Collision& col) {
         {.y = transform()->position().y + 10, .time = totalTime, .delay = Delay, .easetype = "spring"});
     colOnce = false;
   }
+  RideSounds::pieceSound(RideSounds::Piece::Spring, 1);
   Debug::Log("collision with Bouncer");
   // Any toucher pushes the bike, from where the toucher is (a falling block too).
   if (col.gameObject) push(force, col.gameObject->transform()->position(), 20);

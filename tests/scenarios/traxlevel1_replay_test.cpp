@@ -41,6 +41,8 @@ TEST(TraxLevel1Replay, FinishesAndReplaysBitForBit) {
     if (g["kind"] == "label") labels.push_back(g.value("text", ""));
     if (g["kind"] == "texture") picture = g.value("texture", "");
   }
+  ASSERT_GE(labels.size(), 2u);
+  labels.resize(2);  // a best-time line may follow
   EXPECT_EQ(labels, (std::vector<std::string>{"500", "500"})) << "level score, then the total";
   EXPECT_EQ(picture, "stars/5");
   EXPECT_EQ(first["time"], second["time"]);

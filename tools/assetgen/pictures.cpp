@@ -758,7 +758,7 @@ void legacyMenuBg(Image& img, const Fonts& f) {
   float W = float(img.width()), H = float(img.height());
   img.fill(rasterize(img.width(), img.height(), roundRect(-10, H * 0.86f, W + 20, H * 0.2f, 0)),
            hex(0x5B4632));
-  drawBike(img, W * 0.62f, H * 0.86f, W * 0.26f, bikeLook(3));
+  drawBike(img, W * 0.47f, H * 0.86f, W * 0.24f, bikeLook(3));  // clear of the buttons on either side
 }
 
 void legacySettingsBg(Image& img, const Fonts& f) { levelPageBackground(img, f); }
@@ -1019,6 +1019,8 @@ std::vector<Picture> allPictures() {
                         pal::navyLight)));
   v.push_back(P("buttons/settings", 140, 140, "navy button, gear, SETTINGS", "main page \"settingbtn\"",
                 iconBtn(I(icon::gear), "SETTINGS", pal::navyLight)));
+  v.push_back(P("buttons/options", 140, 140, "green button, gear, OPTIONS", "settings \"Optionsoptionsbtn\"",
+                iconBtn(I(icon::gear), "OPTIONS", pal::green)));
   v.push_back(
       P("buttons/arrow_left", 120, 120, "orange button with a left chevron",
         "\"Lvlselectionleftarow\", \"Ugprevbtn\"",
@@ -1074,6 +1076,22 @@ std::vector<Picture> allPictures() {
                 [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "SETTINGS"); }));
   v.push_back(P("menu/settings_text", 300, 70, "the word SOUND", "settings \"Optionstext\"",
                 plainLabel("SOUND", pal::cream)));
+  // The options page (drawn by the GUI over the menu).
+  v.push_back(P("menu/options_panel", 1100, 660, "navy panel titled OPTIONS", "the options page",
+                [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "OPTIONS"); }));
+  v.push_back(P("menu/keep_panel", 640, 300, "navy panel titled KEEP THESE SETTINGS?",
+                "the options page's question after a display change",
+                [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "KEEP THESE SETTINGS?"); }));
+  v.push_back(P("options/row", 16, 16, "navy at 70 % opacity", "an options row or key cell",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::navyLight, 0.7f))); }));
+  v.push_back(P("options/conflict", 16, 16, "red at 80 % opacity", "a key cell bound like another action",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::red, 0.8f))); }));
+  v.push_back(P("options/track", 16, 16, "near-black at 80 % opacity", "a volume slider's track",
+                [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::ink, 0.8f))); }));
+  v.push_back(P("options/fill", 16, 16, "solid orange", "a volume slider's filled part",
+                [](Image& img, const Fonts&) { img.clear(solid(pal::orange)); }));
+  v.push_back(P("options/button", 300, 90, "navy pill", "the options page's buttons",
+                [](Image& img, const Fonts&) { pill(img, Box{6, 6, 288, 78}, pal::navyLight, 30); }));
   v.push_back(P("menu/bike_stage", 900, 160, "glowing oval platform", "bike page \"Ugbase\", \"Ugground\"",
                 bikeStage));
   v.push_back(P("menu/details_bg", 540, 360, "empty navy card with an orange rim", "bike page \"detailsbg\"",
@@ -1261,6 +1279,11 @@ std::vector<Picture> allPictures() {
                 "gameWin (older) \"Homebutton\" (W/10 × W/16)", wordBtn("HOME", pal::orange)));
   v.push_back(P("legacy/share_wide", 384, 64, "navy button \"SHARE\"",
                 "gameWin (older) \"ShareonFB\" (W/5 × W/30)", wordBtn("SHARE", pal::navyLight)));
+
+  v.push_back(P("legacy/lock", 160, 160, "grey button with a padlock",
+                "bikeselection lock markers \"lock2\" … \"lock8\"", iconBtn([](float x, float y, float s) { return icon::lock(x, y, s); }, "", pal::greyDark)));
+  v.push_back(P("legacy/start_button", 256, 144, "green button face without a word",
+                "START: the background of the GUI button \"START\"", wordBtn("", pal::green)));
 
   // 3D surfaces.
   v.push_back(P("surfaces/track", 512, 128,

@@ -343,6 +343,98 @@ std::vector<float> checkpoint(int rate) {
   return t.s;
 }
 
+// A landing: a low, short thump of the tyres and the suspension bottoming out, with a little grit.
+std::vector<float> landThud(int rate) {
+  Track t{std::vector<float>(size_t(rate * 0.35), 0.0f), false};
+  Rng rng(71);
+  double phase = 0, lp = 0;
+  for (long i = 0; i < long(t.s.size()); ++i) {
+    double tt = double(i) / rate;
+    phase += kTau * (55 + 70 * std::exp(-tt * 25)) / rate;
+    lp += (rng.range(-1, 1) - lp) * 0.12;
+    double attack = std::min(1.0, tt / 0.003);
+    t.add(i, attack * (std::exp(-tt * 14) * std::sin(phase) + std::exp(-tt * 30) * lp * 0.8));
+  }
+  normalise(t.s, 0.85f);
+  return t.s;
+}
+
+// A flip: three quick rising bell notes, brighter than the save point's chime.
+std::vector<float> flipChime(int rate) {
+  Track t{std::vector<float>(size_t(rate * 0.8), 0.0f), false};
+  const int notes[] = {84, 88, 91};
+  for (int k = 0; k < 3; ++k) {
+    double f = midiHz(notes[k]);
+    long at = long(rate * 0.07 * k);
+    for (long i = 0; at + i < long(t.s.size()); ++i) {
+      double tt = double(i) / rate;
+      double v = std::sin(kTau * f * tt) + 0.3 * std::exp(-tt * 6) * std::sin(kTau * 2.76 * f * tt);
+      t.add(at + i, 0.4 * std::min(1.0, tt / 0.002) * std::exp(-tt * 5) * v);
+    }
+  }
+  normalise(t.s, 0.7f);
+  return t.s;
+}
+
+// A block landing: a hollow wooden knock.
+std::vector<float> blockKnock(int rate) {
+  Track t{std::vector<float>(size_t(rate * 0.3), 0.0f), false};
+  Rng rng(81);
+  double lp = 0;
+  const double modes[][2] = {{180, 1.0}, {410, 0.5}, {730, 0.25}};
+  for (long i = 0; i < long(t.s.size()); ++i) {
+    double tt = double(i) / rate, v = 0;
+    for (auto& m : modes) v += m[1] * std::sin(kTau * m[0] * tt) * std::exp(-tt * (18 + m[0] / 40));
+    lp += (rng.range(-1, 1) - lp) * 0.3;
+    t.add(i, std::min(1.0, tt / 0.001) * (v + std::exp(-tt * 80) * lp * 0.7));
+  }
+  normalise(t.s, 0.8f);
+  return t.s;
+}
+
+// A bouncer: a metal spring's "boing", a tone sliding up with a fast wobble.
+std::vector<float> springBoing(int rate) {
+  Track t{std::vector<float>(size_t(rate * 0.5), 0.0f), false};
+  double phase = 0;
+  for (long i = 0; i < long(t.s.size()); ++i) {
+    double tt = double(i) / rate;
+    double f = (220 + 260 * (1 - std::exp(-tt * 9))) * (1 + 0.06 * std::sin(kTau * 28 * tt) * std::exp(-tt * 4));
+    phase += kTau * f / rate;
+    double v = std::sin(phase) + 0.35 * std::sin(2 * phase) + 0.15 * std::sin(3 * phase);
+    t.add(i, std::min(1.0, tt / 0.004) * std::exp(-tt * 6) * v);
+  }
+  normalise(t.s, 0.7f);
+  return t.s;
+}
+
+// A bridge giving way: a creak of timber, then a rumble of falling planks.
+std::vector<float> bridgeCollapse(int rate) {
+  Track t{std::vector<float>(size_t(rate * 1.1), 0.0f), false};
+  Rng rng(91);
+  double phase = 0, lp = 0;
+  for (long i = 0; i < long(t.s.size()); ++i) {
+    double tt = double(i) / rate;
+    if (tt < 0.35) {  // the creak: a rough, wavering low tone
+      phase += kTau * (95 + 25 * std::sin(kTau * 3 * tt)) / rate;
+      double rough = 0.5 + 0.5 * std::pow(0.5 + 0.5 * std::sin(kTau * 31 * tt), 4);
+      t.add(i, std::sin(std::min(1.0, tt / 0.35) * 3.14159) * rough * (std::sin(phase) + 0.4 * std::sin(3 * phase)));
+    }
+    lp += (rng.range(-1, 1) - lp) * 0.08;
+    double rumble = tt < 0.25 ? 0.0 : std::min(1.0, (tt - 0.25) / 0.05) * std::exp(-(tt - 0.25) * 4);
+    t.add(i, rumble * lp * 2.2);
+  }
+  for (int k = 0; k < 5; ++k) {  // planks knocking as they fall
+    long at = long(rate * rng.range(0.3f, 0.9f));
+    double f = rng.range(150, 320);
+    for (long i = 0; at + i < long(t.s.size()) && i < long(rate * 0.1); ++i) {
+      double tt = double(i) / rate;
+      t.add(at + i, 0.35 * std::exp(-tt * 35) * std::sin(kTau * f * tt));
+    }
+  }
+  normalise(t.s, 0.8f);
+  return t.s;
+}
+
 }  // namespace
 
 // ---- catalogue ----
@@ -354,8 +446,8 @@ std::vector<Sound> allSounds() {
        "`camer.playAreaSound`", levelMusic},
       {"music/menu", r, true, "gentle 19.2 s loop at 100 bpm: G–Em–C–D arpeggios",
        "`sounds.SoundClip` (menu music source)", menuMusic},
-      {"sfx/engine", r, true, "1 s engine hum at 36 Hz firing, seamless loop", "bike rig engine source",
-       engineHum},
+      {"sfx/engine", r, true, "1 s engine hum at 36 Hz firing, seamless loop",
+       "`RideSounds.engineClip` (pitch follows the rear wheel)", engineHum},
       {"sfx/click", r, false, "short tick", "button taps", click},
       {"sfx/bike_select", r, false, "two-note blip with a whoosh", "`bikeSelSound.nextBikeSound`",
        bikeSelect},
@@ -364,12 +456,18 @@ std::vector<Sound> allSounds() {
        [](int rate) {
          return jingle(rate, {{67, 0.35}, {66, 0.35}, {65, 0.35}, {64, 1.1}}, 0.1, true);
        }},
-      {"sfx/complete", r, false, "rising fanfare with a closing chord", "level-complete screen",
+      {"sfx/complete", r, false, "rising fanfare with a closing chord", "`ResultSounds.completeClip`",
        levelComplete},
-      {"sfx/star", r, false, "bright bell ding", "star rating appearing", starDing},
-      {"sfx/crash", r, false, "heavy thud with rattling metal", "rider crash", crash},
+      {"sfx/star", r, false, "bright bell ding", "`ResultSounds.starClip` (one per star)", starDing},
+      {"sfx/crash", r, false, "heavy thud with rattling metal", "`RideSounds.crashClip`", crash},
       {"sfx/stunt", r, false, "whoosh with a four-note sparkle", "`justSound.stuntSound` (flips)", stunt},
-      {"sfx/checkpoint", r, false, "two-note chime", "save point passed", checkpoint},
+      {"sfx/checkpoint", r, false, "two-note chime", "`RideSounds.savePointClip`", checkpoint},
+      {"sfx/land", r, false, "short low thump with grit", "`RideSounds.landClip`", landThud},
+      {"sfx/flip", r, false, "three quick rising bell notes", "`RideSounds.flipClip` (front flip a third higher)",
+       flipChime},
+      {"sfx/block", r, false, "hollow wooden knock", "`RideSounds.blockClip`", blockKnock},
+      {"sfx/spring", r, false, "metal spring boing", "`RideSounds.springClip`", springBoing},
+      {"sfx/bridge", r, false, "timber creak, then falling planks", "`RideSounds.bridgeClip`", bridgeCollapse},
   };
 }
 

@@ -188,6 +188,11 @@ def bike(k=1):
         limb("rightHand", shoulder, bar, -0.22, 1.5, suit),
         limb("leftFoot", hip, peg, 0.2, 2.5, DARK),
         limb("rightFoot", hip, peg, -0.2, 2.5, DARK),
+        # the ride's sounds: they follow the bike and never touch it
+        {"name": "rideSounds", "components": [{
+            "type": "RideSounds", "engineClip": "sfx/engine", "landClip": "sfx/land", "crashClip": "sfx/crash",
+            "flipClip": "sfx/flip", "savePointClip": "sfx/checkpoint", "blockClip": "sfx/block",
+            "springClip": "sfx/spring", "bridgeClip": "sfx/bridge"}]},
         {"name": "dirt", "position": [-wb - 0.1, 0.14, 0.2], "rotation": [-30, -90, 0],
          "components": [{"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 40, "startSize": 0.18,
                          "startLifetime": 0.6, "startSpeed": 3, "spreadAngle": 30}]},

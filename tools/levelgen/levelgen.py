@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Generates the ride's authored data: the bikes "Playerbike1" to "Playerbike8", the level scenes
 "TraxLevel-1" to "TraxLevel-15" with their HUD and popups, and the results
-scenes "LevelComplete" and "gameWin", and the menu scene "MenuNew". Edit these files (bikes.py, levels.py,
-screens.py, shapes.py), never the JSON they write, then run from the repo:
+scenes "LevelComplete" and "gameWin", the menu scene "MenuNew", the older front end's scenes
+("Menu", "settings", "bikeselection", "StuntLevelselection", "LEVELS", "START", "LegacyWin") and its
+numbered levels "LEVEL1" to "LEVEL5". Edit these files (bikes.py, levels.py, screens.py, shapes.py,
+menu.py, legacy_menus.py, legacy_levels.py), never the JSON they write, then run from the repo:
 
     python3 tools/levelgen/levelgen.py            # rewrites assets/ in place
     python3 tools/levelgen/levelgen.py --out DIR  # writes DIR/prefabs, DIR/scenes
@@ -22,6 +24,8 @@ from bikes import bike  # noqa: E402
 from levels import course_level, level1  # noqa: E402
 from screens import results  # noqa: E402
 from menu import menu_scene  # noqa: E402
+import legacy_menus  # noqa: E402
+from legacy_levels import legacy_levels  # noqa: E402
 
 
 def write(path, data):
@@ -45,6 +49,10 @@ def main():
     write(os.path.join(out, 'scenes', 'LevelComplete.json'), results(False))
     write(os.path.join(out, 'scenes', 'gameWin.json'), results(True))
     write(os.path.join(out, 'scenes', 'MenuNew.json'), menu_scene())
+    for name, scene in legacy_menus.scenes().items():
+        write(os.path.join(out, 'scenes', name + '.json'), scene)
+    for name, scene in legacy_levels():
+        write(os.path.join(out, 'scenes', name + '.json'), scene)
 
 
 if __name__ == '__main__':

@@ -11,6 +11,7 @@ import copy
 
 from bikes import bike
 from screens import img
+import options
 
 HIDDEN = [0.5, 0.5, 0.5, 0]  # faded in by the page's entrance
 DIMMED = [0.5, 0.5, 0.5, 0.1]
@@ -135,6 +136,7 @@ def settings_overlay():
         img("Optionssoundbtn", 0.59, 0.55, 11, "buttons/sound_on", [0, 0, 100, 100], color=HIDDEN),
         img("Optionsmgdbtn", 0.5, 0.37, 11, "buttons/moregames", [0, 0, 100, 100], color=HIDDEN),
         img("Optionsclosebtn", 0.68, 0.66, 11, "buttons/close", [0, 0, 70, 70], color=HIDDEN),
+        options.overlay_button(),
     ])
 
 
@@ -201,4 +203,5 @@ def menu_scene():
             img("MenuBlack", 0.5, 0.5, 8, "menu/black", [0, 0, 1280, 720], tag="bg"),
             settings_overlay(),
         ]},
+        options.options_page(),
     ]}

@@ -134,6 +134,8 @@ def results(final):
          "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.08, 0.16, 0.29, 1]},
                         {"type": "AudioListener"}]},
         {"name": "Sun", "rotation": [20, 0, 0], "components": [{"type": "Light", "intensity": 1.0}]},
+        {"name": "resultSounds", "components": [
+            {"type": "ResultSounds", "completeClip": "sfx/complete", "starClip": "sfx/star"}]},
         {"name": "backdrop", "position": [0, 0, 40], "scale": [110, 48, 1],
          "components": [{"type": "MeshRenderer", "mesh": "quad", "mainTexture": bg_tex,
                          "castShadows": False, "receiveShadows": False}]},

@@ -5,6 +5,7 @@
 // device is open the audio system plays what the sources say.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ class AudioSource : public Component {
   bool loop = false;                ///< repeat the clip until Stop (read while playing)
   bool playOnAwake = true;          ///< plays each time it becomes enabled on an active object
   bool mute = false;                ///< silences this source (it keeps playing)
-  float pitch = 1;                  ///< playback rate, 1 = as recorded (a backend may clamp it to [0.25, 4])
+  float pitch = 1;                  ///< playback rate, 1 = as recorded, clamped to [0.25, 4]; a one-shot lasts its
+                                    ///< clip's length over the pitch it started with
   AudioGroup group = AudioGroup::Effects;  ///< the mix whose gain applies to this source
 
   /// Plays the clip from the start (restarts it when already playing); no clip: nothing.
@@ -49,6 +51,27 @@ class AudioSource : public Component {
   /// Every source on an active object that is enabled.
   static const std::vector<AudioSource*>& all();
 
+  /// One call of Play / PlayDelayed that had a clip, as the headless dump reports it.
+  struct PlayRecord {
+    double time = 0;      ///< real time of the call (s, unscaled run time)
+    double gameTime = 0;  ///< game time of the call (s, scaled)
+    std::string object;   ///< path of the source's object ("Parent/Child")
+    std::string clip;     ///< the clip's resource name
+    float pitch = 1;      ///< pitch at the call (clamped)
+    float gain = 0;       ///< what the source sounded at when the call was made (effectiveVolume)
+    bool loop = false;    ///< looping at the call
+    AudioGroup group = AudioGroup::Effects;
+  };
+  /// The most recent plays, oldest first (at most kPlayHistory; older ones are counted in playsDropped()).
+  static const std::deque<PlayRecord>& playHistory();
+  /// Plays that fell out of playHistory() since it was last cleared.
+  static uint64_t playsDropped();
+  /// Forgets the play history (the engine does this when it starts).
+  static void clearPlayHistory();
+  static constexpr size_t kPlayHistory = 512;  ///< plays kept
+  /// The pitch a source actually plays at: `pitch` clamped to [0.25, 4], 1 when not finite.
+  static float playRate(float pitch);
+
   void OnEnable() override;   ///< joins the source list; plays when playOnAwake
   void OnDisable() override;  ///< stops and leaves the list
   ~AudioSource() override;
@@ -56,6 +79,7 @@ class AudioSource : public Component {
  private:
   bool requested_ = false;  // Play / PlayDelayed was called and no Stop since
   double startTime_ = 0;
+  float startRate_ = 1;     // playRate(pitch) at the last Play: a one-shot's length follows it
   uint32_t serial_ = 0;
 };
 

@@ -60,6 +60,8 @@ class Engine {
   static Engine& current();
   /// True when an engine exists.
   static bool exists();
+  /// Counts the engines made in this process (the first is 1): state kept for one run checks it.
+  static uint64_t generation();
 
   /// Plugs a system into the frame; systems run in the order added.
   EngineSystem* addSystem(std::unique_ptr<EngineSystem> system);

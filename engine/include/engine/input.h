@@ -4,7 +4,9 @@
 // "read input" stage. Screen positions are pixels with the origin at the lower left.
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -81,6 +83,15 @@ class Input {
   static void SetCaptureHook(std::function<void()> hook);
   /// Takes this frame's input: for the rest of the frame nothing reads as pressed, touched or held.
   static void Capture();
+  /// Installs the hook of a modal page (an options page): it runs after the capture hook unless that one
+  /// captured the frame, and may read input, then call Capture(). One at a time; empty removes it.
+  static void SetPageHook(std::function<void()> hook);
+
+  /// The player's key bindings: device key or gamepad button name → the key names the game reads for it.
+  /// Applied as devices report keys, before anything records or reads them, so recordings and scripts
+  /// keep the game's own names. Keys not in the map stand for themselves; an empty list swallows a key.
+  static void SetKeyMap(std::unordered_map<std::string, std::vector<std::string>> map);
+
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The engine's one shared random source; `--seed` makes runs repeatable.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +17,10 @@ int Range(int a, int b);
 float Range(float a, float b);
 /// Float in [0, 1].
 float value();
+/// The generator's whole state as text, to repeat its draws later (replays).
+std::string SaveState();
+/// Puts the generator back to a state SaveState() gave; false (state unchanged) for text that is not one.
+bool RestoreState(std::string_view state);
 }  // namespace Random
 
 }  // namespace engine

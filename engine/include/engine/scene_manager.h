@@ -1,6 +1,7 @@
 #pragma once
 // Scenes by name or index from the ordered scene list (assets/scenes/index.json).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct Scene {
 
 /// Scene loading. A load requested during a frame happens at the end of that frame.
 namespace SceneManager {
+/// Calls `hook` with a loaded scene's name after the old scene is gone and before any object of the new
+/// one wakes (replays save and restore what a scene's start depends on there). One hook; empty removes it.
+void SetSceneStartHook(std::function<void(const std::string&)> hook);
 /// Asks for the scene `name` to replace the current one at the end of this frame.
 void LoadScene(std::string_view name);
 /// Asks for the scene at `index` of the list.

@@ -39,6 +39,20 @@ void holdTimeScale(bool held);
 bool timeScaleHeld();
 /// Frames completed since start.
 int frameCount();
+/// Everything the clocks hold at one moment, to repeat a stretch of the run exactly (replays).
+struct Clocks {
+  double time = 0;          ///< scaled game time (s)
+  double unscaledTime = 0;  ///< unscaled run time (s)
+  double accumulator = 0;   ///< scaled time not yet stepped by physics (s)
+  long long fixedSteps = 0; ///< physics steps taken
+  int frameCount = 0;       ///< frames completed
+  float timeScale = 1;      ///< the time scale asked for
+};
+/// The clocks now.
+Clocks SaveClocks();
+/// Sets game time, the physics clock and its remainder back (or forward) to a saved moment, and the time
+/// scale as setTimeScale() would; unscaled time and the frame count run on (they order the run itself).
+void RestoreClocks(const Clocks& clocks);
 }  // namespace Time
 
 }  // namespace engine

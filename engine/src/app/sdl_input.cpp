@@ -183,9 +183,9 @@ bool SdlInputMapper::handle(const SDL_Event& e, InputSystem& in) {
       if (e.key.repeat) return true;
       if (auto name = keyNameFor(e.key.keysym.sym)) {
         if (e.type == SDL_KEYDOWN)
-          in.keyDown(*name);
+          in.deviceKeyDown(*name);
         else
-          in.keyUp(*name);
+          in.deviceKeyUp(*name);
       }
       return true;
     }
@@ -193,9 +193,9 @@ bool SdlInputMapper::handle(const SDL_Event& e, InputSystem& in) {
     case SDL_CONTROLLERBUTTONUP: {
       if (auto name = gamepadButtonName(e.cbutton.button)) {
         if (e.type == SDL_CONTROLLERBUTTONDOWN)
-          in.keyDown(*name);
+          in.deviceKeyDown(*name);
         else
-          in.keyUp(*name);
+          in.deviceKeyUp(*name);
       }
       return true;
     }
@@ -207,10 +207,10 @@ bool SdlInputMapper::handle(const SDL_Event& e, InputSystem& in) {
         const char* name = side ? "GamepadRightTrigger" : "GamepadLeftTrigger";
         if (!triggerHeld_[side] && travel > 0.5f) {
           triggerHeld_[side] = true;
-          in.keyDown(name);
+          in.deviceKeyDown(name);
         } else if (triggerHeld_[side] && travel < 0.4f) {
           triggerHeld_[side] = false;
-          in.keyUp(name);
+          in.deviceKeyUp(name);
         }
         return true;
       }
@@ -243,8 +243,8 @@ void SdlInputMapper::releaseAll(InputSystem& in) {
   for (int b = 0; b < InputSystem::kMouseButtons; ++b)
     if (heldButtons_[b]) in.mouseUp(b, lastMouse_), heldButtons_[b] = false;
   if (leftHeld_) in.touchUp(0), leftHeld_ = false;
-  if (triggerHeld_[0]) in.keyUp("GamepadLeftTrigger"), triggerHeld_[0] = false;
-  if (triggerHeld_[1]) in.keyUp("GamepadRightTrigger"), triggerHeld_[1] = false;
+  if (triggerHeld_[0]) in.deviceKeyUp("GamepadLeftTrigger"), triggerHeld_[0] = false;
+  if (triggerHeld_[1]) in.deviceKeyUp("GamepadRightTrigger"), triggerHeld_[1] = false;
   for (auto& [f, id] : fingers_) in.touchCancel(id);
   fingers_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "core/engine_state.h"
 #include "engine/application.h"
 #include "engine/debug.h"
+#include "engine/display.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/window.h"
@@ -42,6 +44,15 @@ class WindowSystem final : public EngineSystem {
   void saveScreenshot(const std::filesystem::path& file);
   void saveF12Screenshot();  // into options_.f12Folder, a name of its own
 
+ public:
+  // The display backend's half: what the options page asks of the window.
+  std::vector<DisplayMode> displayModes();
+  DisplayMode desktopMode();
+  Result<void> applyDisplay(const DisplaySettings& s);
+
+ private:
+  void setSwap(bool vsync, int frameCap);
+
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -51,9 +62,21 @@ class WindowSystem final : public EngineSystem {
   int pixelW_ = 0, pixelH_ = 0;
   bool screenshotTaken_ = false;
   bool f12Requested_ = false;
-  bool capFrames_ = false;  // no vsync: pace frames ourselves (not in benchmark runs)
+  long frameInterval_ = 0;  // microseconds between presents we pace ourselves (0: none; never in benchmarks)
   int frames_ = 0;
   std::chrono::steady_clock::time_point firstFrame_, lastPresent_;
+};
+
+// The window as the display backend; it lives as long as the window system does.
+class SdlDisplay final : public DisplayBackend {
+ public:
+  explicit SdlDisplay(WindowSystem* w) : w_(w) {}
+  std::vector<DisplayMode> modes() override { return w_->displayModes(); }
+  DisplayMode desktop() override { return w_->desktopMode(); }
+  Result<void> apply(const DisplaySettings& s) override { return w_->applyDisplay(s); }
+
+ private:
+  WindowSystem* w_;
 };
 
 // SDL falls back to its offscreen driver when no display answers, and the game would run
@@ -146,12 +169,7 @@ Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o)
   if (!renderer) return fail(renderer.error());
   w->renderer_ = std::move(renderer).value();
 
-  // Under Xvfb setting the swap interval reports an error while working; it is never fatal.
-  if (o.benchmark) {
-    SDL_GL_SetSwapInterval(0);
-  } else if (SDL_GL_SetSwapInterval(1) != 0) {
-    w->capFrames_ = true;
-  }
+  w->setSwap(true, 0);
   Debug::Log(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
              reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
 
@@ -164,10 +182,16 @@ Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o)
   for (int i = 0; i < SDL_NumSensors(); ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i)) break;
   w->updateSizes();
+  DisplaySettings started;
+  started.mode = o.fullscreen ? WindowMode::Borderless : WindowMode::Windowed;
+  started.width = o.width;
+  started.height = o.height;
+  Display::setBackend(std::make_shared<SdlDisplay>(w.get()), started);
   return std::unique_ptr<EngineSystem>(std::move(w));
 }
 
 WindowSystem::~WindowSystem() {
+  Display::setBackend(nullptr, Display::current());
   if (options_.benchmark && frames_ > 0) {
     double s = std::chrono::duration<double>(lastPresent_ - firstFrame_).count();
     std::printf("frames %d, seconds %.3f, fps %.1f\n", frames_, s, s > 0 ? (frames_ - 1) / s : 0.0);
@@ -229,10 +253,79 @@ void WindowSystem::handleWindowKey(const SDL_Event& e) {
 }
 
 void WindowSystem::toggleFullscreen() {
-  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    Debug::LogWarning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+  // Exclusive fullscreen counts as full too: F11 always leads back to a window.
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  DisplaySettings s = Display::current();
+  s.mode = full ? WindowMode::Windowed : WindowMode::Borderless;
+  if (full && (s.width <= 0 || s.height <= 0)) s.width = options_.width, s.height = options_.height;
+  if (auto r = Display::apply(s); !r) Debug::LogWarning("window: cannot change fullscreen: " + r.error());
+}
+
+void WindowSystem::setSwap(bool vsync, int frameCap) {
+  if (options_.benchmark) {
+    SDL_GL_SetSwapInterval(0);
+    frameInterval_ = 0;
+    return;
+  }
+  // Under Xvfb setting the swap interval reports an error while working; it is never fatal. A driver
+  // that refuses vsync gets about 60 frames a second from us instead.
+  const bool swapFailed = SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync;
+  if (frameCap > 0)
+    frameInterval_ = 1000000L / frameCap;
+  else
+    frameInterval_ = swapFailed ? 16667 : 0;
+}
+
+std::vector<DisplayMode> WindowSystem::displayModes() {
+  std::vector<DisplayMode> out;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+    DisplayMode d{m.w, m.h};
+    if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+  }
+  std::sort(out.begin(), out.end(), [](const DisplayMode& a, const DisplayMode& b) {
+    return a.width != b.width ? a.width > b.width : a.height > b.height;
+  });
+  if (out.empty()) out.push_back(desktopMode());
+  return out;
+}
+
+DisplayMode WindowSystem::desktopMode() {
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &m) != 0)
+    return {options_.width, options_.height};
+  return {m.w, m.h};
+}
+
+Result<void> WindowSystem::applyDisplay(const DisplaySettings& s) {
+  auto sdlError = [](const char* what) { return Error{std::string(what) + ": " + SDL_GetError()}; };
+  switch (s.mode) {
+    case WindowMode::Windowed:
+      if (SDL_SetWindowFullscreen(window_, 0) != 0) return sdlError("cannot leave fullscreen");
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, s.width, s.height);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      break;
+    case WindowMode::Fullscreen: {
+      SDL_DisplayMode want{}, got{};
+      want.w = s.width;
+      want.h = s.height;
+      if (!SDL_GetClosestDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &want, &got))
+        return sdlError("no display mode near the one asked for");
+      if (SDL_SetWindowDisplayMode(window_, &got) != 0) return sdlError("cannot set the display mode");
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) return sdlError("cannot go fullscreen");
+      break;
+    }
+    case WindowMode::Borderless:
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return sdlError("cannot go fullscreen");
+      break;
+  }
+  setSwap(s.vsync, s.frameCap);
   updateSizes();
+  return {};
 }
 
 void WindowSystem::render() { renderer_->renderScene(pixelW_, pixelH_); }
@@ -250,9 +343,9 @@ void WindowSystem::present() {
   }
   SDL_GL_SwapWindow(window_);
   auto now = std::chrono::steady_clock::now();
-  if (capFrames_) {
-    // Without vsync, hold frames to about 60 per second.
-    auto next = lastPresent_ + std::chrono::microseconds(16667);
+  if (frameInterval_ > 0) {
+    // A frame cap, or no working vsync: hold frames to the interval.
+    auto next = lastPresent_ + std::chrono::microseconds(frameInterval_);
     if (frames_ > 0 && now < next) {
       SDL_Delay(
           static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));

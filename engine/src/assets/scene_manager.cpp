@@ -72,6 +72,7 @@ void installScene(Engine::State& s, StagedObjects staged, Scene scene) {
   for (auto& sys : Engine::current().systems()) sys->sceneUnloading();
   s.world.destroyAllExceptSurvivors();
   s.scenes.active = std::move(scene);
+  if (s.sceneStartHook) s.sceneStartHook(s.scenes.active.name);
   s.world.activateBatch(staged.all);
   s.world.broadcastLevelWasLoaded(s.scenes.active.buildIndex);
 }

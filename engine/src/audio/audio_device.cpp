@@ -46,6 +46,15 @@ std::unique_ptr<AudioDevice> AudioDevice::open() {
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(kChannels);
   dev->channelOwner_.assign(kChannels, 0);
+  dev->pitched_.reset(new Pitched[kChannels]);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS && channels > 0) {
+    dev->outChannels_ = channels;
+    dev->pitchable_ = true;
+  } else {
+    Debug::LogWarning("audio: the mixer does not run 16-bit samples; every sound plays at its recorded pitch");
+  }
   dev->open_ = true;
   if (const char* d = SDL_GetCurrentAudioDriver()) dev->driver_ = d;
   g_current = dev.get();
@@ -63,6 +72,22 @@ AudioDevice::~AudioDevice() {
 }
 
 AudioDevice* AudioDevice::current() { return g_current; }
+
+// Runs on the mixer's thread for every piece of a channel's output: the mixer hands in what it read
+// of the chunk at the recorded rate, and the voice overwrites it with its own reading at its pitch.
+// (The chunk is played looping, so the mixer never ends it before the voice does.)
+void AudioDevice::pitchEffect(int, void* stream, int len, void* data) {
+  auto* p = static_cast<Pitched*>(data);
+  const size_t frames = static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(p->voice.channels));
+  renderPitched(p->voice, p->target.load(std::memory_order_relaxed), static_cast<int16_t*>(stream), frames);
+  if (p->voice.ended) p->ended.store(true, std::memory_order_relaxed);
+}
+
+int AudioDevice::freeChannel() const {
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (!Mix_Playing(ch)) return ch;
+  return -1;
+}
 
 bool AudioDevice::decode(const AudioClip& clip, std::string* error) {
   if (!open_) return true;
@@ -103,13 +128,35 @@ void AudioDevice::update() {
       v.serial = s->playSerial();
       v.channel = -1;
       if (!chunk) continue;
-      int ch = Mix_PlayChannel(-1, chunk, s->loop ? -1 : 0);
+      int ch = freeChannel();
       if (ch < 0) continue;  // every channel busy: this sound is skipped
+      Mix_UnregisterAllEffects(ch);
+      bool pitched = false;
+      if (pitchable_) {
+        // The channel is silent, so its effect is not running: its voice can be set up here.
+        Pitched& p = pitched_[ch];
+        p.voice = PitchVoice{};
+        p.voice.samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        p.voice.channels = outChannels_;
+        p.voice.frames = chunk->alen / (sizeof(int16_t) * static_cast<size_t>(outChannels_));
+        p.voice.loop = s->loop;
+        p.voice.rate = AudioSource::playRate(s->pitch);
+        p.target.store(p.voice.rate);
+        p.ended.store(false);
+        pitched = Mix_RegisterEffect(ch, &AudioDevice::pitchEffect, nullptr, &p) != 0;
+      }
+      if (Mix_PlayChannel(ch, chunk, pitched || s->loop ? -1 : 0) < 0) continue;
       v.channel = ch;
       v.looping = s->loop;
       channelOwner_[ch] = id;
     }
     if (v.channel >= 0 && channelOwner_[v.channel] == id) {
+      Pitched& p = pitched_[v.channel];
+      if (p.ended.load()) {  // a pitched one-shot that has played out
+        Mix_HaltChannel(v.channel);
+        continue;
+      }
+      p.target.store(AudioSource::playRate(s->pitch));
       float level = AudioListener::effectiveVolume(*s);
       Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
     }

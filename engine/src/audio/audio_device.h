@@ -4,11 +4,14 @@
 // logical state and nothing is heard. Each frame, update() makes the device play
 // what the AudioSources say.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "audio/pitch_resampler.h"
 
 struct Mix_Chunk;
 
@@ -41,6 +44,15 @@ class AudioDevice {
  private:
   AudioDevice() = default;
   Mix_Chunk* chunkFor(const AudioClip& clip);
+  int freeChannel() const;
+  // What the mixer thread's effect on one channel reads: the voice it renders and the pitch the
+  // main thread asks for.
+  struct Pitched {
+    PitchVoice voice;                 // touched by the mixer thread only, once the effect is registered
+    std::atomic<float> target{1};     // playRate of the source, set every frame
+    std::atomic<bool> ended{false};   // a one-shot has played out
+  };
+  static void pitchEffect(int channel, void* stream, int len, void* data);
   struct Voice {
     int channel = -1;
     uint32_t serial = 0;
@@ -51,6 +63,9 @@ class AudioDevice {
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file path
   std::unordered_map<int, Voice> voices_;               // by source instance id
   std::vector<int> channelOwner_;                       // source instance id per channel (0 = free)
+  std::unique_ptr<Pitched[]> pitched_;                  // one per channel
+  int outChannels_ = 2;                                 // interleaved samples per frame of the mixer
+  bool pitchable_ = false;                              // the mixer runs 16-bit samples, which the effect reads
 };
 
 }  // namespace engine

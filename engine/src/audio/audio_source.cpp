@@ -5,6 +5,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "render/component_list.h"
 
 namespace engine {
@@ -18,7 +19,25 @@ float g_masterVolume = 1;
 float g_groupVolume[2] = {1, 1};
 float clampVolume(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
 double now() { return Time::unscaledTime(); }
+std::deque<AudioSource::PlayRecord>& history() {
+  static std::deque<AudioSource::PlayRecord> h;
+  return h;
+}
+uint64_t g_dropped = 0;
+std::string pathOf(GameObject* go) {
+  std::string p = go->name;
+  for (Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
+  return p;
+}
 }  // namespace
+
+float AudioSource::playRate(float pitch) { return std::isfinite(pitch) ? Mathf::Clamp(pitch, 0.25f, 4.0f) : 1.0f; }
+const std::deque<AudioSource::PlayRecord>& AudioSource::playHistory() { return history(); }
+uint64_t AudioSource::playsDropped() { return g_dropped; }
+void AudioSource::clearPlayHistory() {
+  history().clear();
+  g_dropped = 0;
+}
 
 float AudioListener::volume() { return g_masterVolume; }
 void AudioListener::setVolume(float v) { g_masterVolume = clampVolume(v); }
@@ -40,6 +59,22 @@ void AudioSource::PlayDelayed(float delaySeconds) {
   }
   requested_ = true;
   startTime_ = now() + (std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0);
+  startRate_ = playRate(pitch);
+  PlayRecord r;
+  r.time = now();
+  r.gameTime = Time::timeAsDouble();
+  r.object = pathOf(gameObject());
+  r.clip = clip->name;
+  r.pitch = startRate_;
+  r.gain = AudioListener::effectiveVolume(*this);
+  r.loop = loop;
+  r.group = group;
+  auto& h = history();
+  if (h.size() >= kPlayHistory) {
+    h.pop_front();
+    ++g_dropped;
+  }
+  h.push_back(std::move(r));
 }
 
 void AudioSource::Stop() {
@@ -50,13 +85,14 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
   if (!requested_ || !clip) return false;
   if (loop) return true;
-  return now() < startTime_ + clip->length;
+  return now() < startTime_ + clip->length / startRate_;
 }
 
 float AudioSource::time() const {
   if (!isPlaying()) return 0;
   double elapsed = now() - startTime_;
   if (elapsed <= 0) return 0;
+  elapsed *= startRate_;  // seconds of the clip, not of the listener
   if (loop && clip->length > 0) elapsed = std::fmod(elapsed, static_cast<double>(clip->length));
   return static_cast<float>(elapsed);
 }

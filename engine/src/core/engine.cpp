@@ -5,6 +5,10 @@
 
 #include "engine/engine.h"
 
+#include "engine/input_replay.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/audio_source.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "storage/prefs_store.h"
@@ -30,6 +35,7 @@ extern char** environ;
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_generation = 0;
 std::function<void(const std::string&)> g_urlHandler;
 }  // namespace
 
@@ -52,6 +58,15 @@ void readTimeSettings(TimeState& t) {
                 TimeState::kMinMaximumDeltaTime, TimeState::kMaxMaximumDeltaTime, t.maximumDeltaTime);
   Debug::LogError(text);
 }
+
+// The effects group's gain comes from the settings at every start; an engine without settings
+// (a test fixture) starts at full gain rather than inheriting the last run's.
+void applyAudioSettings() {
+  constexpr const char* kKey = "audio.effectsVolume";
+  AudioListener::setGroupVolume(AudioGroup::Effects, Settings::Has(kKey) ? Settings::GetFloat(kKey) : 1.0f);
+  AudioListener::setGroupVolume(AudioGroup::Music, 1);
+  AudioSource::clearPlayHistory();
+}
 }  // namespace
 
 Engine::State& engineState() {
@@ -66,9 +81,12 @@ Engine::State& engineState() {
 Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std::make_unique<State>()) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  ++g_generation;
   State& s = *state_;
   s.screenWidth = options_.width;
   s.screenHeight = options_.height;
+  s.display.width = options_.width;
+  s.display.height = options_.height;
   s.headless = options_.headless;
   InputSystem::setCurrent(&s.input);
   Random::InitState(options_.seed);
@@ -81,12 +99,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
   s.world.onDestroyedFreed = [this] { state_->scheduler.forgetDead(); };
   if (options_.persistentPrefs) {
-    s.prefs = PrefsStore::open(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    s.prefs = PrefsStore::open(dir);
+    s.dataPath = dir.string();
   } else {
     s.prefs = PrefsStore::inMemory();
   }
   PlayerPrefs::UseStore(s.prefs.get());
   readTimeSettings(s.time);
+  applyAudioSettings();
   for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
 }
 
@@ -111,6 +132,7 @@ Engine& Engine::current() {
 }
 
 bool Engine::exists() { return g_current != nullptr; }
+uint64_t Engine::generation() { return g_generation; }
 
 EngineSystem* Engine::addSystem(std::unique_ptr<EngineSystem> system) {
   if (!system) return nullptr;
@@ -130,6 +152,13 @@ void finishSceneLoad(Engine::State& s);
 void Engine::frame(double unscaledDt) {
   State& s = *state_;
   TimeState& t = s.time;
+  // A playback gives the frames the times they had when its input was captured.
+  bool playbackFrame = false;
+  if (s.playback)
+    if (auto ft = s.playback->nextFrameTime()) {
+      unscaledDt = *ft;
+      playbackFrame = true;
+    }
   if (!(unscaledDt >= 0) || !std::isfinite(unscaledDt)) unscaledDt = 0;
   t.unscaledDelta = unscaledDt;
   t.unscaledTime += unscaledDt;
@@ -140,7 +169,15 @@ void Engine::frame(double unscaledDt) {
   ++t.frameCount;
 
   // Read input.
+  s.input.setMuted(s.playback.has_value());
   for (auto& sys : systems_) sys->readInput();
+  s.input.setMuted(false);
+  if (s.playback) {
+    s.playbackClock += unscaledDt;  // summed as the capture's clock was, so every event meets its frame
+    s.playback->apply(s.playbackClock, s.input, [](std::string_view) { return std::optional<Rect>(); });
+    if (!playbackFrame && s.playback->finished()) s.playback.reset();
+  }
+  if (s.capture) s.capture->beginFrame(unscaledDt, t.unscaledTime);
   s.input.update();
 
   // Physics steps, as many as the scaled time asks for: the capped delta already keeps a
@@ -186,6 +223,7 @@ void Engine::frame(double unscaledDt) {
     s.world.broadcastApplicationQuit();
   }
   for (auto& sys : systems_) sys->endFrame();
+  s.input.clearMuted();
 }
 
 // ---------------------------------------------------------------------------
@@ -235,6 +273,54 @@ void Time::holdTimeScale(bool held) {
 }
 bool Time::timeScaleHeld() { return engineState().time.holds > 0; }
 int Time::frameCount() { return engineState().time.frameCount; }
+
+Time::Clocks Time::SaveClocks() {
+  const TimeState& t = engineState().time;
+  return Clocks{t.time, t.unscaledTime, t.accumulator, t.fixedSteps, t.frameCount, t.holds > 0 ? t.heldScale : t.timeScale};
+}
+void Time::RestoreClocks(const Clocks& c) {
+  TimeState& t = engineState().time;
+  t.time = c.time;
+  t.accumulator = c.accumulator;
+  t.fixedSteps = c.fixedSteps;
+  setTimeScale(c.timeScale);
+}
+
+void InputReplay::startCapture() {
+  Engine::State& s = engineState();
+  s.capture = std::make_unique<InputCaptureBuffer>();
+  s.input.setReplayObserver(s.capture.get());
+}
+std::string InputReplay::stopCapture() {
+  Engine::State& s = engineState();
+  if (!s.capture) return {};
+  s.input.setReplayObserver(nullptr);
+  std::string text = s.capture->text();
+  s.capture.reset();
+  return text;
+}
+bool InputReplay::capturing() { return engineState().capture != nullptr; }
+Result<void> InputReplay::play(std::string_view scriptText, std::string_view name, double startedAt) {
+  auto parsed = InputScript::parse(scriptText, name);
+  if (!parsed) return Error{parsed.error()};
+  engineState().playback = std::move(parsed).value();
+  engineState().playbackClock = startedAt;
+  return {};
+}
+void InputReplay::stopPlaying() { engineState().playback.reset(); }
+bool InputReplay::playing() { return engineState().playback.has_value(); }
+bool InputReplay::deviceKeyDown(std::string_view name) {
+  for (const std::string& k : engineState().input.mutedKeys())
+    if (k == name) return true;
+  return false;
+}
+bool InputReplay::devicePointerDown() { return engineState().input.mutedPointer(); }
+
+void SceneManager::SetSceneStartHook(std::function<void(const std::string&)> hook) {
+  engineState().sceneStartHook = std::move(hook);
+}
+
+std::string Application::persistentDataPath() { return engineState().dataPath; }
 
 void Application::Quit() { engineState().quitRequested = true; }
 bool Application::isQuitting() { return Engine::exists() && engineState().quitRequested; }

@@ -2,6 +2,7 @@
 // Engine::State: everything one running engine owns, reachable by the engine's
 // modules through Engine::current().state().
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,9 +10,12 @@
 
 #include "core/scheduler.h"
 #include "core/world.h"
+#include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
 #include "engine/scene_manager.h"
+#include "input/input_recorder.h"
+#include "input/input_script.h"
 #include "input/input_system.h"
 #include "render/picture_decoder.h"
 #include "tween/tween_system.h"
@@ -64,8 +68,13 @@ struct Engine::State {
   GuiSystem gui;
   PictureDecoder pictures;  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
+  std::string dataPath;  // the saved data's folder; empty for an in-memory store
   int screenWidth = 1280;
   int screenHeight = 720;
+  std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
+  DisplaySettings display;                         // the settings last applied
+  std::vector<DisplaySettings> displayHistory;     // every successful apply
+  bool displayFromCommandLine = false;             // --width, --height or --fullscreen given
   bool quitRequested = false;
   bool quitDelivered = false;
   bool headless = true;
@@ -75,6 +84,10 @@ struct Engine::State {
   };
   std::vector<DelayedDestroy> delayedDestroys;
   Handle pressedObject;  // the object that got OnMouseDown and waits for OnMouseUp
+  std::unique_ptr<InputCaptureBuffer> capture;   // in-memory input capture (replays)
+  std::optional<InputScript> playback;           // input played back in place of the devices'
+  double playbackClock = 0;                      // the playback's own unscaled time (s)
+  std::function<void(const std::string&)> sceneStartHook;  // told before a loaded scene's objects start
 };
 
 /// The running engine's state (asserts there is an engine).

@@ -1,6 +1,7 @@
 #include "engine/random.h"
 
 #include <random>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -27,6 +28,23 @@ int Random::Range(int a, int b) {
 }
 
 float Random::value() { return static_cast<float>(g_rng() >> 40) / static_cast<float>((1u << 24) - 1); }
+
+std::string Random::SaveState() {
+  std::ostringstream out;
+  out << g_rng;
+  return out.str();
+}
+
+bool Random::RestoreState(std::string_view state) {
+  std::istringstream in{std::string(state)};
+  std::mt19937_64 g;
+  in >> g;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  g_rng = g;
+  return true;
+}
 
 float Random::Range(float a, float b) { return a + (b - a) * value(); }
 

@@ -14,6 +14,7 @@
 #include "engine/application.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"
+#include "engine/display.h"
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -168,6 +169,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   eo.persistentPrefs = true;
   eo.registerTypes = std::move(registerGameTypes);
   Engine engine(eo);
+  Display::setChosenOnCommandLine(o.width.has_value() || o.height.has_value() || o.fullscreen);
 
   if (!o.headless) {
     WindowOptions wo;
@@ -237,7 +239,12 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     double after = st.time.unscaledTime + dt;
     if (o.seconds && st.time.unscaledTime + 1e-9 >= *o.seconds) break;
     if (!o.recordFile.empty()) recorder.beginFrame(dt, after);
-    if (script) script->apply(after, st.input, locate);
+    if (script) {
+      // A playback owns the input: the script is one more device it keeps out.
+      st.input.setMuted(st.playback.has_value());
+      script->apply(after, st.input, locate);
+      st.input.setMuted(false);
+    }
     std::string before = st.scenes.active.name;
     engine.frame(dt);
     if (!o.untilScene.empty() && st.scenes.active.name == o.untilScene && before != o.untilScene) untilHit = true;
@@ -284,6 +291,31 @@ std::string pathOf(GameObject* go) {
   for (Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
   return p;
 }
+const char* groupName(AudioGroup g) { return g == AudioGroup::Music ? "music" : "effects"; }
+
+// Every enabled source: which clip it holds, whether it sounds, and at what pitch and gain.
+nlohmann::json dumpSounds() {
+  nlohmann::json list = nlohmann::json::array();
+  for (AudioSource* s : AudioSource::all()) {
+    GameObject* go = s->gameObject();
+    int index = 0;  // which source of its object, for objects that carry several
+    for (AudioSource* other : go->GetComponents<AudioSource>()) {
+      if (other == s) break;
+      ++index;
+    }
+    list.push_back({{"object", pathOf(go)},
+                    {"index", index},
+                    {"clip", s->clip ? s->clip->name : ""},
+                    {"playing", s->isPlaying()},
+                    {"loop", s->loop},
+                    {"pitch", AudioSource::playRate(s->pitch)},
+                    {"volume", s->volume},
+                    {"gain", AudioListener::effectiveVolume(*s)},
+                    {"group", groupName(s->group)},
+                    {"time", s->time()}});
+  }
+  return list;
+}
 }  // namespace
 
 std::string dumpState() {
@@ -297,6 +329,20 @@ std::string dumpState() {
   d["timeScale"] = s.time.timeScale;
   d["frameCount"] = s.time.frameCount;
   d["volume"] = AudioListener::volume();
+  d["groupVolume"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
+                      {"music", AudioListener::groupVolume(AudioGroup::Music)}};
+  d["sounds"] = dumpSounds();
+  json plays = json::array();
+  for (const AudioSource::PlayRecord& p : AudioSource::playHistory())
+    plays.push_back({{"time", p.time}, {"gameTime", p.gameTime}, {"object", p.object}, {"clip", p.clip},
+                     {"pitch", p.pitch}, {"gain", p.gain}, {"loop", p.loop}, {"group", groupName(p.group)}});
+  d["soundPlays"] = std::move(plays);
+  if (AudioSource::playsDropped()) d["soundPlaysDropped"] = AudioSource::playsDropped();
+  {
+    const DisplaySettings ds = Display::current();
+    d["display"] = {{"mode", windowModeName(ds.mode)}, {"width", ds.width},    {"height", ds.height},
+                    {"vsync", ds.vsync},                {"frameCap", ds.frameCap}, {"changes", Display::history().size()}};
+  }
   json prefs = json::object();
   for (auto& [k, v] : PlayerPrefs::All())
     std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);

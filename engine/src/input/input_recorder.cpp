@@ -139,4 +139,16 @@ Result<void> InputRecorder::close() {
   return {};
 }
 
+// ---- memory ------------------------------------------------------------------
+
+void InputCaptureBuffer::beginFrame(double frameTime, double unscaledTimeAfterThisFrame) {
+  frameEnd_ = unscaledTimeAfterThisFrame;
+  text_ += "frame " + number(frameTime) + "\n";
+}
+
+void InputCaptureBuffer::onInputEvent(const InputEvent& event) {
+  text_ += formatInputEvent(frameEnd_, event);
+  text_ += '\n';
+}
+
 }  // namespace engine

@@ -50,4 +50,19 @@ class InputRecorder final : public InputEventObserver {
   bool warnedTime_ = false;
 };
 
+/// Keeps raw input events with each frame's time in memory, as input-script text (the replays' capture).
+class InputCaptureBuffer final : public InputEventObserver {
+ public:
+  /// Starts a frame of frameTime seconds ending at unscaledTimeAfterThisFrame (s).
+  void beginFrame(double frameTime, double unscaledTimeAfterThisFrame);
+  /// InputEventObserver: keeps the event, stamped with the current frame's unscaled time.
+  void onInputEvent(const InputEvent& event) override;
+  /// The text kept so far.
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  double frameEnd_ = 0;
+};
+
 }  // namespace engine

@@ -246,7 +246,8 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
         if (!p.failure())
           if (auto pt = p.point()) e.position = *pt;
       }
-    } else if (*what == "key") {
+    } else if (*what == "key" || *what == "device") {
+      if (*what == "device") step.op = Op::DeviceKey;
       auto name = p.word("key name");
       auto action = name ? p.word("key action") : std::nullopt;
       if (action) {
@@ -278,7 +279,7 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
       if (z) e.vector = {*x, *y, *z};
     } else {
       return p.error("unknown event \"" + *what +
-                     "\" (expected touch, tap, hold, mouse, key, axis or acceleration)");
+                     "\" (expected touch, tap, hold, mouse, key, device, axis or acceleration)");
     }
     if (p.failure() || !p.end()) return p.error(*p.failure());
     script.steps_.push_back(std::move(step));
@@ -325,6 +326,12 @@ void InputScript::apply(double unscaledTime, InputSystem& input, const ImageLoca
     switch (s.op) {
       case Op::Raw:
         input.post(s.event);
+        break;
+      case Op::DeviceKey:
+        if (s.event.kind == InputEvent::Kind::KeyDown)
+          input.deviceKeyDown(s.event.name);
+        else
+          input.deviceKeyUp(s.event.name);
         break;
       case Op::TapAt:
         input.touchDown(s.finger, s.event.position);

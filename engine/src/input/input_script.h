@@ -45,7 +45,7 @@ class InputScript {
   size_t frameCount() const { return frameTimes_.size(); }
 
  private:
-  enum class Op { Raw, TapAt, TapImage, HoldImage };
+  enum class Op { Raw, TapAt, TapImage, HoldImage, DeviceKey };
   struct Step {
     double time = 0;
     int line = 0;

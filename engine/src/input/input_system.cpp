@@ -135,6 +135,49 @@ void InputSystem::keyUp(std::string_view name) {
   e.name = name;
   post(std::move(e));
 }
+void InputSystem::deviceKeyDown(std::string_view name) {
+  auto canonical = canonicalKeyName(name);
+  if (!canonical) return warnOnce(warnedKeys_, "key name", name);
+  const std::string key(*canonical);
+  if (deviceHeld_.count(key)) return;  // auto-repeat, or a press we never saw released
+  auto it = keyMap_.find(key);
+  std::vector<std::string> names = it == keyMap_.end() ? std::vector<std::string>{key} : it->second;
+  for (const auto& n : names)
+    if (emittedHeld_[n]++ == 0) keyDown(n);
+  deviceHeld_[key] = std::move(names);
+}
+
+void InputSystem::deviceKeyUp(std::string_view name) {
+  auto canonical = canonicalKeyName(name);
+  if (!canonical) return warnOnce(warnedKeys_, "key name", name);
+  auto it = deviceHeld_.find(std::string(*canonical));
+  if (it == deviceHeld_.end()) return;
+  for (const auto& n : it->second)
+    if (--emittedHeld_[n] == 0) {
+      emittedHeld_.erase(n);
+      keyUp(n);
+    }
+  deviceHeld_.erase(it);
+}
+
+void InputSystem::setKeyMap(std::unordered_map<std::string, std::vector<std::string>> map) {
+  keyMap_.clear();
+  for (auto& [from, to] : map) {
+    auto key = canonicalKeyName(from);
+    if (!key) {
+      warnOnce(warnedKeys_, "key name", from);
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& n : to)
+      if (auto c = canonicalKeyName(n))
+        names.emplace_back(*c);
+      else
+        warnOnce(warnedKeys_, "key name", n);
+    keyMap_[std::string(*key)] = std::move(names);
+  }
+}
+
 void InputSystem::setGamepadAxis(std::string_view axis, float value) {
   InputEvent e = event(InputEvent::Kind::GamepadAxis);
   e.name = axis;
@@ -162,6 +205,12 @@ void InputSystem::warnOnce(std::unordered_set<std::string>& seen, std::string_vi
 
 void InputSystem::post(InputEvent e) {
   using K = InputEvent::Kind;
+  if (muted_) {
+    // Dropped, but a playback's viewer may still want to stop it.
+    if (e.kind == K::KeyDown) mutedKeys_.push_back(e.name);
+    if (e.kind == K::TouchDown || e.kind == K::MouseDown) mutedPointer_ = true;
+    return;
+  }
   switch (e.kind) {
     case K::TouchDown:
     case K::TouchMove:
@@ -287,6 +336,8 @@ bool InputSystem::apply(const InputEvent& e) {
 void InputSystem::update() {
   if (observer_)
     for (const auto& e : incoming_) observer_->onInputEvent(e);
+  if (replayObserver_)
+    for (const auto& e : incoming_) replayObserver_->onInputEvent(e);
 
   std::vector<InputEvent> work = std::move(waiting_);
   waiting_.clear();
@@ -320,6 +371,11 @@ void InputSystem::update() {
   rebuildReported();
   captured_ = false;
   if (captureHook_) captureHook_();
+  if (!captured_ && pageHook_) {
+    // The page may remove its own hook while it runs (closing itself): run a copy.
+    const std::function<void()> page = pageHook_;
+    page();
+  }
 }
 
 void InputSystem::rebuildReported() {

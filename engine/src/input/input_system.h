@@ -105,6 +105,15 @@ class InputSystem {
   void setGamepadAxis(std::string_view axis, float value);
   /// Accelerometer reading in g.
   void setAcceleration(Vector3 g);
+  /// A key or gamepad button of a real device went down: the key map turns it into the game's key names
+  /// (keys the map does not name pass through as themselves; a key it maps to nothing is swallowed).
+  /// The recorder and everything after it see only those names.
+  void deviceKeyDown(std::string_view name);
+  /// A device key went up: releases the names its press gave, whatever the map says now.
+  void deviceKeyUp(std::string_view name);
+  /// Replaces the key map: device key name → the game's key names it stands for (canonical spellings).
+  void setKeyMap(std::unordered_map<std::string, std::vector<std::string>> map);
+
   /// Queues any raw event; bad ones (unknown key or axis, bad button, non-finite number) are logged and
   /// dropped.
   void post(InputEvent event);
@@ -114,6 +123,17 @@ class InputSystem {
 
   /// Receives every accepted raw event at the update() that takes it; nullptr for none. Not owned.
   void setObserver(InputEventObserver* observer) { observer_ = observer; }
+  /// A second observer, told after the first: the in-memory capture of replays. Not owned.
+  void setReplayObserver(InputEventObserver* observer) { replayObserver_ = observer; }
+  /// While muted, raw events posted are dropped (a playback owns the input and the devices must not mix in).
+  void setMuted(bool muted) { muted_ = muted; }
+  /// Keys that went down while muted since the last clearMuted(), and whether a touch or mouse button did.
+  const std::vector<std::string>& mutedKeys() const { return mutedKeys_; }
+  bool mutedPointer() const { return mutedPointer_; }
+  void clearMuted() {
+    mutedKeys_.clear();
+    mutedPointer_ = false;
+  }
 
   /// Touches reported this frame, in the order the fingers went down (none once captured).
   const std::vector<Touch>& touches() const { return captured_ ? kNoTouches : reported_; }
@@ -121,6 +141,9 @@ class InputSystem {
   /// A modal overlay's hook, run at the end of every update() before anyone else reads input; it
   /// may call capture(). One at a time; an empty function removes it.
   void setCaptureHook(std::function<void()> hook) { captureHook_ = std::move(hook); }
+  /// A modal page's hook, run after the capture hook when that one left the frame's input alone (an ad
+  /// card stays above a page); it may call capture(). Empty removes it.
+  void setPageHook(std::function<void()> hook) { pageHook_ = std::move(hook); }
   /// For the rest of this frame every query reads as if nothing were pressed, moved or touched.
   void capture() { captured_ = true; }
   /// True once capture() was called in this frame.
@@ -179,11 +202,15 @@ class InputSystem {
   void warnOnce(std::unordered_set<std::string>& seen, std::string_view what, std::string_view name);
 
   static inline const std::vector<Touch> kNoTouches{};
-  std::function<void()> captureHook_;
+  std::function<void()> captureHook_, pageHook_;
   bool captured_ = false;
   std::vector<InputEvent> incoming_;  // posted since the last update
   std::vector<InputEvent> waiting_;   // held back to a later frame, in order
   InputEventObserver* observer_ = nullptr;
+  InputEventObserver* replayObserver_ = nullptr;
+  bool muted_ = false;
+  std::vector<std::string> mutedKeys_;
+  bool mutedPointer_ = false;
 
   std::vector<TouchState> touches_;
   std::vector<Touch> reported_;
@@ -198,6 +225,10 @@ class InputSystem {
 
   float stickHorizontal_ = 0, stickVertical_ = 0;
   Vector3 acceleration_;
+
+  std::unordered_map<std::string, std::vector<std::string>> keyMap_;  // device key → game key names
+  std::unordered_map<std::string, std::vector<std::string>> deviceHeld_;  // names each held device key gave
+  std::unordered_map<std::string, int> emittedHeld_;  // game key name → device keys holding it
 
   std::unordered_set<std::string> warnedKeys_, warnedAxes_;
   bool warnedNonFinite_ = false;

@@ -23,6 +23,8 @@ constexpr SettingRange kRanges[] = {
   {"moregames.timeoutSeconds",         T::Int,    1,    600},
   {"developer.pageUrl",                T::String, 1,    kText},
   {"ads.enabled",                      T::Bool},
+  {"bests.enabled",                    T::Bool},
+  {"ghost.enabled",                    T::Bool},
   {"ads.networkA.interstitialUnitId",  T::String, 0,    kText},
   {"ads.networkB.appKey",              T::String, 0,    kText},
   {"ads.networkC.placementId",         T::String, 0,    kText},

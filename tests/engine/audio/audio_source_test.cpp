@@ -170,6 +170,61 @@ TEST_F(AudioSourceTest, GroupGainsApplyUnderTheMasterVolume) {
   AudioListener::setGroupVolume(AudioGroup::Effects, 1);
 }
 
+TEST_F(AudioSourceTest, AOneShotLastsItsLengthOverThePitchItStartedWith) {
+  struct Case {
+    float pitch;
+    float played;  // rate it plays at
+  };
+  for (Case c : {Case{1, 1}, Case{2, 2}, Case{0.5f, 0.5f}, Case{10, 4}, Case{0.01f, 0.25f}, Case{NAN, 1}}) {
+    source->pitch = c.pitch;
+    source->Play();
+    source->pitch = 1;  // a change while playing does not stretch the sound already started
+    const double lasts = clip->length / c.played;
+    advance(lasts - 0.05);
+    EXPECT_TRUE(source->isPlaying()) << c.pitch;
+    EXPECT_NEAR(source->time(), (lasts - 0.05) * c.played, 0.03 * c.played) << "seconds of the clip, " << c.pitch;
+    advance(0.1);
+    EXPECT_FALSE(source->isPlaying()) << c.pitch;
+  }
+}
+
+TEST_F(AudioSourceTest, EveryPlayWithAClipIsRecordedWithItsObjectPitchAndGain) {
+  AudioSource::clearPlayHistory();
+  GameObject* bike = GameObject::Create("bike");
+  GameObject* engineObj = GameObject::Create("engine");
+  engineObj->transform()->SetParent(bike->transform());
+  auto* engineSrc = engineObj->AddComponent<AudioSource>();
+  engineSrc->clip = clip;
+  engineSrc->volume = 0.5f;
+  engineSrc->pitch = 1.5f;
+  AudioListener::setVolume(1);
+  AudioListener::setGroupVolume(AudioGroup::Effects, 0.8f);
+  advance(0.5);
+  engineSrc->Play();
+  source->clip = nullptr;
+  source->Play();  // no clip: nothing played, nothing recorded
+  AudioListener::setVolume(0);
+  source->clip = clip;
+  source->PlayDelayed(2);
+  AudioListener::setVolume(1);
+  AudioListener::setGroupVolume(AudioGroup::Effects, 1);
+
+  const auto& h = AudioSource::playHistory();
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_EQ(h[0].object, "bike/engine");
+  EXPECT_EQ(h[0].clip, "click");
+  EXPECT_FLOAT_EQ(h[0].pitch, 1.5f);
+  EXPECT_FLOAT_EQ(h[0].gain, 0.4f);
+  EXPECT_NEAR(h[0].time, 0.5, 0.02);
+  EXPECT_EQ(h[1].object, "speaker");
+  EXPECT_EQ(h[1].gain, 0.0f) << "muted when it was asked for";
+
+  for (size_t i = 0; i < AudioSource::kPlayHistory + 10; ++i) source->Play();
+  EXPECT_EQ(h.size(), AudioSource::kPlayHistory) << "the oldest plays make way";
+  EXPECT_EQ(AudioSource::playsDropped(), 12u);
+  EXPECT_EQ(h.front().object, "speaker");
+}
+
 TEST(AudioDeviceFallback, NoUsableDriverFallsBackToDummyWithOneWarning) {
   Debug::SetEcho(false);
   Debug::ClearLog();

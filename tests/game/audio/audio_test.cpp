@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio_source.h"
+#include "engine/resources.h"
+#include "game/audio/sfx_voices.h"
+#include "game/audio/sounds.h"
 #include "game/services/game_test_fixture.h"
 
 namespace gametest {
@@ -79,6 +84,38 @@ TEST_F(Audio, MenuSoundsRestartTheirClipAndTheStuntSoundPlaysOnceAtStart) {
   EXPECT_EQ(stunt->clip->name, "sfx/stunt");
   EXPECT_TRUE(stunt->isPlaying());
   EXPECT_EQ(Debug::Count("bbbbbbbbbbbbbbbbbb"), 1);
+}
+
+TEST_F(Audio, OneShotsAreCappedAndTheOldestMakesWayAsEffects) {
+  loadScene(R"({"objects": [{"name": "speaker"}]})");
+  SfxVoices voices;
+  voices.create(obj("speaker"), 3);
+  const char* clips[] = {"sfx/land", "sfx/block", "sfx/spring", "sfx/crash", "sfx/flip"};
+  for (const char* c : clips) {
+    ASSERT_NE(voices.play(Resources::LoadClip(c), 0.5f, 1.25f), nullptr) << c;
+    frames(1);  // one a frame, so "oldest" is well defined
+  }
+  EXPECT_EQ(voices.play(nullptr, 1), nullptr) << "no clip: nothing taken";
+  EXPECT_EQ(voices.playing(), 3) << "never more than the cap at once";
+  std::set<std::string> held;
+  for (AudioSource* s : obj("speaker")->GetComponents<AudioSource>()) {
+    held.insert(s->clip->name);
+    EXPECT_EQ(s->group, AudioGroup::Effects);
+    EXPECT_FLOAT_EQ(s->pitch, 1.25f);
+    EXPECT_FLOAT_EQ(s->volume, 0.5f);
+  }
+  EXPECT_EQ(held, (std::set<std::string>{"sfx/spring", "sfx/crash", "sfx/flip"})) << "the two oldest made way";
+  advance(1.5);  // all over: a free source is taken before any playing one
+  voices.play(Resources::LoadClip("sfx/land"), 1);
+  EXPECT_EQ(voices.playing(), 1);
+}
+
+TEST_F(Audio, TheMusicPlaysInTheMusicGroup) {
+  loadScene(R"({"objects": [{"name": "music", "components": [{"type": "sounds", "SoundClip": "music/menu"}]}]})");
+  frames(1);
+  ASSERT_TRUE(sounds::SoundSource);
+  EXPECT_EQ(sounds::SoundSource->group, AudioGroup::Music);
+  EXPECT_TRUE(sounds::SoundSource->isPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The rigs that turn touches into the older bikes' static flags: two that pick the
+// collider under each finger with a camera ray (`multi`, `multipletouch`) and one
+// that tests four screen-image buttons (`multitouchdemo`). A flag set by a touch
+// that began on a button stays set while any finger is down; a frame without
+// touches clears them. The arrow keys hold the same flags on a desktop.
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/screen_image.h"
+
+/// Picks "btn1" (throttle) and "btn2" (brake) for `bikemove`.
+class multi : public engine::Behaviour {
+ public:
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+/// Picks "Accelarate", "Left" and "Right" for `newbike1`.
+class multipletouch : public engine::Behaviour {
+ public:
+  static inline bool acc = false;    ///< throttle
+  static inline bool left = false;   ///< lean left
+  static inline bool right = false;  ///< lean right
+
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+/// Four screen-image buttons whose flags hold exactly what is touched (or keyed) this frame.
+class multitouchdemo : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ScreenImage> buttonDrive;
+  engine::Ref<engine::ScreenImage> buttonDriveBackwards;
+  engine::Ref<engine::ScreenImage> buttonTurnLeft;
+  engine::Ref<engine::ScreenImage> buttonTurnRight;
+
+  static inline bool accelG = false;
+  static inline bool deAccelG = false;
+  static inline bool Left = false;
+  static inline bool Right = false;
+
+  /// Sets the flag of every button whose screen rectangle holds (x, y) (pixels, origin lower left).
+  void MovementControl(float x, float y);
+
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};

@@ -1,0 +1,145 @@
+// The saved-ride formats: a replay file and a ghost read back what was written, refuse damaged
+// files with the line or the part that is wrong, and the texts the screens show.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/random.h"
+#include "game/bests/ghost_track.h"
+#include "game/bests/replay_file.h"
+#include "game/bests/ride_log.h"
+
+namespace {
+
+ReplayFile sample() {
+  ReplayFile r;
+  r.level = "TraxLevel-6";
+  r.bike = "Playerbike3";
+  r.levelHash = 0x0123456789abcdefull;
+  r.bikeHash = 42;
+  r.buildHash = ~0ull;
+  r.screenWidth = 1024;
+  r.screenHeight = 768;
+  r.clocks = {37.123456789012345, 41.9, 0.013333333333333, 1856, 2514, 0};
+  engine::Random::InitState(7);
+  engine::Random::value();
+  r.randomState = engine::Random::SaveState();
+  r.canMovePend = true;
+  r.startingAudio = true;
+  r.savePoint2 = true;
+  r.solverIterations = 9;
+  r.maximumDeltaTime = 0.25;
+  r.finishSeconds = 19.066666666666663;
+  r.input = "frame 0.016666666666666666\nat 0.5 key Up down\n";
+  return r;
+}
+
+TEST(ReplayFileFormat, ReadsBackEverythingItWrote) {
+  const ReplayFile a = sample();
+  auto b = ReplayFile::parse(a.format(), "ride.replay");
+  ASSERT_TRUE(b) << b.error();
+  EXPECT_EQ(b->level, a.level);
+  EXPECT_EQ(b->bike, a.bike);
+  EXPECT_EQ(b->levelHash, a.levelHash);
+  EXPECT_EQ(b->bikeHash, a.bikeHash);
+  EXPECT_EQ(b->buildHash, a.buildHash);
+  EXPECT_EQ(b->screenWidth, 1024);
+  EXPECT_EQ(b->screenHeight, 768);
+  EXPECT_EQ(b->clocks.time, a.clocks.time);  // exact: the ride depends on every bit
+  EXPECT_EQ(b->clocks.unscaledTime, a.clocks.unscaledTime);
+  EXPECT_EQ(b->clocks.accumulator, a.clocks.accumulator);
+  EXPECT_EQ(b->clocks.fixedSteps, a.clocks.fixedSteps);
+  EXPECT_EQ(b->clocks.timeScale, 0);
+  EXPECT_EQ(b->randomState, a.randomState);
+  EXPECT_TRUE(b->canMovePend);
+  EXPECT_FALSE(b->helpDisplayed);
+  EXPECT_TRUE(b->startingAudio);
+  EXPECT_FALSE(b->gamePause);
+  EXPECT_FALSE(b->savePoint1);
+  EXPECT_TRUE(b->savePoint2);
+  EXPECT_EQ(b->solverIterations, 9);
+  EXPECT_EQ(b->maximumDeltaTime, 0.25);
+  EXPECT_EQ(b->finishSeconds, a.finishSeconds);
+  EXPECT_EQ(b->input, a.input);
+  // The random state read back repeats the draws that followed it.
+  const float next = engine::Random::value();
+  engine::Random::InitState(99);
+  ASSERT_TRUE(engine::Random::RestoreState(b->randomState));
+  EXPECT_EQ(engine::Random::value(), next);
+  EXPECT_FALSE(engine::Random::RestoreState("1 2 3"));
+}
+
+TEST(ReplayFileFormat, RefusesDamagedFilesNamingTheLine) {
+  const std::string good = sample().format();
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {"frame 0.1\n", "ride.replay:1: not a stuntbike replay"},
+      {replaced("#! bike Playerbike3", "#! wheel 3"), "ride.replay:3: unknown field \"wheel\""},
+      {replaced("#! bike Playerbike3", "#! level TraxLevel-2"), "ride.replay:3: field \"level\" given twice"},
+      {replaced("#! screen 1024 768", "#! screen 1024"), "ride.replay:7: bad value for \"screen\""},
+      {replaced("#! statics 1 0 1 0 0 1", "#! statics 1 0 1 0 0 2"), "bad value for \"statics\""},
+      {replaced("#! level TraxLevel-6", "#! level MenuNew"), "\"MenuNew\" is not a level"},
+      {good.substr(0, good.find("#! finish")), "the field \"finish\" is missing"},
+  };
+  for (const Case& c : cases) {
+    auto r = ReplayFile::parse(c.text, "ride.replay");
+    ASSERT_FALSE(r) << c.message;
+    EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+  }
+}
+
+TEST(GhostTrackFormat, PlaysBackPosesWithinAMillimetreAndBetweenSamples) {
+  GhostTrack t;
+  t.parts = {"body", "rear wheel"};
+  const engine::Quaternion turned{0, 0, std::sin(0.3f), std::cos(0.3f)};
+  t.add({{{1.2344f, -3.5f, 0}, {0, 0, 0, 1}}, {{0.5f, 0.25f, -0.1f}, turned}});
+  t.add({{{2.2344f, -3.0f, 0}, {0, 0, 0, 1}}, {{1.5f, 0.25f, -0.1f}, turned}});
+  auto back = GhostTrack::decode(t.encode(), "a.ghost");
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->parts, t.parts);
+  ASSERT_EQ(back->samples(), 2u);
+  const GhostPose p = back->pose(0, 0);
+  EXPECT_NEAR(p.position.x, 1.2344f, 0.0006f);
+  const GhostPose mid = back->pose(0, GhostTrack::kStepsPerSample / 2.0);
+  EXPECT_NEAR(mid.position.x, 1.7344f, 0.001f);
+  EXPECT_NEAR(mid.position.y, -3.25f, 0.001f);
+  const GhostPose w = back->pose(1, 0);
+  EXPECT_NEAR(w.rotation.z, turned.z, 1e-4f);
+  EXPECT_NEAR(w.rotation.w, turned.w, 1e-4f);
+  EXPECT_NEAR(back->pose(0, 1000).position.x, 2.2344f, 0.0006f) << "past the end it keeps the last pose";
+}
+
+TEST(GhostTrackFormat, RefusesDamagedFiles) {
+  GhostTrack t;
+  t.parts = {"body"};
+  t.add({{{1, 2, 3}, {0, 0, 0, 1}}});
+  const std::string good = t.encode();
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "no ghost header"},
+      {"XXXX" + good.substr(4), "no ghost header"},
+      {good.substr(0, good.size() - 1), "the samples do not fill the file"},
+      {good.substr(0, 10), "cut short"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    auto r = GhostTrack::decode(bytes, "a.ghost");
+    ASSERT_FALSE(r) << message;
+    EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
+  }
+}
+
+TEST(BestTexts, TimesAndGaps) {
+  const std::pair<int, std::string> times[] = {{0, "0:00.00"}, {907, "0:09.07"}, {6542, "1:05.42"}, {-5, "0:00.00"}};
+  for (const auto& [h, text] : times) EXPECT_EQ(RideLog::formatTime(h), text);
+  const std::pair<int, std::string> gaps[] = {{184, "+1.84 s"}, {-62, "\xE2\x88\x92" "0.62 s"}, {0, "0.00 s"}, {-1005, "\xE2\x88\x92" "10.05 s"}};
+  for (const auto& [h, text] : gaps) EXPECT_EQ(RideLog::formatGap(h), text);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The options' stored values: what a start applies, what it does with a value it
+// cannot use, and the key bindings' maps and conflicts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/audio_source.h"
+#include "engine/debug.h"
+#include "engine/display.h"
+#include "engine/engine_fixture.h"
+#include "engine/input.h"
+#include "engine/player_prefs.h"
+#include "engine/settings.h"
+#include "game/options/game_options.h"
+#include "game/options/key_bindings.h"
+
+namespace {
+
+using namespace engine;
+using keyBindings::Action;
+using keyBindings::Context;
+
+class OptionsStore : public enginetest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    ASSERT_TRUE(Settings::Load(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets/settings.json").ok());
+  }
+  static int linesAbout(const std::string& key) {
+    int n = 0;
+    for (const LogLine& l : Debug::Lines())
+      if (l.text.find("options: stored \"" + key + "\"") != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(OptionsStore, AStartAppliesWhatIsStored) {
+  PlayerPrefs::SetInt("options.musicVolume", 35);
+  PlayerPrefs::SetInt("options.effectsVolume", 0);
+  PlayerPrefs::SetString("options.touchButtons", "never");
+  PlayerPrefs::SetString("options.windowMode", "fullscreen");
+  PlayerPrefs::SetString("options.resolution", "1024x768");
+  PlayerPrefs::SetInt("options.vsync", 0);
+  PlayerPrefs::SetInt("options.frameCap", 120);
+  PlayerPrefs::SetString("options.keys.brake", "K,,GamepadX");
+  options::load();
+  EXPECT_EQ(options::values().musicVolume, 35);
+  EXPECT_FLOAT_EQ(AudioListener::groupVolume(AudioGroup::Music), 0.35f);
+  EXPECT_FLOAT_EQ(AudioListener::groupVolume(AudioGroup::Effects), 0.0f);
+  EXPECT_EQ(options::values().touchButtons, options::TouchButtons::Never);
+  const DisplaySettings d = Display::current();
+  EXPECT_EQ(d.mode, WindowMode::Fullscreen);
+  EXPECT_EQ(d.width, 1024);
+  EXPECT_EQ(d.height, 768);
+  EXPECT_FALSE(d.vsync);
+  EXPECT_EQ(d.frameCap, 120);
+  EXPECT_EQ(Screen::width(), 1024);
+  EXPECT_EQ(keyBindings::binding(Action::Brake), (keyBindings::Binding{"K", "", "GamepadX"}));
+}
+
+TEST_F(OptionsStore, AWindowChosenOnTheCommandLineWinsOverTheStoredDisplay) {
+  PlayerPrefs::SetString("options.windowMode", "borderless");
+  Display::setChosenOnCommandLine(true);
+  const DisplaySettings before = Display::current();
+  options::load();
+  EXPECT_EQ(Display::current(), before);
+  EXPECT_TRUE(Display::history().empty());
+  EXPECT_TRUE(Debug::Contains("the stored display waits for the next start"));
+  EXPECT_EQ(PlayerPrefs::GetString("options.windowMode"), "borderless");
+}
+
+TEST_F(OptionsStore, NothingStoredChangesNothing) {
+  const DisplaySettings before = Display::current();
+  options::load();
+  EXPECT_EQ(options::values().musicVolume, 100);
+  EXPECT_EQ(options::values().effectsVolume, 80) << "the setting audio.effectsVolume";
+  EXPECT_EQ(options::values().touchButtons, options::TouchButtons::Always);
+  EXPECT_FALSE(options::values().display.has_value());
+  EXPECT_EQ(Display::current(), before);
+  EXPECT_TRUE(Display::history().empty()) << "a start without a stored display asks the window for nothing";
+  EXPECT_EQ(Debug::Lines().size(), 0u);
+}
+
+TEST_F(OptionsStore, AValueThatCannotBeUsedFallsBackWithOneLogLine) {
+  using Stored = std::variant<int, std::string>;
+  struct Case {
+    const char* key;
+    Stored stored;
+    std::function<bool()> isDefault;
+  } cases[] = {
+      {"options.musicVolume", 250, [] { return options::values().musicVolume == 100; }},
+      {"options.musicVolume", -1, [] { return options::values().musicVolume == 100; }},
+      {"options.musicVolume", std::string("loud"), [] { return options::values().musicVolume == 100; }},
+      {"options.effectsVolume", 101, [] { return options::values().effectsVolume == 80; }},
+      {"options.touchButtons", std::string("sometimes"),
+       [] { return options::values().touchButtons == options::TouchButtons::Always; }},
+      {"options.touchButtons", 2, [] { return options::values().touchButtons == options::TouchButtons::Always; }},
+      {"options.windowMode", std::string("tiled"), [] { return Display::current().mode == WindowMode::Windowed; }},
+      {"options.resolution", std::string("big"), [] { return Display::current().width == 1280; }},
+      {"options.resolution", std::string("10x10"), [] { return Display::current().width == 1280; }},
+      {"options.resolution", std::string("800x600x2"), [] { return Display::current().width == 1280; }},
+      {"options.vsync", 2, [] { return Display::current().vsync; }},
+      {"options.frameCap", 5, [] { return Display::current().frameCap == 0; }},
+      {"options.frameCap", 5000, [] { return Display::current().frameCap == 0; }},
+      {"options.keys.throttle", std::string("Up,W"),
+       [] { return keyBindings::binding(Action::Throttle) == keyBindings::defaults(Action::Throttle); }},
+      {"options.keys.throttle", std::string("Banana,W,GamepadRightTrigger"),
+       [] { return keyBindings::binding(Action::Throttle) == keyBindings::defaults(Action::Throttle); }},
+      {"options.keys.throttle", std::string("Up,W,S"),  // a keyboard key in the gamepad's slot
+       [] { return keyBindings::binding(Action::Throttle) == keyBindings::defaults(Action::Throttle); }},
+      {"options.keys.pause", 3,
+       [] { return keyBindings::binding(Action::Pause) == keyBindings::defaults(Action::Pause); }},
+  };
+  for (const Case& c : cases) {
+    PlayerPrefs::DeleteAll();
+    if (auto* i = std::get_if<int>(&c.stored))
+      PlayerPrefs::SetInt(c.key, *i);
+    else
+      PlayerPrefs::SetString(c.key, std::get<std::string>(c.stored));
+    Debug::ClearLog();
+    options::load();
+    EXPECT_EQ(linesAbout(c.key), 1) << c.key;
+    EXPECT_TRUE(c.isDefault()) << c.key;
+    EXPECT_TRUE(PlayerPrefs::HasKey(c.key)) << c.key << ": the stored value is left for the player to see";
+  }
+}
+
+TEST_F(OptionsStore, SettersClampApplyAndStore) {
+  options::load();
+  options::setMusicVolume(140);
+  options::setEffectsVolume(-20);
+  EXPECT_EQ(PlayerPrefs::GetInt("options.musicVolume"), 100);
+  EXPECT_EQ(PlayerPrefs::GetInt("options.effectsVolume"), 0);
+  EXPECT_FLOAT_EQ(AudioListener::groupVolume(AudioGroup::Effects), 0.0f);
+  options::setTouchButtons(options::TouchButtons::Auto);
+  EXPECT_EQ(PlayerPrefs::GetString("options.touchButtons"), "auto");
+  options::load();
+  EXPECT_EQ(options::values().musicVolume, 100);
+  EXPECT_EQ(options::values().touchButtons, options::TouchButtons::Auto);
+}
+
+// ---- the key bindings -------------------------------------------------------
+
+std::array<keyBindings::Binding, keyBindings::kActionCount> defaultsAll() {
+  std::array<keyBindings::Binding, keyBindings::kActionCount> all;
+  for (int i = 0; i < keyBindings::kActionCount; ++i) all[i] = keyBindings::defaults(static_cast<Action>(i));
+  return all;
+}
+
+class KeyBindingState : public enginetest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    keyBindings::load();
+  }
+};
+
+TEST_F(KeyBindingState, TheDefaultsMapEveryKeyToItselfAndClashNowhere) {
+  for (Context c : {Context::Menu, Context::Ride})
+    for (const auto& [device, names] : keyBindings::keyMapFor(defaultsAll(), c))
+      EXPECT_EQ(names, std::vector<std::string>{device}) << device;
+  for (int i = 0; i < keyBindings::kActionCount; ++i) {
+    const Action a = static_cast<Action>(i);
+    for (const std::string& k : keyBindings::defaults(a)) {
+      if (k.empty()) continue;
+      EXPECT_TRUE(keyBindings::conflicts(a, k).empty()) << keyBindings::actionId(a) << " " << k;
+    }
+  }
+}
+
+TEST(KeyBindingMaps, AReboundKeyReportsTheDefaultNameInItsContextOnly) {
+  auto all = defaultsAll();
+  all[static_cast<int>(Action::Throttle)][0] = "I";
+  const auto ride = keyBindings::keyMapFor(all, Context::Ride);
+  EXPECT_EQ(ride.at("I"), std::vector<std::string>{"Up"});
+  EXPECT_EQ(ride.at("Up"), std::vector<std::string>{}) << "the old key no longer throttles";
+  EXPECT_EQ(ride.at("W"), std::vector<std::string>{"W"}) << "the other throttle key stays";
+  const auto menu = keyBindings::keyMapFor(all, Context::Menu);
+  EXPECT_EQ(menu.count("I"), 0u) << "I is nothing in the menu: it reads as itself";
+  EXPECT_EQ(menu.at("Up"), std::vector<std::string>{"Up"}) << "Up still moves the menu's focus";
+}
+
+TEST_F(KeyBindingState, ConflictsAreWithinASharedContext) {
+  keyBindings::bind(Action::Throttle, 0, "S");
+  EXPECT_EQ(keyBindings::conflicts(Action::Throttle, "S"), std::vector<Action>{Action::Brake});
+  EXPECT_TRUE(keyBindings::conflicts(Action::MenuUp, "Up").empty()) << "throttle's Up is the ride's";
+  keyBindings::bind(Action::Confirm, 1, "Up");
+  EXPECT_EQ(keyBindings::conflicts(Action::Confirm, "Up"), (std::vector<Action>{Action::MenuUp}))
+      << "throttle left Up for S";
+  keyBindings::resetToDefaults();
+  EXPECT_FALSE(PlayerPrefs::HasKey("options.keys.throttle"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("options.keys.confirm"));
+  EXPECT_EQ(keyBindings::binding(Action::Throttle), keyBindings::defaults(Action::Throttle));
+}
+
+TEST_F(KeyBindingState, ABindingIsStoredAndReadBack) {
+  keyBindings::bind(Action::LeanBack, 2, "GamepadLeftShoulder");
+  EXPECT_EQ(PlayerPrefs::GetString("options.keys.leanBack"), "Left,A,GamepadLeftShoulder");
+  keyBindings::bind(Action::LeanBack, 2, "");
+  EXPECT_FALSE(PlayerPrefs::HasKey("options.keys.leanBack")) << "back to the defaults: nothing stored";
+  keyBindings::bind(Action::Retry, 0, "");
+  keyBindings::load();
+  EXPECT_EQ(keyBindings::binding(Action::Retry), (keyBindings::Binding{"", "", ""}));
+}
+
+}  // namespace
