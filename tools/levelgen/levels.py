@@ -455,12 +455,12 @@ COURSES = {
     13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "bigkicker", "mover", "stairs", "fill",
                     "carrier", "bigkicker", "falling", "lift", "step", "carrier", "loop", "pendulum", "carrier", "bigkicker",
                     "mover", "rollers"]),
-    14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "flat", "carrier",
+    14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
                    "stairs", "fill2", "lift", "bouncer", "rollers", "carrier", "step", "lift", "loop", "pendulum", "carrier",
-                   "widegap", "lift", "seesaw", "rollers"]),
-    15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "flat", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
+                   "rollers"]),
+    15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
                     "fill", "falling", "bouncer", "stairs", "drawbridge", "lift", "bridge", "fill2", "lift", "loop", "pendulum",
-                    "carrier", "widegap", "lift", "step", "bigkicker", "mover", "rollers"]),
+                    "carrier", "bigkicker", "mover", "rollers"]),
 }
 
 
