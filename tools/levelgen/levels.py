@@ -129,12 +129,6 @@ def looked_backdrop(x0, x1, look):
     out.append({"name": "far grass", "position": [(lo + hi) / 2, -3.2, -20], "scale": [hi - lo + 2, 4, 200],
                 "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
     tint([o for o in out if o["name"].startswith("sky")], look["sky"])
-    # The far wall faces back along the track, away from the sun, and the pulled-out loop camera
-    # sees it edge on: turned to face the viewer's side a little, it catches the sun as the sky does.
-    for o in out:
-        if o["name"] == "sky end":
-            o["rotation"] = [0, -65, 0]
-            o["scale"][2] = 360
     tint([o for o in out if "grass" in o["name"]], look["grass"])
     return out
 
