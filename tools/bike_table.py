@@ -72,7 +72,8 @@ Measured by the tests on flat ground and on TraxLevel-1; regenerate this file wi
 - **wheelie**: from 5 m/s, throttle and lean back held for T s (T = 0.1 to 1.0 s), then both
   let go: the longest time the front wheel stays up without the frame passing 90° (s), and the
   T that gave it. Released near the balance point, a small difference decides whether the front
-  drops after one second or two, so this figure jumps about between bikes.
+  drops after one second or two, so the figure is sensitive to the tuning: the bikes'
+  `ongroundRotationSpeed` is set to keep it rising.
 - **ride**: run time until "LevelComplete" loads in the bike's recorded TraxLevel-1 ride
   (tests/scenarios; includes the 1 s between the finish line and the results).
 
@@ -80,8 +81,9 @@ Measured by the tests on flat ground and on TraxLevel-1; regenerate this file wi
 |---|---|---|---|---|---|---|---|
 """ + '\n'.join(rows) + """
 
-Each bike is at most 5 % slower than the one before it off the line, flat out and round a
-flip, and at least 5 % better at top speed, flip time or wheelie (the handling test checks it).
+Each bike is at most 5 % worse than the one before it off the line, flat out, round a flip and
+up on one wheel, and at least 5 % better at top speed, flip time or wheelie (the handling test
+checks it).
 
 ## Tuning
 
@@ -92,9 +94,8 @@ Wheel radius and wheelbase (m), frame mass (kg), the controller's `speed`, `fron
 |---|---|---|---|---|---|---|---|---|---|
 """ + '\n'.join(tune) + """
 
-Bike 1 keeps the tuning it always had, free-rolling tyres included. The others' tyres resist
-rolling a little: with free-rolling tyres the rider's joints, never quite at rest, creep a
-parked bike along the ground by centimetres a second.
+Every bike's tyres resist rolling a little: with free-rolling tyres the rider's joints, never
+quite at rest, creep a parked bike along the ground by millimetres a second.
 
 ![The eight bikes side by side](bikes.png)
 

@@ -5,11 +5,15 @@
     tools/level_views.py 3 7 --out DIR   # some levels only
 
 Each level is shot at the start, the middle and the end of its recorded ride (tests/scenarios),
-at 1280x720 and 960x720, under xvfb-run with the real renderer. A pixel of the camera's
-background colour means the view reaches past the backdrop (a sky edge, the end of the world):
-the script lists every such shot and exits 1. Needs xvfb-run (Debian's xvfb package) and a
-built game (build/release/stuntbike). Not run by CI: it renders each ride in full.
+and inside each loop while the loop camera is pulled out, at 1280x720 and 960x720, under
+xvfb-run with the real renderer. A pixel of the camera's background colour means the view
+reaches past the backdrop (a sky edge, the end of the world): the script lists every such shot
+and exits 1. With --flips it also looks along each ride for the flip notices: where one shows,
+it is shot, and a notice over the bike (its frame, wheels, hips or head, projected by the
+camera) is a failure too. Needs xvfb-run (Debian's xvfb package) and a built game
+(build/release/stuntbike). Not run by CI: it renders each ride in full.
 """
+import math
 import argparse
 import json
 import os
@@ -23,10 +27,104 @@ from compare_png import read_png  # noqa: E402  (one PNG reader for the tools)
 SIZES = [(1280, 720), (960, 720)]
 
 
+def flip_rides_of(n):
+    """The rides looked along for flip notices: the recorded one, and for TraxLevel-1 a ride made
+    to loop a back flip over the big jump."""
+    rides = [ride_of(n)]
+    if n == 1:
+        rides.append(os.path.join(ROOT, 'tests', 'scenarios', 'traxlevel1_flip.input'))
+    return rides
+
+
 def ride_of(n):
     if n == 1:
         return os.path.join(ROOT, 'tests', 'scenarios', 'traxlevel1_ride.rec')
     return os.path.join(ROOT, 'tests', 'scenarios', 'rides', 'TraxLevel-%d.input' % n)
+
+
+def dump_at(binary, level, ride, t, tmp):
+    """The game's state t seconds into the ride (a headless run)."""
+    path = os.path.join(tmp, 'at.json')
+    subprocess.run([binary, '--headless', '--scene', level, '--input', ride, '--seconds', '%.3f' % t, '--dump', path,
+                    '--data-dir', os.path.join(tmp, 'p%.3f' % t)], check=True, capture_output=True)
+    with open(path) as f:
+        return json.load(f)
+
+
+def objects(dump):
+    return {o['name']: o for o in dump['objects']}
+
+
+def loop_times(binary, level, ride, markers, end, tmp):
+    """For each loop marker, the time the bike's frame is 10 m past it (in the loop): bisection."""
+    out = []
+    for mx in markers:
+        lo, hi = 0.0, end
+        for _ in range(12):
+            mid = (lo + hi) / 2
+            body = objects(dump_at(binary, level, ride, mid, tmp)).get('body')
+            if body and body['position'][0] < mx + 10:
+                lo = mid
+            else:
+                hi = mid
+        out.append(hi)
+    return out
+
+
+def rotate(q, v):
+    x, y, z, w = q
+    tx, ty, tz = 2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])
+    return (v[0] + w * tx + (y * tz - z * ty), v[1] + w * ty + (z * tx - x * tz), v[2] + w * tz + (x * ty - y * tx))
+
+
+def euler_quat(ex, ey, ez):
+    """The rotation of Euler angles in degrees, applied z, then x, then y."""
+    def about(axis, deg):
+        h = math.radians(deg) / 2
+        return tuple(a * math.sin(h) for a in axis) + (math.cos(h),)
+
+    def mul(a, b):
+        ax, ay, az, aw = a
+        bx, by, bz, bw = b
+        return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+                aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+    return mul(mul(about((0, 1, 0), ey), about((1, 0, 0), ex)), about((0, 0, 1), ez))
+
+
+def screen_point(cam, fov, p, w, h):
+    """Pixel (origin lower left) where the camera sees world point p, or None behind it."""
+    q = euler_quat(*cam['eulerAngles'])
+    d = rotate((-q[0], -q[1], -q[2], q[3]), [p[i] - cam['position'][i] for i in range(3)])
+    if d[2] <= 0.1:
+        return None
+    f = 1 / math.tan(math.radians(fov) / 2)
+    return ((d[0] / d[2] * f * h / w + 1) / 2 * w, (d[1] / d[2] * f + 1) / 2 * h)
+
+
+BIKE_PARTS = ('body', 'front wheel', 'rear wheel', 'hips', 'Head001')
+
+
+def notice_over_bike(dump, fov, w, h):
+    """The names of the flip notices showing in this dump and whether each covers a bike part."""
+    objs = objects(dump)
+    cam = objs.get('Main Camera')
+    out = []
+    for name in ('backFlip', 'frontFlip'):
+        n = objs.get(name)
+        if not n or not cam or n.get('alpha', 0) < 0.3:
+            continue
+        x, y, rw, rh = n['screenRect']
+        # the rectangle is for the dump's screen; scale it to this one
+        sx, sy = w / 1280.0, h / 720.0
+        x, y, rw, rh = x * sx, y * sy, rw * sx, rh * sy
+        hit = []
+        for part in BIKE_PARTS:
+            o = objs.get(part)
+            pt = o and screen_point(cam, fov, o['position'], w, h)
+            if pt and x - 20 <= pt[0] <= x + rw + 20 and y - 20 <= pt[1] <= y + rh + 20:
+                hit.append(part)
+        out.append((name, hit))
+    return out
 
 
 def clear_pixels(path, colour):
@@ -45,6 +143,7 @@ def main():
     ap.add_argument('levels', nargs='*', type=int, default=list(range(1, 16)))
     ap.add_argument('--out', default=os.path.join(ROOT, 'build', 'level_views'))
     ap.add_argument('--binary', default=os.path.join(ROOT, 'build', 'release', 'stuntbike'))
+    ap.add_argument('--flips', action='store_true', help='also look for flip notices along the rides (slow)')
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     bad = []
@@ -53,6 +152,8 @@ def main():
         scene = json.load(open(os.path.join(ROOT, 'assets', 'scenes', level + '.json')))
         cam = next(o for o in scene['objects'] if o['name'] == 'Main Camera')
         bg = cam['components'][0]['backgroundColor']
+        fov = cam['components'][0].get('fieldOfView', 60)
+        markers = [o['position'][0] for o in scene['objects'] if o['name'] == 'circle']
         colour = [round(c * 255) for c in bg[:3]]
         with tempfile.TemporaryDirectory() as tmp:
             dump = os.path.join(tmp, 'end.json')
@@ -60,12 +161,31 @@ def main():
                             '--until', 'scene:' + ('gameWin' if n == 15 else 'LevelComplete'), '--dump', dump,
                             '--data-dir', os.path.join(tmp, 'p0')], check=True, capture_output=True)
             end = json.load(open(dump))['unscaledTime'] - 1.2
-        for label, t in (('start', 1.0), ('middle', end / 2), ('end', end)):
+            shots = [('start', 1.0), ('middle', end / 2), ('end', end)]
+            shots += [('loop%d' % i, t) for i, t in enumerate(loop_times(a.binary, level, ride_of(n), markers, end, tmp))]
+            shots = [(label, t, ride_of(n)) for label, t in shots]
+            if a.flips:
+                for ride in flip_rides_of(n):
+                    last = -9.0
+                    t = 1.0
+                    while t < end:
+                        d = dump_at(a.binary, level, ride, t, tmp)
+                        for w, h in SIZES:
+                            for name, hit in notice_over_bike(d, fov, w, h):
+                                print('%s at %.2f s, %dx%d: %s %s' % (level, t, w, h, name,
+                                                                      'over ' + ', '.join(hit) if hit else 'clear of the bike'))
+                                if hit:
+                                    bad.append('%s at %.2f s (%dx%d): %s covers %s' % (level, t, w, h, name, ', '.join(hit)))
+                                if t > last + 1:
+                                    shots.append(('flip%d' % len(shots), t, ride))
+                                    last = t
+                        t += 0.25
+        for label, t, ride in shots:
             for w, h in SIZES:
                 png = os.path.join(a.out, '%s-%s-%dx%d.png' % (level, label, w, h))
                 with tempfile.TemporaryDirectory() as tmp:
                     subprocess.run(['xvfb-run', '-a', '-s', '-screen 0 %dx%dx24' % (w, h), a.binary, '--scene', level,
-                                    '--input', ride_of(n), '--width', str(w), '--height', str(h), '--data-dir', tmp,
+                                    '--input', ride, '--width', str(w), '--height', str(h), '--data-dir', tmp,
                                     '--screenshot', png, '--screenshot-at', '%.3f' % t, '--seconds', '%.3f' % (t + 0.1)],
                                    capture_output=True, timeout=600)
                 if not os.path.exists(png):

@@ -54,7 +54,7 @@ class BikemoveRide : public engine::Behaviour {
   void OnTriggerEnter(engine::Collider* other) override;
 
  protected:
-  engine::Rigidbody* body() const { return gameObject()->GetComponent<engine::Rigidbody>(); }
+  engine::Rigidbody* body() const { return this->gameObject()->template GetComponent<engine::Rigidbody>(); }
   void setMotor(float torque);
 
  private:

@@ -45,7 +45,7 @@ class NewbikeRide : public engine::Behaviour {
   std::string validate() const override;
 
  protected:
-  engine::Rigidbody* body() const { return gameObject()->GetComponent<engine::Rigidbody>(); }
+  engine::Rigidbody* body() const { return this->gameObject()->template GetComponent<engine::Rigidbody>(); }
   float ratio() const;
   void setMotor(float torque);
   /// Physics-step steps shared by the family: wheel models on the ground, their spin, `isair`.

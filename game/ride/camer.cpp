@@ -101,6 +101,9 @@ void camer::Awake() {
   right = findImage("tiltright");
   for (ScreenImage* b : {front.get(), back.get(), left.get(), right.get()})
     if (b) b->pixelInset = Rect{0, 0, fw / 8.5f, fw / 8.5f};
+  // A level's pulsing hint over the throttle button takes the button's size at every screen width.
+  if (GameObject* hint = GameObject::Find("throttle hint"); hint && front)
+    if (auto* image = hint->GetComponent<ScreenImage>()) image->pixelInset = front->pixelInset;
 
   if (isLevelStart) {
     Time::setTimeScale(0);

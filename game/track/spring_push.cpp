@@ -6,6 +6,7 @@
 #include "engine/transform.h"
 #include "engine/tween.h"
 #include "game/audio/ride_sounds.h"
+#include "game/ride/motorcycle_controller.h"
 #include "game/track/track_common.h"
 
 using namespace engine;
@@ -29,8 +30,22 @@ void springPush::OnTriggerEnter(Collider* other) {
   push(5, other->gameObject()->transform()->position(), 5);
 }
 
+// The level creates its bike when it starts, so a scene cannot name the bike's frame: an unset
+// bikeBody stands for the frame of the bike being ridden (one that was set and then destroyed
+// stays gone).
+GameObject* springPush::ridden() {
+  if (bikeBody.handle() != Handle{}) return bikeBody.get();
+  GameObject* frame = GameObject::Find("body");
+  if (!frame) return nullptr;
+  Rigidbody* rb = frame->GetComponent<Rigidbody>();
+  for (Transform* t = frame->transform(); t && rb; t = t->parent())
+    if (auto* rider = t->gameObject()->GetComponent<Motorcycle_Controller>())
+      return rider->body.get() == rb ? frame : nullptr;
+  return nullptr;
+}
+
 void springPush::push(float strength, Vector3 centre, float radius) {
-  GameObject* bike = bikeBody.get();
+  GameObject* bike = ridden();
   if (!bike) {
     track::reportMissing(reportedBikeBody_, *this, "springPush", "bikeBody", "nothing is pushed");
     return;

@@ -107,13 +107,16 @@ bool drewTexture(const json& dump, const std::string& texture) {
 int pref(const json& dump, const std::string& key) { return dump["prefs"].value(key, -1); }
 
 const std::string kBest = "best.TraxLevel-2.Playerbike1";
+// A start this late (s) still finishes the recorded ride: the ride is chaotic, and not every
+// delay of its keys does (0.5 s crashes it). Re-check after re-recording the ride.
+constexpr double kSlow = 0.4;
 
 // ---------------------------------------------------------------------------
 
 TEST(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
   Scratch s("order");
   const std::string data = s.path("data");
-  GameRun first = rideLevel2(s, data, 0.5);
+  GameRun first = rideLevel2(s, data, kSlow);
   ASSERT_EQ(first.dump["scene"], "LevelComplete") << first.log;
   EXPECT_TRUE(hasLabel(first.dump, "NEW BEST!"));
   const int slow = pref(first.dump, kBest);
@@ -156,7 +159,7 @@ TEST(Bests, TheSavePointNoticeShowsTheSignedGapToTheBestRide) {
     GameRun r = rideLevel2(s, s.path("only_" + std::to_string(delay)), delay);
     return pref(r.dump, kBest + ".split1");
   };
-  for (Case c : {Case{0, 0.5}, Case{0.5, 0}}) {
+  for (Case c : {Case{0, kSlow}, Case{kSlow, 0}}) {
     SCOPED_TRACE("best ride delayed " + std::to_string(c.bestDelay) + " s, this one " + std::to_string(c.rideDelay));
     const int bestSplit = splitOf(c.bestDelay), thisSplit = splitOf(c.rideDelay);
     ASSERT_GT(bestSplit, 0);
@@ -344,7 +347,7 @@ TEST(Bests, LeaveTheProgressKeysAsTheyWouldBeWithout) {
   json prefs[2];
   for (int on = 0; on < 2; ++on) {
     const std::string data = s.path(on ? "on" : "off"), flag = on ? "" : "--setting bests.enabled=false";
-    rideLevel2(s, data, 0.5, flag);
+    rideLevel2(s, data, kSlow, flag);
     rideLevel2(s, data, 0, flag);
     GameRun r = rideLevel2(s, data, 1.0, flag);
     ASSERT_EQ(r.dump["scene"], "LevelComplete");

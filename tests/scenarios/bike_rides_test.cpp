@@ -54,7 +54,7 @@ TEST_P(BikeRide, FinishesOnItsOwnBikeAndReplaysBitForBit) {
   ASSERT_FALSE(second.is_discarded());
   EXPECT_EQ(first["scene"], "LevelComplete");
   bool rodeIt = false;
-  for (auto& line : first["log"]) rodeIt = rodeIt || line.get<std::string>().find("no bike") != std::string::npos;
+  for (auto& line : first["log"]) rodeIt = rodeIt || line["text"].get<std::string>().find("no bike") != std::string::npos;
   EXPECT_FALSE(rodeIt) << r.bike << " has an asset: no stand-in bike";
   EXPECT_EQ(first["time"], second["time"]);
   EXPECT_EQ(first["frameCount"], second["frameCount"]);

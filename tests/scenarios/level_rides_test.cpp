@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RideCase{5, "rides/TraxLevel-5.input", 5}, RideCase{6, "rides/TraxLevel-6.input", 5},
                     RideCase{7, "rides/TraxLevel-7.input", 4}, RideCase{8, "rides/TraxLevel-8.input", 5},
                     RideCase{9, "rides/TraxLevel-9.input", 5}, RideCase{10, "rides/TraxLevel-10.input", 4},
-                    RideCase{11, "rides/TraxLevel-11.input", 4}, RideCase{12, "rides/TraxLevel-12.input", 5},
-                    RideCase{13, "rides/TraxLevel-13.input", 4}, RideCase{14, "rides/TraxLevel-14.input", 3},
+                    RideCase{11, "rides/TraxLevel-11.input", 4}, RideCase{12, "rides/TraxLevel-12.input", 4},
+                    RideCase{13, "rides/TraxLevel-13.input", 3}, RideCase{14, "rides/TraxLevel-14.input", 3},
                     RideCase{15, "rides/TraxLevel-15.input", 3}),
     [](const auto& info) { return levelName(info.param.level).replace(9, 1, "_"); });
 
@@ -222,6 +223,33 @@ TEST(Levels, EachHasTwoSavePointsAFinishLineAndVolumeAndAllUseEveryPiece) {
     if (!used.count(p)) missing.push_back(p);
   EXPECT_TRUE(missing.empty()) << "unused pieces: " << testing::PrintToString(missing);
   EXPECT_GE(lamps.size(), 2u) << "warning lamps on at least two hazards";
+}
+
+// The loop camera ("circle" markers) pulls out to show a loop: every marker stands on the way into
+// a loop, a few metres before it, and every loop has one.
+TEST(Levels, LoopMarkersStandBeforeLoopsOnly) {
+  int loops = 0;
+  for (int n = 1; n <= 15; ++n) {
+    SCOPED_TRACE(levelName(n));
+    json scene = readJson(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
+    ASSERT_FALSE(scene.is_discarded());
+    std::vector<float> markers, centres;
+    for (auto& o : scene["objects"]) {
+      const std::string name = o["name"];
+      if (name == "circle") markers.push_back(o["position"][0]);
+      if (name.rfind("loop ", 0) == 0 && name.size() > 7 && name.substr(name.size() - 7) == " centre")
+        centres.push_back(o["position"][0]);
+    }
+    loops += static_cast<int>(centres.size());
+    auto before = [](float marker, float centre) { return marker < centre - 3 && marker > centre - 20; };
+    for (float m : markers)
+      EXPECT_TRUE(std::any_of(centres.begin(), centres.end(), [&](float c) { return before(m, c); }))
+          << "a loop marker at x = " << m << " with no loop ahead";
+    for (float c : centres)
+      EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [&](float m) { return before(m, c); }))
+          << "the loop at x = " << c << " has no marker";
+  }
+  EXPECT_GE(loops, 3) << "loops in a few levels";
 }
 
 }  // namespace

@@ -350,9 +350,12 @@ json runGame(const std::string& args, const std::string& name) {
 // The recorded ride of TraxLevel-1, stopped just before the results load: both save points
 // chimed once, the engine ran from the start and fell silent at the finish line.
 TEST(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtTheFinish) {
-  json d = runGame("--scene TraxLevel-1 --input " + std::string(STUNTBIKE_TEST_DIR) +
-                       "/scenarios/traxlevel1_ride.rec --seconds 16.3",
-                   "ride_sounds_replay");
+  const std::string ride = " --scene TraxLevel-1 --input " + std::string(STUNTBIKE_TEST_DIR) + "/scenarios/traxlevel1_ride.rec";
+  json end = runGame(ride + " --seconds 40 --until scene:LevelComplete", "ride_sounds_replay_end");
+  ASSERT_FALSE(end.is_discarded());
+  ASSERT_EQ(end["scene"], "LevelComplete");
+  // The results load a second after the line: stop 0.4 s before they do, past the line.
+  json d = runGame(ride + " --seconds " + std::to_string(end["unscaledTime"].get<double>() - 0.4), "ride_sounds_replay");
   ASSERT_FALSE(d.is_discarded());
   ASSERT_EQ(d["scene"], "TraxLevel-1");
   int checkpoints = 0, engines = 0, crashes = 0, landings = 0;

@@ -46,32 +46,31 @@ def rgb(h, a=1):
 # ongroundRotationSpeed; spin the frame's maximum angular velocity (rad/s); roll the tyres'
 # rolling resistance (m: the resisting torque per newton of load), which keeps a parked bike
 # parked: without it the rider's joints, never quite at rest, creep a free-rolling bike along.
-# Bike 1 rolls freely as it always has (it happens to rest still and its recorded ride stays).
 ROLL = 0.02
 BIKES = [
     dict(name="ROOKIE 125", style="dirt", R=0.34, wb=0.65, tyre=0.06, mass=40,
-         speed=48, front=60, air=5, ground=3, spin=7, roll=0,
+         speed=48, front=60, air=5, ground=3, spin=7, roll=ROLL,
          paint=RED, suit=BLUE, helmet=RED, trim=DARK, rim=GREY),
     dict(name="DUST RUNNER", style="dirt", R=0.35, wb=0.65, tyre=0.065, mass=37,
-         speed=50, front=62, air=5.4, ground=3.3, spin=7, roll=ROLL,
+         speed=50, front=62, air=5.4, ground=3.7, spin=7, roll=ROLL,
          paint=rgb(0xE5484D), suit=rgb(0x3A3F4A), helmet=rgb(0xF2F2F2), trim=rgb(0xF2F2F2), rim=rgb(0xF2F2F2)),
     dict(name="CANYON 250", style="dirt", R=0.36, wb=0.67, tyre=0.07, mass=37,
-         speed=52, front=64, air=5.85, ground=3.2, spin=7, roll=ROLL,
+         speed=52, front=64, air=5.85, ground=3.3, spin=7, roll=ROLL,
          paint=rgb(0x2FBF71), suit=rgb(0x1E2A26), helmet=rgb(0x2FBF71), trim=rgb(0x111111), rim=rgb(0x222222)),
     dict(name="VIPER R", style="sport", R=0.33, wb=0.7, tyre=0.085, mass=39,
          speed=60, front=70, air=6.45, ground=2.9, spin=7, roll=ROLL,
          paint=rgb(0x3C8DFF), suit=rgb(0xF2F2F2), helmet=rgb(0x3C8DFF), trim=rgb(0xF2F2F2), rim=rgb(0xF2F2F2)),
     dict(name="THUNDER V", style="cruiser", R=0.36, wb=0.74, tyre=0.1, mass=39,
-         speed=58, front=68, air=7.4, ground=2.9, spin=7.9, roll=ROLL,
+         speed=58, front=68, air=7.4, ground=3.1, spin=7.9, roll=ROLL,
          paint=rgb(0x9B59E0), suit=rgb(0x2B2B2B), helmet=rgb(0x111111), trim=rgb(0xD8DCE4), rim=rgb(0xD8DCE4)),
     dict(name="NITRO X", style="sport", R=0.34, wb=0.7, tyre=0.09, mass=39,
          speed=63, front=72, air=8.1, ground=2.8, spin=8.6, roll=ROLL,
          paint=rgb(0xFFC93C), suit=rgb(0x111111), helmet=rgb(0xFFC93C), trim=rgb(0x111111), rim=rgb(0x222222)),
-    dict(name="IRON CRUISER", style="cruiser", R=0.37, wb=0.76, tyre=0.11, mass=39,
-         speed=63, front=72, air=9.0, ground=2.8, spin=9.5, roll=ROLL,
+    dict(name="IRON CRUISER", style="cruiser", R=0.37, wb=0.76, tyre=0.11, mass=36,
+         speed=65, front=72, air=9.0, ground=3.4, spin=9.5, roll=ROLL,
          paint=rgb(0x9AA6B8), suit=rgb(0x5A3A22), helmet=rgb(0x9AA6B8), trim=rgb(0xE0B040), rim=rgb(0xE0B040)),
     dict(name="PHANTOM GT", style="sport", R=0.35, wb=0.72, tyre=0.1, mass=37,
-         speed=68, front=76, air=10.2, ground=2.8, spin=10.7, roll=ROLL,
+         speed=68, front=76, air=10.2, ground=3.0, spin=10.7, roll=ROLL,
          paint=rgb(0xE8E8F0), suit=rgb(0x7A1F2B), helmet=rgb(0x111111), trim=rgb(0xC0283A), rim=rgb(0xC0283A)),
 ]
 

@@ -87,10 +87,9 @@ def level1():
     o += [ramp("jump face", 76, 0, 86, 3.2), block("jump deck", 87.5, 1.6, 3, 3.2, tex="surfaces/metal")]
     o += [ramp("landing", 100, 3.0, 112, 0), block("landing deck", 98.5, 1.5, 3, 3.0, tex="surfaces/metal")]
     o += [ground("after jump", 100, 200)]
-    # the loop stretch: rollers, with the camera pulled out
-    for i, x in enumerate([124, 132, 140]):
-        o += [ramp("roller up %d" % i, x, 0, x + 3, 0.7), ramp("roller down %d" % i, x + 3, 0.7, x + 6, 0)]
-    o += [trig("circle", 122, 0.35, 1, 0.7), trig("circle", 134, 0.35, 1, 0.7)]
+    # a loop-the-loop, with the camera pulled out to show it
+    loop_objs, _ = loop(112, 1)
+    o += loop_objs
     o += [trig("SavePoint2", 152, 0.35, 1, 0.7)]
     o += finish(178, 196)
     o += looked_backdrop(-40, 220, LOOKS["meadow"])
@@ -141,7 +140,7 @@ def looked_backdrop(x0, x1, look):
     for o in out:
         if o["name"].startswith("sky"):
             # Tall enough that the camera never looks over it: the hills become mountains.
-            o["position"][1], o["scale"][1] = 78, 180
+            o["position"][1], o["scale"][1] = 108, 240
     # The follow camera sits ahead of the bike and looks back down the track, past the start: the
     # sky closes the world there and at the far end, and the grass runs on to meet it.
     lo, hi = x0 - 120, x1 + 240
@@ -276,6 +275,13 @@ def carrier(x, n):
     return o, x + 36
 
 
+def lift_gate(name, pos, height):
+    """A gate on the lift, whose own axes are turned up on end: its height lies along its z axis."""
+    g = gate(name, pos, height)
+    g["scale"] = [0.3, 2.8, height]
+    return g
+
+
 def lift(x, n):
     """A lift at the foot of a high deck: ride on to its wall, wait, and it carries the bike up."""
     o = [ground("track %d" % n, x, x + 4),
@@ -285,9 +291,10 @@ def lift(x, n):
                           "targetObj": "lift %d stop" % n, "posToIncrease": 1.05}],
           "children": [{"name": "lift %d deck" % n, "tag": "Ground", "position": [0, 0, 0], "scale": [8, 3, 0.3],
                         "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/metal", "color": [0.95, 0.8, 0.2, 1]}]},
-                       gate("lift %d back gate" % n, [-3.85, 0, 0.4], 1)]},
+                       lift_gate("lift %d back gate" % n, [-3.85, 0, 0.4], 1)]},
          vis("lift %d front gate" % n, "box", [x + 12.2, 0.5, -2], [0.2, 1, 0.2], [0.2, 0.8, 0.4, 1]),
          block("lift %d shaft" % n, x + 8, -4, 8, 4, tex="surfaces/metal"),
+         block("lift %d wall" % n, x + 12.25, 1, 0.5, 2, tex="surfaces/metal"),
          {"name": "lift %d stop" % n, "position": [x + 8, 3.85, 0]},
          vis("lift %d tower" % n, "box", [x + 8, 3, -2], [0.4, 6, 0.4], [0.4, 0.4, 0.45, 1]),
          ground("deck %d" % n, x + 12, x + 28, top=4), ramp("deck down %d" % n, x + 28, 4, x + 40, 0),
@@ -295,14 +302,64 @@ def lift(x, n):
     return o, x + 45
 
 
-def bouncer(x, n, force=60):
-    """A pink bouncer pad before a gap; it springs up behind the bike."""
-    o = [ramp("gap lip %d" % n, x + 4, 0, x + 9, 1.0), ground("track %d" % n, x - 0.5, x + 4),
-         {"name": "bouncer %d" % n, "tag": "Ground", "position": [x + 2, 0.05, 0], "scale": [4, 0.1, 3],
+def bouncer(x, n, force=22000):
+    """A pink bouncer pad at the edge of a pit too wide to roll across: its kick launches the bike
+    over, and then it springs up behind it."""
+    o = [ground("track %d" % n, x - 0.5, x + 4),
+         {"name": "bouncer %d" % n, "tag": "Ground", "position": [x + 6, 0.05, 0], "scale": [4, 0.1, 3],
           "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "color": [1, 0.3, 0.65, 1]},
                          {"type": "springPush", "force": force, "Delay": 1.5, "totalTime": 2}]},
-         ramp("gap landing %d" % n, x + 13, 0.9, x + 18, 0), ground("track %d end" % n, x + 18, x + 24)] + pit(x + 9, n, 4)
-    return o, x + 24
+         block("bouncer %d base" % n, x + 6, -0.5, 4, 1, tex="surfaces/metal"),
+         ground("track %d end" % n, x + 13, x + 20)] + pit(x + 8, n, 5)
+    return o, x + 20
+
+
+def loop_arc(name, cx, cy, R, a0, a1, steps, tex, comps_at=None):
+    """Track boxes along a circle from angle a0 to a1 (degrees, counter-clockwise), their riding
+    faces on the inside."""
+    out = []
+    for i in range(steps):
+        t0 = math.radians(a0 + (a1 - a0) * i / steps)
+        t1 = math.radians(a0 + (a1 - a0) * (i + 1) / steps)
+        seg = ramp("%s %d" % (name, i), cx + R * math.cos(t0), cy + R * math.sin(t0),
+                   cx + R * math.cos(t1), cy + R * math.sin(t1), tex=tex, thick=0.4)
+        seg["scale"][2] = 3
+        if comps_at and i in comps_at:
+            seg["components"] += comps_at[i]
+        out.append(seg)
+    return out
+
+
+def loop(x, n, R=3.5, runup=30):
+    """A loop-the-loop ridden at speed. Seen from the side the way out crosses the way in, so each
+    lower quarter is there only when the bike needs it: the quarter it rides down waits under the
+    ground until a wheel reaches the top, and the quarter it rode up then sinks out of the way."""
+    cx, cy = x + runup + 2, R
+    PARK = -30  # under the ground, out of sight and reach
+    tex = "surfaces/metal"
+    per = 12    # boxes per quarter
+    # The boxes on the way up to the top (30 to 90 degrees) swap the quarters while the bike is well
+    # clear of both, early enough for the fastest bike to find the way down in place; several of
+    # them, as a wheel skimming over the top at a crawl touches only some.
+    swap = [{"type": "TrackFill2", "axisToMove": "y", "objectToMove": "loop %d down" % n,
+             "refObject": "loop %d centre" % n, "timeTravel": 0.25},
+            {"type": "TrackFill", "axisToMove": "y", "objectToMove": "loop %d up" % n,
+             "refObject": "loop %d park" % n, "timeTravel": 0.25}]
+    top = {i: [dict(c) for c in swap] for i in range(per // 3, per)}
+    o = [ground("track %d" % n, x, x + runup + 2 * R + 12)]
+    o += [{"name": "loop %d up" % n, "position": [0, 0, 0],
+           "children": loop_arc("loop %d up" % n, cx, cy, R, -90, 0, per, tex)}]
+    o += loop_arc("loop %d top" % n, cx, cy, R, 0, 180, 2 * per, tex, comps_at=top)
+    o += [{"name": "loop %d down" % n, "position": [0, PARK, 0],
+           "children": loop_arc("loop %d down" % n, cx, cy, R, 180, 270, per, tex)}]
+    o += [{"name": "loop %d centre" % n, "position": [cx, 0, 0]}, {"name": "loop %d park" % n, "position": [cx, PARK, 0]}]
+    # the loop camera pulls out as the bike comes in
+    o += [trig("circle", cx - R - 8, 0.35, 1, 0.7)]
+    # the loop's frame: two posts and a beam behind it, so it reads as a built thing
+    o += [vis("loop %d post a" % n, "box", [cx - R - 0.6, R + 0.6, 1.9], [0.25, 2 * R + 1.2, 0.25], [0.5, 0.52, 0.58, 1], tex=tex),
+          vis("loop %d post b" % n, "box", [cx + R + 0.6, R + 0.6, 1.9], [0.25, 2 * R + 1.2, 0.25], [0.5, 0.52, 0.58, 1], tex=tex),
+          vis("loop %d beam" % n, "box", [cx, 2 * R + 1.2, 1.9], [2 * R + 1.45, 0.25, 0.25], [0.5, 0.52, 0.58, 1], tex=tex)]
+    return o, x + runup + 2 * R + 12
 
 
 def pendulum(x, n):
@@ -388,11 +445,13 @@ SECTIONS = {"flat": lambda x, n: flat(x, n, 12), "kicker": kicker, "rollers": ro
             "falling": falling_blocks, "bridge": collapsing_bridge, "drawbridge": drawbridge, "seesaw": see_saw,
             "carrier": carrier, "lift": lift, "bouncer": bouncer, "pendulum": pendulum, "mover": mover,
             "step": sliding_step, "fill": track_fill, "fill2": track_fill2,
-            "bigkicker": lambda x, n: kicker(x, n, h=1.8, table=6), "widegap": lambda x, n: gap(x, n, width=6, lip=1.4)}
+            "loop": loop, "bigkicker": lambda x, n: kicker(x, n, h=1.8, table=6), "widegap": lambda x, n: gap(x, n, width=6, lip=1.4)}
 
 # Each level: its look and its sections in order. The save points go after the first and second
 # thirds. Early levels are short and forgiving; later ones add timing pieces (carriers, lifts,
-# movers, the pendulum) and length, so their star times fall into the lower bands.
+# movers, the pendulum) and length, so their star times fall into the lower bands: the last three
+# are long enough that even a rider who never hesitates takes well over a minute. A carrier never
+# follows a loop or a bouncer directly: the bike comes out of those too fast to stop at its gate.
 COURSES = {
     2: ("meadow", ["kicker", "falling", "rollers", "gap"]),
     3: ("dusk", ["stairs", "fill", "kicker", "gap", "rollers"]),
@@ -403,18 +462,21 @@ COURSES = {
                    "carrier", "kicker", "fill"]),
     8: ("dusk", ["carrier", "kicker", "bouncer", "rollers", "bridge", "lift", "fill", "widegap", "stairs"]),
     9: ("desert", ["lift", "widegap", "seesaw", "kicker", "mover", "stairs", "carrier", "bridge", "fill2", "rollers"]),
-    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "carrier", "gap", "rollers", "lift", "step", "mover",
+    10: ("quarry", ["pendulum", "fill", "bigkicker", "falling", "flat", "carrier", "gap", "rollers", "lift", "step", "mover",
                     "widegap", "carrier", "stairs"]),
     11: ("night", ["bridge", "kicker", "drawbridge", "widegap", "lift", "step", "stairs", "carrier", "mover", "falling",
                    "bigkicker", "carrier", "rollers", "fill"]),
-    12: ("dusk", ["mover", "bigkicker", "fill2", "bouncer", "carrier", "gap", "falling", "lift", "rollers", "seesaw",
+    12: ("dusk", ["mover", "bigkicker", "fill2", "carrier", "bouncer", "gap", "falling", "lift", "loop", "rollers", "seesaw",
                   "stairs"]),
     13: ("desert", ["kicker", "bridge", "pendulum", "carrier", "widegap", "seesaw", "bigkicker", "mover", "stairs", "fill",
-                    "carrier", "bigkicker", "falling", "lift", "step", "carrier", "rollers"]),
+                    "carrier", "bigkicker", "falling", "lift", "step", "carrier", "loop", "pendulum", "carrier", "bigkicker",
+                    "mover", "rollers"]),
     14: ("night", ["falling", "gap", "drawbridge", "carrier", "bigkicker", "mover", "lift", "bridge", "widegap", "carrier",
-                   "stairs", "fill2", "lift", "bouncer", "carrier", "step", "lift", "rollers"]),
+                   "stairs", "fill2", "lift", "bouncer", "rollers", "carrier", "step", "lift", "loop", "pendulum", "carrier",
+                   "rollers"]),
     15: ("quarry", ["lift", "bigkicker", "pendulum", "falling", "carrier", "widegap", "bridge", "mover", "lift", "seesaw",
-                    "fill", "falling", "bouncer", "stairs", "drawbridge", "lift", "bridge", "fill2", "lift", "rollers"]),
+                    "fill", "falling", "bouncer", "stairs", "drawbridge", "lift", "bridge", "fill2", "lift", "loop", "pendulum",
+                    "carrier", "bigkicker", "mover", "rollers"]),
 }
 
 

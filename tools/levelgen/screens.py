@@ -74,8 +74,10 @@ def hud(level_start):
         img("back", 0.74, 0.04, 1, "hud/brake", [0, 0, 150, 150]),
         img("tiltleft", 0.02, 0.04, 1, "hud/lean_back", [0, 0, 150, 150]),
         img("tiltright", 0.15, 0.04, 1, "hud/lean_forward", [0, 0, 150, 150]),
-        img("backFlip", 0.4, 0.62, 2, "notices/back_flip", [0, 0, 272, 122]),
-        img("frontFlip", 0.4, 0.62, 2, "notices/front_flip", [0, 0, 272, 122]),
+        # The flip notices slide down to a fifth of the screen's height as they fade; the camera
+        # keeps the bike in the middle, so they come in at the left, clear of the bike.
+        img("backFlip", 0.03, 0.62, 2, "notices/back_flip", [0, 0, 272, 122]),
+        img("frontFlip", 0.03, 0.62, 2, "notices/front_flip", [0, 0, 272, 122]),
         img("savePointText", 0.8, 0.72, 2, "notices/checkpoint", [0, 0, 320, 160]),
         pause_popup(),
         try_again_popup(),

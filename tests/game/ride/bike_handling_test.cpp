@@ -210,7 +210,8 @@ TEST_P(EachBike, CrashedRiderFallsAsALooseRagdoll) {
               bikeName(GetParam()).c_str(), hips.y, torso.y, (hips - pos("body")).magnitude(), pos("body").y, pitch());
   EXPECT_LT(hips.y, 0.5f) << "the rider lies on the ground";
   EXPECT_LT(torso.y, 1.0f);
-  EXPECT_GT((hips - pos("body")).magnitude(), 0.35f) << "off the bike";
+  // beside the frame, not held in it: the hips' radius and half the frame's width apart at least
+  EXPECT_GT((hips - pos("body")).magnitude(), 0.25f) << "off the bike";
   EXPECT_GT(lowest, -0.1f) << "nothing fell through the ground";
   EXPECT_EQ(Debug::Count("simulation diverged"), 0);
 }
@@ -322,19 +323,15 @@ TEST_F(HandlingFigures, RiseWithTheUnlockOrder) {
     EXPECT_LT(f.flip, 1.6f) << bikeName(k) << " loops a back flip";
     EXPECT_GT(f.wheelie, 0.3f) << bikeName(k) << " lifts a wheelie";
   }
-  // A later bike is never more than 5 % slower off the line, slower flat out or slower round a
-  // flip than the one before it, and at least 5 % better at top speed, flip time or wheelie.
-  // The wheelie is not held to the 5 %: the longest wheelie is the one released nearest the
-  // balance point, where a hair's difference in the rider's sway decides whether the front
-  // comes down after one second or two; its figure swings by a third between bikes that differ
-  // by one kilogram. Each bike must lift and hold one for half a second.
+  // A later bike is never more than 5 % worse than the one before it, off the line, flat out, round
+  // a flip or up on one wheel, and at least 5 % better at top speed, flip time or wheelie.
   for (int k = 2; k <= kBikes; ++k) {
     const Figures &a = all[k - 2], &b = all[k - 1];
     const std::string n = bikeName(k);
     EXPECT_GE(b.speed3, a.speed3 * 0.95f) << n;
     EXPECT_GE(b.top, a.top * 0.95f) << n;
     EXPECT_LE(b.flip, a.flip * 1.05f) << n;
-    EXPECT_GT(b.wheelie, 0.5f) << n;
+    EXPECT_GE(b.wheelie, a.wheelie * 0.95f) << n;
     EXPECT_TRUE(b.top >= a.top * 1.05f || b.flip <= a.flip * 0.95f || b.wheelie >= a.wheelie * 1.05f)
         << n << " is better than " << bikeName(k - 1) << " at something";
   }

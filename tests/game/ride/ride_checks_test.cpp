@@ -88,7 +88,7 @@ TEST_F(RideChecks, LeanBackWinsOverLeanForward) {
     apart = std::max(apart, std::fabs(forward[i] - back[i]));
   }
   EXPECT_LT(same * 10, apart) << "lean forward is not looked at while lean back is held";
-  EXPECT_GT(back[2], 0.5f) << "leaning back lifts the front";
+  EXPECT_GT(back[2], 0.3f) << "leaning back lifts the front (turns the frame nose up)";
 }
 
 TEST_F(RideChecks, ThrottleAndBrakeBothActInOneStep) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 
 #include "engine/audio_source.h"
 #include "engine/collider.h"
@@ -177,4 +179,41 @@ TEST_F(RideTest, AFinishVolumeTapRidesOnFromTheNextScenesStart) {
 }
 
 }  // namespace
+// Level 2's pulsing throttle hint stays on its button at any screen shape (a fixed-size hint ran off a
+// 4:3 screen's edge).
+class ThrottleHintTest : public RideTest, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void configure(EngineOptions& o) override {
+    RideTest::configure(o);
+    o.width = GetParam().first;
+    o.height = GetParam().second;
+  }
+};
+
+TEST_P(ThrottleHintTest, PulsesInsideTheThrottleButton) {
+  loadLevel("TraxLevel-2");
+  auto rectOf = [](const char* name) {
+    GameObject* go = GameObject::Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return go ? go->GetComponent<ScreenImage>()->screenRect() : Rect{};
+  };
+  for (int step = 0; step < 8; ++step) {
+    const Rect hint = rectOf("throttle hint"), button = rectOf("Acceleration");
+    const Vector2 offset = hint.center() - button.center();
+    // The pulse grows and shrinks the hint about its own anchor: it may stand a little off the
+    // button's centre, never beside the button.
+    EXPECT_LT(std::abs(offset.x), button.width * 0.25f) << "at " << Time::time() << " s";
+    EXPECT_LT(std::abs(offset.y), button.height * 0.25f) << "at " << Time::time() << " s";
+    EXPECT_LE(hint.xMax(), static_cast<float>(GetParam().first)) << "at " << Time::time() << " s";
+    EXPECT_LE(std::abs(hint.width), button.width * 1.25f) << "at " << Time::time() << " s";
+    frames(30);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ThrottleHintTest,
+                         testing::Values(std::pair{1280, 720}, std::pair{1024, 768}, std::pair{960, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 }  // namespace ridetest

@@ -59,6 +59,34 @@ TEST_F(Bouncer, RisesOnceAndPushesTheBikeFromTheTouchersPositionAtEveryContact) 
   EXPECT_EQ(Debug::Count("collision with Bouncer"), 2);
 }
 
+// A level's bike is created when the level starts, so its bouncers leave bikeBody unset: they push
+// the frame of the bike being ridden. A bikeBody that named an object now destroyed pushes nothing.
+const char* kRiddenBike = R"({"objects": [
+  {"name": "level bouncer", "components": [{"type": "springPush", "force": 100}]},
+  {"name": "named bouncer", "components": [{"type": "springPush", "bikeBody": "gone", "force": 100}]},
+  {"name": "gone"},
+  {"name": "Playerbike1", "components": [{"type": "Motorcycle_Controller", "body": "body"}],
+   "children": [{"name": "body", "position": [50, 0, 0],
+                 "components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "useGravity": false}]}]}
+]})";
+
+TEST_F(TrackTest, ABouncerWithNoBikeBodyPushesTheRiddenBike) {
+  struct Case {
+    const char* bouncer;
+    float pushed;  // m/s along x after one push from 1 m behind the frame
+  };
+  const Case cases[] = {{"level bouncer", 95 * 0.02f}, {"named bouncer", 0}};
+  for (const Case& c : cases) {
+    loadScene(kRiddenBike);
+    Destroy(obj("gone"));
+    advance(0.02, 0.02);
+    Rigidbody* frame = obj("body")->GetComponent<Rigidbody>();
+    touch(piece<springPush>(c.bouncer), toucher("front wheel", {49, 0, 0}));
+    advance(0.1, 0.02);
+    EXPECT_NEAR(frame->velocity().x, c.pushed, 1e-3) << c.bouncer;
+  }
+}
+
 TEST_F(Bouncer, TouchersBeyondTwentyMetresDoNotPush) {
   touch(bouncer, toucher("rear wheel", {20, 0, 0}));  // 30 m from the bike
   advance(0.1, 0.02);
