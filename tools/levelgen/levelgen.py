@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the ride's authored data: the bikes "Playerbike1" to "Playerbike8", the level scenes
-"TraxLevel-1" to "TraxLevel-15" with their HUD and popups, and the results
+"TraxLevel-1" to "TraxLevel-15" with their HUD and popups, the benchmark-only "BenchLongLevel", and the results
 scenes "LevelComplete" and "gameWin", the menu scene "MenuNew", the older front end's scenes
 ("Menu", "settings", "bikeselection", "StuntLevelselection", "LEVELS", "START", "LegacyWin") and its
 numbered levels "LEVEL1" to "LEVEL5". Edit these files (bikes.py, levels.py, screens.py, shapes.py,
@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bikes import bike  # noqa: E402
-from levels import course_level, level1  # noqa: E402
+from levels import bench_long_level, course_level, level1  # noqa: E402
 from screens import results  # noqa: E402
 from menu import menu_scene  # noqa: E402
 import legacy_menus  # noqa: E402
@@ -44,6 +44,7 @@ def main():
     for k in range(1, 9):
         write(os.path.join(out, 'prefabs', 'Playerbike%d.json' % k), bike(k))
     write(os.path.join(out, 'scenes', 'TraxLevel-1.json'), level1())
+    write(os.path.join(out, 'scenes', 'BenchLongLevel.json'), bench_long_level())
     for n in range(2, 16):
         write(os.path.join(out, 'scenes', 'TraxLevel-%d.json' % n), course_level(n))
     write(os.path.join(out, 'scenes', 'LevelComplete.json'), results(False))

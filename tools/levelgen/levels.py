@@ -1,4 +1,5 @@
 """The fifteen level scenes. Used by levelgen.py."""
+import copy
 import math
 
 from screens import hud, img
@@ -94,6 +95,33 @@ def level1():
     o += looked_backdrop(-40, 220, LOOKS["meadow"])
     o += hud(True)
     return {"objects": o}
+
+def bench_long_level(copies=10):
+    """TraxLevel-1's track laid end to end `copies` times under one backdrop: a benchmark-only scene that
+    shows whether a frame or a load costs more as a level grows."""
+    base = level1()["objects"]
+    names = [o["name"] for o in base]
+    track = base[names.index("playerPoint") + 1:names.index("finishLine")]
+    span = 215  # the track runs from -15 m to 200 m
+    o = [x for x in base if x["name"] in ("Main Camera", "Sun", "playerPoint")]
+    o += copy.deepcopy(track)
+    # The copies are the pieces alone: their triggers and scripts name the level's progress and each other.
+    keep = ("BoxCollider", "MeshRenderer")
+    for k in range(1, copies):
+        for piece in track:
+            comps = [c for c in piece.get("components", []) if c["type"] in keep]
+            if "MeshRenderer" not in [c["type"] for c in comps] or "children" in piece:
+                continue
+            c = copy.deepcopy(piece)
+            c["name"] = "%s (%d)" % (piece["name"], k + 1)
+            c["components"] = copy.deepcopy(comps)
+            c["position"][0] += k * span
+            o.append(c)
+    o += finish(178 + (copies - 1) * span, 196 + (copies - 1) * span)
+    o += looked_backdrop(-40, 220 + (copies - 1) * span, LOOKS["meadow"])
+    o += hud(True)
+    return {"objects": o}
+
 
 # ---- the looks: sky, ground and light of each level ----
 LOOKS = {

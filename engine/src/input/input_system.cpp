@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/debug.h"
 
@@ -40,14 +41,6 @@ const std::vector<std::string>& keyNames() {
   return names;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool isFinite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool isLive(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
@@ -78,9 +71,25 @@ std::string subjectOf(const InputEvent& e) {
 }  // namespace
 
 std::optional<std::string_view> canonicalKeyName(std::string_view name) {
-  for (const auto& k : keyNames())
-    if (equalsIgnoringCase(k, name)) return std::string_view(k);
-  return std::nullopt;
+  // Game code asks for keys by name every frame: one hash lookup of the lower-cased name, not a scan.
+  static const std::unordered_map<std::string, std::string_view> byLower = [] {
+    std::unordered_map<std::string, std::string_view> m;
+    for (const auto& k : keyNames()) {
+      std::string lower(k);
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      m.emplace(std::move(lower), k);
+    }
+    return m;
+  }();
+  char buf[32];
+  if (name.size() > sizeof buf) return std::nullopt;  // longer than any key name
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    buf[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  auto it = byLower.find(std::string(buf, name.size()));
+  if (it == byLower.end()) return std::nullopt;
+  return it->second;
 }
 
 bool isAxisName(std::string_view name) { return name == "Horizontal" || name == "Vertical"; }

@@ -32,22 +32,32 @@ using namespace gl;
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel, uNormal, uViewProj, uLightViewProj;
+invariant gl_Position;  // the depth pre-pass must land on exactly these depths
 out vec3 vNormal; out vec2 vUv; out vec3 vWorld; out vec4 vLight;
+#ifdef FLAT
+// A flat-faced mesh has one normal per face: its sunlight is worked out per vertex, not per pixel.
+uniform vec3 uLightDir;
+flat out vec3 vFlatNormal; flat out float vFlatLit;
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(uNormal) * aNormal;
+#ifdef FLAT
+  vFlatNormal = normalize(vNormal);
+  vFlatLit = max(dot(vFlatNormal, -uLightDir), 0.0);
+#endif
   vUv = vec2(aUv.x, 1.0 - aUv.y);
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
 })";
 
-// Compiled once per variant (HAS_TEX, USE_SHADOW, POINT_LIGHTS defined or not): a software driver runs both
+// Compiled once per variant (HAS_TEX, USE_SHADOW, POINT_LIGHTS, FLAT defined or not): a software driver runs both
 // sides of a branch on a uniform, so features a draw does not use must not be in its shader at all.
 const char* kMeshFs = R"(
 in vec3 vNormal; in vec2 vUv; in vec3 vWorld; in vec4 vLight;
@@ -55,14 +65,22 @@ uniform vec4 uColor; uniform sampler2D uTex;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform int uPointCount; uniform vec4 uPointPos[4]; uniform vec3 uPointColor[4];
+#ifdef FLAT
+flat in vec3 vFlatNormal; flat in float vFlatLit;
+#endif
 out vec4 frag;
 void main() {
   vec4 base = uColor;
 #ifdef HAS_TEX
   base *= texture(uTex, vUv);
 #endif
+#ifdef FLAT
+  vec3 n = vFlatNormal;
+  float lit = vFlatLit;
+#else
   vec3 n = normalize(vNormal);
   float lit = max(dot(n, -uLightDir), 0.0);
+#endif
 #ifdef USE_SHADOW
   if (lit > 0.0) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -92,6 +110,9 @@ void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
 
 const char* kShadowFs = R"(#version 330 core
 void main() {})";
+
+// The depth pre-pass: the mesh shader's own positions, nothing shaded.
+const char* kDepthFs = kShadowFs;
 
 const char* kSpriteVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -180,21 +201,44 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create() {
   return r;
 }
 
-bool GlRenderer::init(std::string* error) {
-  for (int v = 0; v < kMeshVariants; ++v) {
-    std::string fs = "#version 330 core\n";
-    if (v & kVariantTexture) fs += "#define HAS_TEX\n";
-    if (v & kVariantShadow) fs += "#define USE_SHADOW\n";
-    if (v & kVariantPoints) fs += "#define POINT_LIGHTS\n";
-    fs += kMeshFs;
-    MeshProgram& mp = meshPrograms_[v];
-    mp.id = link(kMeshVs, fs.c_str(), error);
-    if (!mp.id) return false;
-    auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
-    mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
-            u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
-            u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
+bool GlRenderer::compileMeshProgram(int v, std::string* error) {
+  std::string defs = "#version 330 core\n";
+  if (v & kVariantTexture) defs += "#define HAS_TEX\n";
+  if (v & kVariantShadow) defs += "#define USE_SHADOW\n";
+  if (v & kVariantPoints) defs += "#define POINT_LIGHTS\n";
+  if (v & kVariantFlat) defs += "#define FLAT\n";
+  std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
+  MeshProgram& mp = meshPrograms_[v];
+  mp.tried = true;
+  mp.id = link(vs.c_str(), fs.c_str(), error);
+  if (!mp.id) return false;
+  auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
+  mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
+          u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
+          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
+  return true;
+}
+
+int GlRenderer::meshVariant(int v) {
+  MeshProgram& mp = meshPrograms_[v];
+  if (mp.id) return v;
+  if (!mp.tried) {
+    std::string error;
+    if (compileMeshProgram(v, &error)) return v;
+    Debug::LogWarning("renderer: mesh shader variant " + std::to_string(v) + ": " + error +
+                      "; drawing those meshes plainly");
   }
+  return 0;  // compiled at start, or the renderer would not exist
+}
+
+bool GlRenderer::init(std::string* error) {
+  // The other variants are compiled when a draw first needs one: a scene uses a few of them, and each
+  // costs start-up time and driver memory.
+  if (!compileMeshProgram(0, error)) return false;
+  depthProgram_ = link((std::string("#version 330 core\n") + kMeshVs).c_str(), kDepthFs, error);
+  if (!depthProgram_) return false;
+  depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
+  depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   shadowProgram_ = link(kShadowVs, kShadowFs, error);
   spriteProgram_ = shadowProgram_ ? link(kSpriteVs, kSpriteFs, error) : 0;
   if (!spriteProgram_) return false;
@@ -293,6 +337,7 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
   for (auto& mp : meshPrograms_) glDeleteProgram(mp.id);
   glDeleteProgram(shadowProgram_);
+  glDeleteProgram(depthProgram_);
   glDeleteProgram(spriteProgram_);
 }
 
@@ -524,12 +569,30 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   glActiveTexture(GL_TEXTURE0);
 
   int boundMesh = -1;
+  // Opaque meshes lay down their depth first, so each pixel is shaded once, by the surface that shows:
+  // a software driver pays for every shaded pixel, and large layers overlap (ground under ground).
+  const bool prepass = !transparentPass;
+  if (prepass) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
+    for (const DrawItem* it : pass_) {
+      if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
+      setFrontFace(it->mirrored);
+      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, it->model.m);
+      glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+  }
   uint32_t boundTex = ~0u;
   for (const DrawItem* it : pass_) {
     MeshRenderer* r = it->renderer;
     int variant = (it->texture ? kVariantTexture : 0) |
                   (shadowReady_ && it->shadowed ? kVariantShadow : 0) |
-                  (points > 0 ? kVariantPoints : 0);
+                  (points > 0 ? kVariantPoints : 0) | (isFlatFaced(it->mesh) ? kVariantFlat : 0);
+    variant = meshVariant(variant);
     use(variant);
     const MeshUniforms& u = meshPrograms_[variant].u;
     if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
@@ -545,6 +608,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     ++stats_.meshes;
     if (variant & kVariantShadow) ++stats_.shadowLookups;
   }
+  if (prepass) glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
 
@@ -645,13 +709,15 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
                               [&](const DrawItem* c) { return mayShade(*c, *r, lightDir, margin); });
 }
 
+bool GlRenderer::isFlatFaced(int mesh) {
+  const auto kind = static_cast<PrimitiveMesh>(mesh);
+  return kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane || kind == PrimitiveMesh::Quad;
+}
+
 bool GlRenderer::mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin) {
   // A flat-faced convex mesh never shades its own lit faces (its unlit ones read no shadow); a rounded
   // one may, where its smooth normal still faces the light.
-  if (&caster == &receiver) {
-    const auto kind = static_cast<PrimitiveMesh>(caster.mesh);
-    if (kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane || kind == PrimitiveMesh::Quad) return false;
-  }
+  if (&caster == &receiver && isFlatFaced(caster.mesh)) return false;
   return shadowMayReach(receiver.bounds, caster.bounds, lightDir, margin);
 }
 

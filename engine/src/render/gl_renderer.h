@@ -74,11 +74,14 @@ class GlRenderer {
   enum class SpriteMode { Solid = 0, Picture = 1, Glyphs = 2 };
 
   bool init(std::string* error);
+  bool compileMeshProgram(int variant, std::string* error);
+  int meshVariant(int variant);  // the variant, compiled on first use; 0 if it does not compile
   uint32_t textureFor(const std::shared_ptr<Texture>& tex);  // 0: nothing to draw with
   uint32_t atlasTexture(FontAtlas& atlas);
   void collectDrawItems();
   void drawCamera(Camera& cam, int width, int height);
   void renderShadowMap(const Camera& cam);
+  static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
   static bool mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
   void setFrontFace(bool mirrored);
@@ -95,7 +98,8 @@ class GlRenderer {
   void spriteFlush();
   void sweepTextures();
 
-  uint32_t shadowProgram_ = 0, spriteProgram_ = 0;
+  uint32_t shadowProgram_ = 0, spriteProgram_ = 0, depthProgram_ = 0;
+  int depthModel_ = -1, depthViewProj_ = -1;
   GpuMesh meshes_[6];
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<SpriteVertex> spriteVerts_;
@@ -126,9 +130,11 @@ class GlRenderer {
         pointCount, pointPos, pointColor;
   };
   // Mesh shader variants by the features a draw uses.
-  static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kMeshVariants = 8;
+  static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kVariantFlat = 8,
+                       kMeshVariants = 16;
   struct MeshProgram {
     uint32_t id = 0;
+    bool tried = false;  // a failed compile is not retried every draw
     MeshUniforms u{};
   };
   MeshProgram meshPrograms_[kMeshVariants];

@@ -257,4 +257,30 @@ TEST_F(CullingRenderTest, OnlyCastersAndReceiversAShadowCanJoinUseTheShadowMap) 
   EXPECT_LT(shade[0] + shade[1] + shade[2] + 60, lit[0] + lit[1] + lit[2]) << "the shadow still shows";
 }
 
+TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame) {
+  // Opaque meshes are drawn nearest first by their boxes, so a wide slab that holds the eye's x and z goes
+  // before the strip lying on it; the strip must still show on top, and the slab where nothing covers it.
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setPosition({0, 2, -10});
+  camObj->transform()->setEulerAngles({10, 0, 0});
+  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  box("slab", {0, -1.2f, 0}, {200, 1, 200}, {0.9f, 0.1f, 0.1f, 1});
+  box("strip on it", {0, -1, 20}, {200, 1, 30}, {0.1f, 0.9f, 0.1f, 1});
+  // See-through, in front of the right half: blended over what the depth of the opaque pass left.
+  box("glass", {6, 1, -3}, {4, 4, 0.1f}, {1, 1, 1, 0.5f});
+  for (int frame = 0; frame < 2; ++frame) {
+    draw();
+    ASSERT_FALSE(HasFatalFailure());
+    auto strip = at(300, 340), slab = at(300, 700), sky = at(300, 20), glass = at(1100, 340);
+    EXPECT_GT(strip[1], 120) << "frame " << frame << ": the strip shows over the slab under it";
+    EXPECT_LT(strip[0], 60) << "frame " << frame;
+    EXPECT_GT(slab[0], 120) << "frame " << frame << ": the slab shows in front of the strip";
+    EXPECT_LT(slab[1], 60) << "frame " << frame;
+    EXPECT_GT(sky[2], 200) << "frame " << frame << ": the background shows above the ground";
+    EXPECT_GT(glass[0], 100) << "frame " << frame << ": the glass lightens the strip behind it";
+    EXPECT_GT(glass[1], 150) << "frame " << frame << ": and the strip shows through it";
+  }
+}
+
 }  // namespace

@@ -33,9 +33,9 @@ TEST(LevelGen, RegeneratesTheCommittedFilesByteForByte) {
     EXPECT_EQ(slurp(e.path()), slurp(repo / "assets" / rel)) << rel << " differs: edit the generator, then run it";
     ++compared;
   }
-  EXPECT_EQ(compared, 8 + 15 + 2 + 1 + 7 + 5)
-      << "eight bikes, fifteen levels, two results scenes, the menu, the older front end's seven scenes and "
-         "its five numbered levels";
+  EXPECT_EQ(compared, 8 + 15 + 1 + 2 + 1 + 7 + 5)
+      << "eight bikes, fifteen levels, the benchmark's long level, two results scenes, the menu, the older "
+         "front end's seven scenes and its five numbered levels";
   fs::remove_all(out);
 }
 
