@@ -6,6 +6,7 @@
 #include "engine/debug.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "game/legacy/legacy_screen.h"
@@ -14,6 +15,17 @@
 #include "game/state/game_enums.h"
 
 using namespace engine;
+
+std::string selectedBikeData::bikeToCreate(std::string* missing) {
+  missing->clear();
+  if (selectedbike.empty() || selectedbike == "Playerbike1") return "Playerbike1";
+  // A level never starts without a bike: a chosen bike that has no asset rides as bike 1.
+  if (!Resources::TryLoad(ResourceKind::Prefab, selectedbike, missing)) {
+    if (missing->empty()) *missing = "no such prefab";
+    return "Playerbike1";
+  }
+  return selectedbike;
+}
 
 namespace {
 // The saved key of bike k (2 to 8).

@@ -19,6 +19,9 @@ class selectedBikeData : public engine::Behaviour {
 
   /// Asset name of the bike to ride ("Playerbike1" … "Playerbike8"); empty means "Playerbike1".
   static inline std::string selectedbike;
+  /// The bike asset a level creates: `selectedbike`, or "Playerbike1" when it is empty or names no
+  /// asset (then *missing says why; otherwise it is left empty).
+  static std::string bikeToCreate(std::string* missing);
   engine::RaycastHit hit;  ///< state: the last touch ray's hit
   engine::Ray ray;         ///< state: the last touch ray
   /// The share-to-unlock button "FbSharetoUnlock".

@@ -39,12 +39,11 @@ void SmoothFollowCs::Start() {
     savePointObj1 = findOrLog("SavePoint1");
     savePointObj2 = findOrLog("SavePoint2");
   }
-  bikeToLoad = selectedBikeData::selectedbike.empty() ? "Playerbike1" : selectedBikeData::selectedbike;
   std::string missing;
-  if (bikeToLoad != "Playerbike1" && !Resources::TryLoad(ResourceKind::Prefab, bikeToLoad, &missing)) {
-    Debug::Log("SmoothFollowCs: no bike \"" + bikeToLoad + "\" (" + missing + "); showing \"Playerbike1\"");
-    bikeToLoad = "Playerbike1";
-  }
+  bikeToLoad = selectedBikeData::bikeToCreate(&missing);
+  if (!missing.empty())
+    Debug::Log("SmoothFollowCs: no bike \"" + selectedBikeData::selectedbike + "\" (" + missing +
+               "); showing \"Playerbike1\"");
   playerPoint = findOrLog("playerPoint");
   GameObject* bike = Instantiate(bikeToLoad);
   if (!bike) {

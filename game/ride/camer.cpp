@@ -129,13 +129,10 @@ void camer::Awake() {
     savePointObj2 = findOrReport("SavePoint2");
   }
 
-  bikeToLoad = selectedBikeData::selectedbike.empty() ? "Playerbike1" : selectedBikeData::selectedbike;
-  // A level never starts without a bike: a chosen bike that has no asset rides as bike 1.
   std::string missing;
-  if (bikeToLoad != "Playerbike1" && !Resources::TryLoad(ResourceKind::Prefab, bikeToLoad, &missing)) {
-    Debug::Log("camer: no bike \"" + bikeToLoad + "\" (" + missing + "); riding \"Playerbike1\"");
-    bikeToLoad = "Playerbike1";
-  }
+  bikeToLoad = selectedBikeData::bikeToCreate(&missing);
+  if (!missing.empty())
+    Debug::Log("camer: no bike \"" + selectedBikeData::selectedbike + "\" (" + missing + "); riding \"Playerbike1\"");
   playerPoint = findOrReport("playerPoint");
   GameObject* bike = Instantiate(bikeToLoad);
   if (!bike) {
