@@ -81,12 +81,7 @@ void gameWin::showRating() {
   _totalSecs = std::abs(destinationCheck::totalSeconds);
   // the level-complete screen's table, boundaries included (30 s rates five stars, 120 s two)
   const Rating r = rateLevelTime(_totalSecs);
-  draw1Stars = r.stars == 1;
-  draw2Stars = r.stars == 2;
-  draw3Stars = r.stars == 3;
-  draw4Stars = r.stars == 4;
-  draw5Stars = r.stars == 5;
-  levelscore = r.points;
+  showStars(*this, r);
 }
 
 void gameWin::Update() {

@@ -201,12 +201,7 @@ template <class Twin>
 void ResultsScreen<Twin>::showRating() {
   _totalSecs = std::abs(destinationCheck::totalSeconds);
   const Rating r = rateLevelTime(_totalSecs);
-  draw1Stars = r.stars == 1;
-  draw2Stars = r.stars == 2;
-  draw3Stars = r.stars == 3;
-  draw4Stars = r.stars == 4;
-  draw5Stars = r.stars == 5;
-  levelscore = r.points;
+  showStars(static_cast<Twin&>(*this), r);
   ResultSounds::rated(r.stars);
   PlayerPrefs::SetInt(GameEnums::Score, PlayerPrefs::GetInt(GameEnums::Score) + levelscore);
 }

@@ -102,3 +102,14 @@ struct Rating {
 };
 /// The rating of `seconds` (a negative time rates by its magnitude).
 Rating rateLevelTime(int seconds);
+
+/// Shows a rating on a results screen: exactly one of its five star flags, and its level score.
+template <class Screen>
+void showStars(Screen& s, const Rating& r) {
+  s.draw1Stars = r.stars == 1;
+  s.draw2Stars = r.stars == 2;
+  s.draw3Stars = r.stars == 3;
+  s.draw4Stars = r.stars == 4;
+  s.draw5Stars = r.stars == 5;
+  s.levelscore = r.points;
+}
