@@ -20,15 +20,6 @@ namespace {
 
 class OptionsRide : public RideTest {
  protected:
-  void SetUp() override {
-    RideTest::SetUp();
-    mute::mute1 = false;
-    AudioListener::setVolume(1);
-  }
-  void TearDown() override {
-    mute::mute1 = false;
-    RideTest::TearDown();
-  }
   std::vector<float> buttonAlphas() {
     std::vector<float> a;
     for (const char* n : {"Acceleration", "back", "tiltleft", "tiltright"})

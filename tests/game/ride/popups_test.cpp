@@ -22,15 +22,6 @@ namespace {
 
 class Popups : public RideTest {
  protected:
-  void SetUp() override {
-    RideTest::SetUp();
-    mute::mute1 = false;
-    AudioListener::setVolume(1);
-  }
-  void TearDown() override {
-    mute::mute1 = false;
-    RideTest::TearDown();
-  }
   std::string scene() { return SceneManager::GetActiveScene().name; }
   bool active(const std::string& n) { return GameObject::Find(n) != nullptr; }
   /// The pause button as the GUI drew it in the last frame (GUI pixels, origin top left).

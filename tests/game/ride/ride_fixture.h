@@ -9,11 +9,13 @@
 
 #include "core/engine_state.h"
 #include "core/register_modules.h"
+#include "engine/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_image.h"
 #include "engine/time.h"
+#include "game/audio/mute.h"
 #include "game/register_game_types.h"
 #include "game/ride/body_trigger_cs.h"
 #include "game/ride/cam_trigger.h"
@@ -58,6 +60,8 @@ class RideTest : public enginetest::EngineFixture {
     TryAgainPop::showingTryAgain = false;
     Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
     Motorcycle_Controller::isControllable = true;
+    mute::mute1 = false;
+    engine::AudioListener::setVolume(1);
   }
   /// Loads a shipped level and runs its first frames (Start on every object).
   void loadLevel(const std::string& name) {
