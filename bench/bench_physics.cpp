@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/register_modules.h"
+#include "runtime/register_modules.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"

@@ -22,7 +22,7 @@
 #include <random>
 #include <string>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/engine.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/application.h"
 #include "engine/debug.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/sdl_input.h"
 #include "audio/audio_device.h"
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/display.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "core/json_text.h"
 #include "core/text_file.h"
 #include "engine/debug.h"

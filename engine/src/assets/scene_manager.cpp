@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/scene_loader.h"
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "core/json_text.h"
 #include "core/text_file.h"
 #include "engine/debug.h"

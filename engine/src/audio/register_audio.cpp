@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "audio/audio_device.h"
-#include "core/register_modules.h"
+#include "runtime/register_modules.h"
 #include "engine/audio_source.h"
 #include "engine/reflection.h"
 #include "render/resource_hooks.h"

@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
 

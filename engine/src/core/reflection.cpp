@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "core/engine_state.h"
-#include "core/register_modules.h"
+#include "runtime/engine_state.h"
+#include "runtime/register_modules.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/game_object.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include <cassert>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/picture_decode.h"

@@ -1,6 +1,6 @@
 // The UI module's component types and their scene fields.
 
-#include "core/register_modules.h"
+#include "runtime/register_modules.h"
 #include "engine/reflection.h"
 #include "engine/screen_image.h"
 #include "engine/screen_text.h"

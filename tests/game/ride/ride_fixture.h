@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/register_modules.h"
+#include "runtime/engine_state.h"
+#include "runtime/register_modules.h"
 #include "engine/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"

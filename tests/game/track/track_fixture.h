@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/register_modules.h"
+#include "runtime/register_modules.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/engine_fixture.h"

@@ -1,6 +1,6 @@
 // The one list of the engine's component types and built-in systems.
 
-#include "core/register_modules.h"
+#include "runtime/register_modules.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
 #include "physics/physics_system.h"

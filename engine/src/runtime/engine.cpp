@@ -18,8 +18,8 @@
 
 #include <thread>
 
-#include "core/engine_state.h"
-#include "core/register_modules.h"
+#include "runtime/engine_state.h"
+#include "runtime/register_modules.h"
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/main_thread.h"

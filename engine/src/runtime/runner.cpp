@@ -10,7 +10,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/application.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"

@@ -2,7 +2,7 @@
 // first) or a 3D collider gives that object OnMouseDown; the release gives the
 // same object OnMouseUp, wherever it happens.
 
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/input.h"
