@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "core/hook_delivery.h"
 #include "runtime/engine_state.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
@@ -115,18 +116,14 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 }
 
 void GameObject::SendMessage(std::string_view method, const Value& arg) const {
-  // Snapshot: a receiver may add or remove components.
-  std::vector<Handle> targets;
-  for (auto& c : components_) targets.push_back(c->handle());
-  for (Handle h : targets) {
-    auto* c = static_cast<Component*>(Object::Resolve(h));
-    if (!c || !c->type()) continue;
-    if (const MethodInfo* m = c->type()->findMethod(method)) {
-      if (!m->call(c, arg))
-        Debug::LogWarning("SendMessage: " + c->type()->name + "." + std::string(method) +
-                          " does not take that argument");
-    }
-  }
+  // Messages reach disabled components and inactive objects as well: a receiver decides for itself.
+  HookTargets targets;
+  targets.addReceivers(*this, method);
+  targets.deliver(Reach::AnyState, [&](Component* c) {
+    if (!c->type()->findMethod(method)->call(c, arg))
+      Debug::LogWarning("SendMessage: " + c->type()->name + "." + std::string(method) +
+                        " does not take that argument");
+  });
 }
 
 void GameObject::SendMessage(std::string_view method) const { SendMessage(method, Value{}); }

@@ -9,15 +9,12 @@
 #include <cassert>
 #include <unordered_set>
 
+#include "core/hook_delivery.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
 #include "engine/transform.h"
 
 namespace engine {
-namespace {
-bool has(const Component* c, Hook h) { return !c->type() || (c->type()->hooks & h); }
-}  // namespace
-
 World::~World() { destroyEverything(); }
 
 // ---------------------------------------------------------------------------
@@ -62,10 +59,10 @@ GameObject* World::createLive(std::string name) {
 }
 
 void World::componentAdded(Component* c) {
-  if (has(c, HookFixedUpdate)) fixedUpdate_.push_back(c);
-  if (has(c, HookUpdate)) update_.push_back(c);
-  if (has(c, HookLateUpdate)) lateUpdate_.push_back(c);
-  if (has(c, HookOnGUI)) onGUI_.push_back(c);
+  if (definesHook(*c, HookFixedUpdate)) fixedUpdate_.push_back(c);
+  if (definesHook(*c, HookUpdate)) update_.push_back(c);
+  if (definesHook(*c, HookLateUpdate)) lateUpdate_.push_back(c);
+  if (definesHook(*c, HookOnGUI)) onGUI_.push_back(c);
 }
 
 // ---------------------------------------------------------------------------
@@ -76,19 +73,19 @@ void World::callAwakeEnable(Component* c) {
   if (!c->awoken_) {
     c->awoken_ = true;
     pendingStart_.push_back(c);
-    if (has(c, HookAwake)) c->Awake();
+    if (definesHook(*c, HookAwake)) c->Awake();
     if (c->destroyRequested()) return;
   }
   if (c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy_) {
     c->enabledCalled_ = true;
-    if (has(c, HookOnEnable)) c->OnEnable();
+    if (definesHook(*c, HookOnEnable)) c->OnEnable();
   }
 }
 
 void World::callDisable(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
-  if (has(c, HookOnDisable)) c->OnDisable();
+  if (definesHook(*c, HookOnDisable)) c->OnDisable();
 }
 
 void World::refreshComponent(Component* c) {
@@ -131,55 +128,37 @@ void World::runPendingStarts() {
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     pendingStart_[i] = nullptr;
-    if (has(c, HookStart)) c->Start();
+    if (definesHook(*c, HookStart)) c->Start();
   }
   std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->started_; });
 }
 
-namespace {
-template <class F>
-void visit(const std::vector<Component*>& list, F&& call) {
-  // Components added during the pass wait for the next frame (after their Start).
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c && c->isActiveAndEnabled() && !c->destroyRequested()) call(c);
-  }
-}
-}  // namespace
-
+// Components added during a pass wait for the next frame (after their Start).
 void World::runFixedUpdate() {
   runPendingStarts();
-  visit(fixedUpdate_, [](Component* c) { if (c->started_) c->FixedUpdate(); });
+  deliverPass(fixedUpdate_, [](Component* c) { if (c->started_) c->FixedUpdate(); });
 }
 void World::runUpdate() {
   runPendingStarts();
-  visit(update_, [](Component* c) { if (c->started_) c->Update(); });
+  deliverPass(update_, [](Component* c) { if (c->started_) c->Update(); });
 }
 void World::runLateUpdate() {
-  visit(lateUpdate_, [](Component* c) { if (c->started_) c->LateUpdate(); });
+  deliverPass(lateUpdate_, [](Component* c) { if (c->started_) c->LateUpdate(); });
 }
 void World::runOnGUI() {
-  visit(onGUI_, [](Component* c) { if (c->started_) c->OnGUI(); });
+  deliverPass(onGUI_, [](Component* c) { if (c->started_) c->OnGUI(); });
 }
 
 void World::broadcastLevelWasLoaded(int index) {
-  std::vector<Handle> targets;
-  for (GameObject* go : order_)
-    for (auto& c : go->components_)
-      if (has(c.get(), HookOnLevelWasLoaded)) targets.push_back(c->handle());
-  for (Handle h : targets)
-    if (auto* c = static_cast<Component*>(Object::Resolve(h)); c && c->isActiveAndEnabled())
-      c->OnLevelWasLoaded(index);
+  HookTargets targets;
+  for (GameObject* go : order_) targets.addDefining(*go, HookOnLevelWasLoaded);
+  targets.deliver(Reach::ActiveAndEnabled, [index](Component* c) { c->OnLevelWasLoaded(index); });
 }
 
 void World::broadcastApplicationQuit() {
-  std::vector<Handle> targets;
-  for (GameObject* go : order_)
-    for (auto& c : go->components_)
-      if (has(c.get(), HookOnApplicationQuit)) targets.push_back(c->handle());
-  for (Handle h : targets)
-    if (auto* c = static_cast<Component*>(Object::Resolve(h)); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+  HookTargets targets;
+  for (GameObject* go : order_) targets.addDefining(*go, HookOnApplicationQuit);
+  targets.deliver(Reach::ActiveAndEnabled, [](Component* c) { c->OnApplicationQuit(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -221,7 +200,7 @@ void World::destroyComponentNow(Component* c) {
   if (go->inWorld_ && !c->destroyed_) {
     callDisable(c);
     c->destroyed_ = true;
-    if (c->awoken_ && has(c, HookOnDestroy)) c->OnDestroy();
+    if (c->awoken_ && definesHook(*c, HookOnDestroy)) c->OnDestroy();
   }
   if (onComponentFreed) onComponentFreed(c);
   auto erase = [c](std::vector<Component*>& l) { std::replace(l.begin(), l.end(), c, static_cast<Component*>(nullptr)); };
@@ -244,7 +223,7 @@ void World::destroyNow(GameObject* root) {
     for (auto& c : go->components_) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
-      if (c->awoken_ && has(c.get(), HookOnDestroy)) c->OnDestroy();
+      if (c->awoken_ && definesHook(*c, HookOnDestroy)) c->OnDestroy();
     }
   }
   // Freeing waits for the end of the destroy pass, when every list is swept once: sweeping

@@ -2,6 +2,7 @@
 // first) or a 3D collider gives that object OnMouseDown; the release gives the
 // same object OnMouseUp, wherever it happens.
 
+#include "core/hook_delivery.h"
 #include "runtime/engine_state.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -24,17 +25,14 @@ GameObject* objectUnderPointer(Vector2 p) {
 }
 
 void send(GameObject* go, Hook hook) {
-  std::vector<Handle> targets;
-  for (auto& c : go->components())
-    if (!c->type() || (c->type()->hooks & hook)) targets.push_back(c->handle());
-  for (Handle h : targets) {
-    auto* c = static_cast<Component*>(Object::Resolve(h));
-    if (!c || !c->isActiveAndEnabled()) continue;
+  HookTargets targets;
+  targets.addDefining(*go, hook);
+  targets.deliver(Reach::ActiveAndEnabled, [hook](Component* c) {
     if (hook == HookOnMouseDown)
       c->OnMouseDown();
     else
       c->OnMouseUp();
-  }
+  });
 }
 
 }  // namespace
