@@ -6,7 +6,7 @@
 // neither it nor its object has had its destruction requested. Destroy defers the
 // free to the end of the frame, so such a target still exists, but the game has
 // already let go of it (lookups no longer find it); a hook that reached it would
-// act for something that is gone, such as a crash trigger firing twice.
+// act for something that is gone, such as a trigger that fires twice.
 //
 // Targets are taken before the first call, so what a receiver does only ever
 // narrows a delivery: a component it destroys (or disables) is skipped if its turn
@@ -27,14 +27,13 @@ enum class Reach {
   AnyState,          ///< messages: disabled components and inactive objects hear them too
 };
 
-/// True when `c`'s destruction, or its object's (a destroyed parent marks its children), was requested.
-inline bool destructionRequested(const Component& c) {
-  return c.destroyRequested() || c.gameObject()->destroyRequested();
-}
-
-/// True when `c` may be called at its turn of a delivery that asks for `reach`.
+/// True when `c` may be called at its turn of a delivery that asks for `reach`: the one rule (neither
+/// `c` nor its object, which a destroyed parent marks too, has had its destruction requested), then `reach`.
 inline bool mayHear(const Component& c, Reach reach) {
-  return !destructionRequested(c) && (reach == Reach::AnyState || c.isActiveAndEnabled());
+  if (c.destroyRequested()) return false;
+  const GameObject& go = *c.gameObject();
+  // isActiveAndEnabled() spelled out: the per-frame passes call this for every component.
+  return !go.destroyRequested() && (reach == Reach::AnyState || (c.enabled() && go.activeInHierarchy()));
 }
 
 /// True when `c`'s type defines `hook`; a component of no registered type (tests) gets every hook.
@@ -67,8 +66,8 @@ class HookTargets {
 };
 
 /// Delivers `hook` by `call(Component*)` to the active, enabled components of `go` that define it and
-/// are not yet in `seen`; each is added to `seen` at its turn, heard or not, so an object that takes
-/// part in one event twice (as a collider's object and as its body's object) hears it once.
+/// are not yet in `seen`; each is added to `seen` at its turn, heard or not, so a component reached
+/// through two receivers of one event (a collider's object and its body's object) hears it once.
 template <class F>
 void deliverHookOnce(GameObject* go, Hook hook, std::vector<Handle>& seen, F&& call) {
   HookTargets targets;
@@ -82,7 +81,7 @@ void deliverHookOnce(GameObject* go, Hook hook, std::vector<Handle>& seen, F&& c
 template <class F>
 void deliverPass(const std::vector<Component*>& list, F&& call) {
   const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (c && mayHear(*c, Reach::ActiveAndEnabled)) call(c);
   }

@@ -128,7 +128,6 @@ TEST_P(HookDeliveryTest, ListenerDestroyedEarlierInTheFrameHearsNothing) {
 }
 
 TEST_P(HookDeliveryTest, ListenersOfAnObjectDestroyedEarlierInTheFrameHearNothing) {
-  if (GetParam() == Kind::LevelWasLoaded) GTEST_SKIP() << "the load itself frees the object first";
   Destroy(o);
   deliver();
   EXPECT_THAT(g_heard, IsEmpty());
