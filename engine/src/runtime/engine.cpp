@@ -86,7 +86,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   s.display.width = options_.width;
   s.display.height = options_.height;
   s.headless = options_.headless;
-  InputSystem::setCurrent(&s.input);
   Random::InitState(options_.seed);
   if (!options_.assetDir.empty()) {
     previousAssetDir_ = Resources::assetDir();
@@ -120,7 +119,6 @@ Engine::~Engine() {
   s.pictures.stop();  // its last results are delivered by the queue run below
   MainThread::RunPending();
   PlayerPrefs::UseStore(nullptr);
-  InputSystem::setCurrent(nullptr);
   Resources::ClearCache();
   if (!previousAssetDir_.empty()) Resources::setAssetDir(previousAssetDir_);
   state_.reset();

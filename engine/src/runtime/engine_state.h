@@ -28,9 +28,9 @@ class PrefsStore;
 struct Engine::State {
   Context core;  // the object model: types, world, clocks, scheduler, screen, random source
   SceneState& scenes = core.module<SceneState>();
-  InputSystem input;
-  TweenSystem tweens;
-  GuiSystem gui;
+  InputSystem& input = core.module<InputSystem>();
+  TweenSystem& tweens = core.module<TweenSystem>();
+  GuiSystem& gui = core.module<GuiSystem>();
   PictureDecoder pictures;  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
   std::string dataPath;  // the saved data's folder; empty for an in-memory store
