@@ -37,7 +37,6 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 uint64_t g_generation = 0;
-std::function<void(const std::string&)> g_urlHandler;
 }  // namespace
 
 namespace {
@@ -270,12 +269,14 @@ bool Application::isHeadless() { return engineState().headless; }
 std::string Application::loadedLevelName() { return engineState().scenes.active.name; }
 int Application::loadedLevel() { return engineState().scenes.active.buildIndex; }
 
-void Application::setUrlHandler(std::function<void(const std::string&)> handler) { g_urlHandler = std::move(handler); }
+void Application::setUrlHandler(std::function<void(const std::string&)> handler) {
+  engineState().urlHandler = std::move(handler);
+}
 
 void Application::OpenURL(std::string_view url) {
   std::string u(url);
-  if (g_urlHandler) {
-    g_urlHandler(u);
+  if (Engine::exists() && engineState().urlHandler) {
+    engineState().urlHandler(u);
     return;
   }
   if (!Engine::exists() || engineState().headless) {

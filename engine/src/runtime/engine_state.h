@@ -31,7 +31,7 @@ struct Engine::State {
   InputSystem& input = core.module<InputSystem>();
   TweenSystem& tweens = core.module<TweenSystem>();
   GuiSystem& gui = core.module<GuiSystem>();
-  PictureDecoder pictures;  // the background picture thread
+  PictureDecoder& pictures = core.module<PictureDecoder>();  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
   std::string dataPath;  // the saved data's folder; empty for an in-memory store
   std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
@@ -45,6 +45,7 @@ struct Engine::State {
   std::unique_ptr<InputCaptureBuffer> capture;   // in-memory input capture (replays)
   std::optional<InputScript> playback;           // input played back in place of the devices'
   double playbackClock = 0;                      // the playback's own unscaled time (s)
+  std::function<void(const std::string&)> urlHandler;  // replaces xdg-open (tests record calls)
 };
 
 /// The running engine's state (asserts there is an engine).

@@ -113,7 +113,7 @@ class PrefsStore {
 };
 
 namespace PlayerPrefs {
-/// Makes PlayerPrefs use `store` (not owned: it must outlive its use; nullptr returns to the memory default).
+/// Makes the running engine's PlayerPrefs use `store` (not owned: it must outlive its use; nullptr returns to that run's memory default).
 void UseStore(PrefsStore* store);
 /// The store PlayerPrefs currently uses.
 PrefsStore& CurrentStore();

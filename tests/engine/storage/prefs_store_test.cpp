@@ -19,6 +19,7 @@
 
 #include "engine/debug.h"
 #include "engine/player_prefs.h"
+#include "engine/scoped_context.h"
 
 namespace engine {
 namespace {
@@ -59,18 +60,15 @@ std::vector<fs::path> asideFiles(const fs::path& dir) {
 
 class PrefsStoreTest : public ::testing::Test {
  protected:
+  enginetest::ScopedContext run_;  // a fresh run: its prefs start empty
   void SetUp() override {
     std::string pattern = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     Debug::SetEcho(false);
-    PlayerPrefs::UseStore(nullptr);
-    PlayerPrefs::DeleteAll();
     Debug::ClearLog();
   }
   void TearDown() override {
-    PlayerPrefs::UseStore(nullptr);
-    PlayerPrefs::DeleteAll();
     Debug::SetEcho(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
