@@ -23,6 +23,7 @@
 #include "runtime/register_modules.h"
 #include "engine/application.h"
 #include "engine/debug.h"
+#include "engine/http.h"
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -98,13 +99,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
     for (auto& sys : systems_) sys->sceneUnloading();
   };
   if (options_.persistentPrefs) {
-    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir(options_.product.name) : options_.dataDir;
     s.prefs = PrefsStore::open(dir);
     s.dataPath = dir.string();
   } else {
     s.prefs = PrefsStore::inMemory();
   }
   PlayerPrefs::UseStore(s.prefs.get());
+  Http::SetUserAgent(options_.product.name + "/" + options_.product.version);
   readTimeSettings(s.core.time);
   applyAudioSettings();
   for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
@@ -270,7 +272,7 @@ std::string Application::loadedLevelName() { return engineState().scenes.active.
 int Application::loadedLevel() { return engineState().scenes.active.buildIndex; }
 
 void Application::setUrlHandler(std::function<void(const std::string&)> handler) {
-  engineState().urlHandler = std::move(handler);
+  if (Engine::exists()) engineState().urlHandler = std::move(handler);
 }
 
 void Application::OpenURL(std::string_view url) {

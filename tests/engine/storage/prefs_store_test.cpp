@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& dir) {
                       execSql(dir / PrefsStore::kFileName, "CREATE TABLE scores (who TEXT, points INT)");
                     },
-                    "not a stuntbike preference store"},
+                    "not this game's preference store"},
         CorruptCase{"ForeignDatabaseWithUnfoldedWal",
                     [](const fs::path& dir) {
                       execSql(dir / PrefsStore::kFileName,
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                               true);
                       ASSERT_TRUE(fs::file_size(dir / (std::string(PrefsStore::kFileName) + "-wal")) > 0);
                     },
-                    "not a stuntbike preference store"},
+                    "not this game's preference store"},
         CorruptCase{"OurIdWrongColumns",
                     [](const fs::path& dir) {
                       execSql(dir / PrefsStore::kFileName,
@@ -423,11 +423,11 @@ TEST(DefaultDataDirTest, FollowsXdgThenHome) {
 
   setenv("HOME", "/home/rider", 1);
   setenv("XDG_DATA_HOME", "/data/xdg", 1);
-  EXPECT_EQ(defaultDataDir(), fs::path("/data/xdg/stuntbike"));
+  EXPECT_EQ(defaultDataDir("stuntbike"), fs::path("/data/xdg/stuntbike"));
   setenv("XDG_DATA_HOME", "relative/dir", 1);  // invalid by the XDG rules: ignored
-  EXPECT_EQ(defaultDataDir(), fs::path("/home/rider/.local/share/stuntbike"));
+  EXPECT_EQ(defaultDataDir("stuntbike"), fs::path("/home/rider/.local/share/stuntbike"));
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(defaultDataDir(), fs::path("/home/rider/.local/share/stuntbike"));
+  EXPECT_EQ(defaultDataDir("stuntbike"), fs::path("/home/rider/.local/share/stuntbike"));
 
   setenv("HOME", savedHome.c_str(), 1);
   if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
