@@ -105,7 +105,7 @@ class HookDeliveryTest : public EarFixture, public ::testing::WithParamInterface
       case Kind::MouseUp: state().input.touchUp(0); frames(1); break;
       case Kind::Message: o->SendMessage("listen"); break;
       case Kind::LevelWasLoaded: loadScene(R"({"objects": []})", "next"); break;
-      case Kind::ApplicationQuit: state().world.broadcastApplicationQuit(); break;
+      case Kind::ApplicationQuit: state().core.world.broadcastApplicationQuit(); break;
       case Kind::Contact: {
         std::vector<Handle> seen;
         deliverHookOnce(o, HookOnTriggerEnter, seen, [](Component* c) { c->OnTriggerEnter(nullptr); });
