@@ -60,7 +60,9 @@ class Ear : public Behaviour {
 // One pressable object that survives loads, with three listeners in this order.
 class EarFixture : public enginetest::EngineFixture {
  protected:
-  void registerTypes(TypeRegistry& r) override { r.add<Ear>("Ear").field("label", &Ear::label).method("listen", &Ear::listen); }
+  void registerTypes(TypeRegistry& r) override {
+    r.add<Ear>("Ear").field("label", &Ear::label).method("listen", &Ear::listen);
+  }
 
   void setUpEars(Kind kind) {
     g_heard.clear();
@@ -181,6 +183,6 @@ TEST_F(ContactDeliveryTest, ATargetHearsOneEventOnceHoweverOftenItsObjectIsReach
 INSTANTIATE_TEST_SUITE_P(Kinds, HookDeliveryTest,
                          ::testing::Values(Kind::Update, Kind::MouseDown, Kind::MouseUp, Kind::Message,
                                            Kind::LevelWasLoaded, Kind::ApplicationQuit, Kind::Contact),
-                         [](const ::testing::TestParamInfo<Kind>& i) { return std::string(kindName(i.param)); });
+                         [](const ::testing::TestParamInfo<Kind>& i) { return kindName(i.param); });
 
 }  // namespace
