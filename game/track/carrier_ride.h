@@ -20,10 +20,10 @@ namespace track {
 
 /// What sets one kind of carrier apart: its name in log lines, the axis it measures and its step.
 struct CarrierAxis {
-  std::string_view type;          ///< registered name, used in log lines
+  std::string_view type;             ///< registered name, used in log lines
   float engine::Vector3::*measured;  ///< world coordinate compared with the marker's (m)
-  engine::Vector3 step;           ///< move per counted frame in the carrier's own axes (m)
-  std::string_view stuck;         ///< what the log says happens when the marker is missing
+  engine::Vector3 step;              ///< move per counted frame in the carrier's own axes (m)
+  std::string_view stuck;            ///< what the log says happens when the marker is missing
 };
 
 /// A carrier platform; the registered carriers pick its axis.
@@ -31,7 +31,7 @@ class CarrierRide : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> backGate;   ///< gate raised when the ride starts
   engine::Ref<engine::GameObject> frontGate;  ///< gate lowered when the carrier arrives
-  engine::Ref<engine::GameObject> targetObj;  ///< stop marker; only its world coordinate on the measured axis is used
+  engine::Ref<engine::GameObject> targetObj;  ///< stop marker; only its measured coordinate counts
   float posToIncrease = 0;                    ///< how far each gate travels (m)
 
   void OnCollisionEnter(const engine::Collision& col) override;

@@ -3,7 +3,8 @@
 #include "game/track/truck_carrier.h"
 
 namespace {
-constexpr track::CarrierAxis kFlat{"truckCarrier", &engine::Vector3::x, {0.1f, 0, 0}, "the carrier stays put"};
+constexpr track::CarrierAxis kFlat{
+    "truckCarrier", &engine::Vector3::x, {0.1f, 0, 0}, "the carrier stays put"};
 }  // namespace
 
 truckCarrier::truckCarrier() : CarrierRide(kFlat) {}

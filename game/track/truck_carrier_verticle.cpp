@@ -4,8 +4,8 @@
 #include "game/track/truck_carrier_verticle.h"
 
 namespace {
-constexpr track::CarrierAxis kLift{"truckCarrierVerticle", &engine::Vector3::y, {0, 0, -0.1f},
-                                   "the lift stays put"};
+constexpr track::CarrierAxis kLift{
+    "truckCarrierVerticle", &engine::Vector3::y, {0, 0, -0.1f}, "the lift stays put"};
 }  // namespace
 
 truckCarrierVerticle::truckCarrierVerticle() : CarrierRide(kLift) {}
