@@ -13,6 +13,7 @@ class AngleRotateTrigger : public track::PoseApproach {
  public:
   engine::Ref<engine::GameObject> objectToMove;  ///< the object that moves
 
+  /// A platform that moves objectToMove.
   AngleRotateTrigger() : PoseApproach("AngleRotateTrigger") {}
   void Update() override;
 

@@ -6,6 +6,7 @@
 
 class circleComponent1 : public track::PoseApproach {
  public:
+  /// A piece that moves its own object.
   circleComponent1() : PoseApproach("circleComponent1") {}
   void Update() override;
 };
