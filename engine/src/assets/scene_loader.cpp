@@ -212,7 +212,7 @@ void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const 
   if (typeIt == entry.end() || !typeIt->is_string())
     return ctx.fail("object " + objPath, "component without a \"type\"");
   std::string typeName = typeIt->get<std::string>();
-  const TypeInfo* type = engineState().types.find(typeName);
+  const TypeInfo* type = context().types.find(typeName);
   if (!type) return ctx.fail("object " + objPath, "unknown component type \"" + typeName + "\"");
   if (!type->create) return ctx.fail("object " + objPath, "component type \"" + typeName + "\" cannot be created");
   Component* c = go->addComponent(type->create(), type);
@@ -337,7 +337,7 @@ GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const st
     if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail("object " + path + ": " + key, "unknown key"), nullptr;
   }
-  GameObject* go = engineState().world.createStaged(name);
+  GameObject* go = context().world.createStaged(name);
   ctx.out.all.push_back(go);
   if (parent) go->transform()->SetParent(parent, false);
   if (!applyHeaderKeys(ctx, go, path, entry)) return nullptr;
@@ -376,7 +376,7 @@ GameObject* findIn(const std::vector<GameObject*>& objs, std::string_view path) 
 void resolveRefs(Ctx& ctx) {
   std::vector<GameObject*> outer;
   if (ctx.scope != OuterScope::None)
-    for (GameObject* go : engineState().world.objects())
+    for (GameObject* go : context().world.objects())
       if (!go->destroyRequested() && (ctx.scope == OuterScope::LiveScene || go->survivesLoads())) outer.push_back(go);
   for (const PendingRef& r : ctx.refs) {
     GameObject* target = findIn(ctx.out.all, r.path);
@@ -434,7 +434,7 @@ const json* loadPrefabJson(std::string_view name, std::string* error) {
 Result<StagedObjects> finish(Ctx& ctx) {
   if (!ctx.failed()) resolveRefs(ctx);
   if (ctx.failed()) {
-    engineState().world.discardStaged(ctx.out.all);
+    context().world.discardStaged(ctx.out.all);
     return Error{ctx.error};
   }
   return std::move(ctx.out);

@@ -236,8 +236,8 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
       dt = std::chrono::duration<double>(now - last).count();
       last = now;  // a stall (window drag, breakpoint) is capped by the engine's maximum delta time
     }
-    double after = st.time.unscaledTime + dt;
-    if (o.seconds && st.time.unscaledTime + 1e-9 >= *o.seconds) break;
+    double after = st.core.time.unscaledTime + dt;
+    if (o.seconds && st.core.time.unscaledTime + 1e-9 >= *o.seconds) break;
     if (!o.recordFile.empty()) recorder.beginFrame(dt, after);
     if (script) {
       // A playback owns the input: the script is one more device it keeps out.
@@ -253,7 +253,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     st.input.setObserver(nullptr);
     if (auto r = recorder.close(); !r) std::fprintf(stderr, "error: %s\n", r.error().c_str());
   }
-  if (!Application::isQuitting()) st.world.broadcastApplicationQuit();
+  if (!Application::isQuitting()) st.core.world.broadcastApplicationQuit();
   if (!o.dumpFile.empty() && !writeDump(o.dumpFile)) return 1;
   return 0;
 }
@@ -324,10 +324,10 @@ std::string dumpState() {
   json d;
   d["scene"] = s.scenes.active.name;
   d["sceneIndex"] = s.scenes.active.buildIndex;
-  d["time"] = s.time.time;
-  d["unscaledTime"] = s.time.unscaledTime;
-  d["timeScale"] = s.time.timeScale;
-  d["frameCount"] = s.time.frameCount;
+  d["time"] = s.core.time.time;
+  d["unscaledTime"] = s.core.time.unscaledTime;
+  d["timeScale"] = s.core.time.timeScale;
+  d["frameCount"] = s.core.time.frameCount;
   d["volume"] = AudioListener::volume();
   d["groupVolume"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
                       {"music", AudioListener::groupVolume(AudioGroup::Music)}};
@@ -348,7 +348,7 @@ std::string dumpState() {
     std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);
   d["prefs"] = prefs;
   json objects = json::array();
-  for (GameObject* go : s.world.objects()) {
+  for (GameObject* go : s.core.world.objects()) {
     json o;
     o["name"] = go->name;
     o["path"] = pathOf(go);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/engine_state.h"
-#include "runtime/register_modules.h"
+#include "physics/register_physics.h"
 #include "engine/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
