@@ -7,8 +7,6 @@
 
 #include <cassert>
 
-#include "runtime/engine_state.h"
-#include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/picture_decode.h"
 #include "render/texture_decode.h"
@@ -71,14 +69,14 @@ void PictureDecoder::run() {
     }
     if (job.handle.expired()) continue;  // nobody waits for it any more
     std::string error;
-    auto texture = Texture::FromBytes(job.bytes.data(), job.bytes.size(), std::move(job.name), &error);
+    auto texture = TextureFromBytes(job.bytes.data(), job.bytes.size(), std::move(job.name), &error);
     if (auto h = job.handle.lock()) deliver(std::move(h), std::move(texture), std::move(error));
   }
 }
 
 std::shared_ptr<PictureDecode> PictureDecode::Start(std::vector<uint8_t> bytes, std::string name) {
   auto handle = PictureDecodeAccess::make();
-  engineState().pictures.submit(handle, std::move(bytes), std::move(name));
+  context().module<PictureDecoder>().submit(handle, std::move(bytes), std::move(name));
   return handle;
 }
 
