@@ -30,14 +30,7 @@ class RideSoundsTest : public RideTest {
  protected:
   void SetUp() override {
     RideTest::SetUp();
-    mute::mute1 = false;
-    AudioListener::setVolume(1);
     for (const char* k : {"Up", "Down", "Left", "Right"}) state().input.keyUp(k);
-  }
-  void TearDown() override {
-    mute::mute1 = false;
-    AudioListener::setVolume(1);
-    RideTest::TearDown();
   }
   json dump() { return json::parse(dumpState()); }
   /// The dump's entry of the source that holds `clip` ("null" when none does).

@@ -79,14 +79,6 @@ class LegacyMenus : public GameTest {
     frames(1);
     if (settle > 0) advance(settle);
   }
-  ScreenImage* image(const std::string& name) {
-    GameObject* go = obj(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? go->GetComponent<ScreenImage>() : nullptr;
-  }
-  void tapImage(const std::string& name) {
-    if (ScreenImage* img = image(name)) tapAt(img->screenRect().center());
-  }
   /// A tap where `world` appears through the main camera.
   void tapWorld(Vector3 world) {
     const Vector3 s = Camera::main()->WorldToScreenPoint(world);

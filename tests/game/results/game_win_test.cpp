@@ -51,18 +51,6 @@ class LegacyWin : public GameTest {
     if (settle > 0) advance(settle);
     return obj("LegacyWin")->GetComponent<gameWin>();
   }
-  ScreenImage* image(const char* name) {
-    GameObject* go = obj(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? go->GetComponent<ScreenImage>() : nullptr;
-  }
-  void tapImage(const char* name) { tapAt(image(name)->screenRect().center()); }
-  void key(const char* name) {
-    state().input.keyDown(name);
-    frames(1);
-    state().input.keyUp(name);
-    frames(1);
-  }
 };
 
 TEST_F(LegacyWin, LaysOutTenImagesByTheScreenWidth) {
@@ -123,7 +111,7 @@ TEST_F(LegacyWin, RetryRidesTheLevelFromItsStart) {
   for (const char* how : {"tap", "R", "Return"}) {
     camer::savePoint1 = camer::savePoint2 = true;
     open(40, 3);
-    std::string(how) == "tap" ? tapImage("resetbutton") : key(how);
+    std::string(how) == "tap" ? tapImage("resetbutton") : pressKey(how);
     EXPECT_EQ(scene(), "TraxLevel-3") << how;
     EXPECT_FALSE(camer::savePoint1) << how;
     EXPECT_FALSE(camer::savePoint2) << how;
@@ -148,7 +136,7 @@ TEST_F(LegacyWin, HomeLeadsToTheOlderMenuAndTheRestOnlyLogsOrDoesNothing) {
   EXPECT_EQ(scene(), "Menu");
   for (const char* k : {"Escape", "GamepadB"}) {
     open(40);
-    key(k);
+    pressKey(k);
     EXPECT_EQ(scene(), "Menu") << k;
   }
 }
