@@ -6,7 +6,8 @@
 // press keys and touches, read the log, the GUI and the screen texts.
 //
 // The engine's own statics that outlive an engine are put back in one place,
-// resetEngineStatics(), until the engine owns that state itself.
+// resetEngineStatics(), before and after each case, until the engine owns that
+// state itself.
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,20 @@
 
 namespace gametest {
 
+/// The shipped assets folder (the repository's assets/).
+inline std::filesystem::path shippedAssets() {
+  return std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets";
+}
+
+/// Engine state that still lives in module globals and so outlives an engine: the master volume the
+/// game's mute switch sets, and the settings table a case or a run loads.
+inline void resetEngineStatics() {
+  engine::AudioListener::setVolume(1);
+  engine::Settings::Clear();
+}
+
 class GameTestBase : public enginetest::EngineFixture {
  protected:
-  /// The shipped assets folder (the repository's assets/).
-  static std::filesystem::path shippedAssets() {
-    return std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets";
-  }
   /// Override to give the engine a physics world (rides, track pieces, legacy bikes).
   virtual bool wantsPhysics() const { return false; }
 
@@ -57,13 +66,6 @@ class GameTestBase : public enginetest::EngineFixture {
   void TearDown() override {
     EngineFixture::TearDown();
     resetEngineStatics();
-  }
-
-  /// Engine state that still lives in module globals and so outlives an engine: the master volume the
-  /// game's mute switch sets, and the settings table a case loads.
-  static void resetEngineStatics() {
-    engine::AudioListener::setVolume(1);
-    engine::Settings::Clear();
   }
 
   /// The game's run-wide state as a new run starts it, in this engine (a case looping over first rides).

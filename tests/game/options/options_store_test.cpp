@@ -30,7 +30,7 @@ class OptionsStore : public gametest::GameTestBase {
  protected:
   void SetUp() override {
     GameTestBase::SetUp();
-    ASSERT_TRUE(Settings::Load(shippedAssets() / "settings.json").ok());
+    ASSERT_TRUE(Settings::Load(gametest::shippedAssets() / "settings.json").ok());
   }
   static int linesAbout(const std::string& key) {
     int n = 0;
