@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/register_modules.h"
+#include "physics/register_physics.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"

@@ -48,8 +48,8 @@ class EngineFixture : public ::testing::Test {
   }
   /// Runs frames of `dt` until `seconds` of unscaled time have passed.
   void advance(double seconds, double dt = 1.0 / 60.0) {
-    double end = state().time.unscaledTime + seconds - 1e-9;
-    while (state().time.unscaledTime < end) engine_->frame(dt);
+    double end = state().core.time.unscaledTime + seconds - 1e-9;
+    while (state().core.time.unscaledTime < end) engine_->frame(dt);
   }
   /// Loads a scene from JSON text now; fails the test on an error.
   void loadScene(const std::string& json, const std::string& name = "test") {

@@ -28,7 +28,7 @@
 #include "game/state/run_state.h"
 #include "physics/physics_system.h"
 #include "runtime/engine_state.h"
-#include "runtime/register_modules.h"
+#include "physics/register_physics.h"
 
 namespace gametest {
 
@@ -37,12 +37,9 @@ inline std::filesystem::path shippedAssets() {
   return std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets";
 }
 
-/// Engine state that still lives in module globals and so outlives an engine: the master volume the
-/// game's mute switch sets, and the settings table a case or a run loads.
-inline void resetEngineStatics() {
-  engine::AudioListener::setVolume(1);
-  engine::Settings::Clear();
-}
+/// Engine state that still lives in module globals and so outlives an engine: the settings table loaded
+/// while no engine runs (which every new engine copies). Call it only while no engine runs.
+inline void resetEngineStatics() { engine::Settings::Clear(); }
 
 class GameTestBase : public enginetest::EngineFixture {
  protected:

@@ -1,9 +1,11 @@
 #pragma once
-// The application: quitting, opening web addresses, screen size.
+// The application: quitting, opening web addresses, the loaded scene, the saved data folder.
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/screen.h"  // the screen size, with the application for callers of both
 
 namespace engine {
 
@@ -15,7 +17,7 @@ void Quit();
 bool isQuitting();
 /// Opens a web address through the installed handler (desktop: xdg-open without a shell; headless: logs).
 void OpenURL(std::string_view url);
-/// Replaces the web-address handler (tests record calls).
+/// Replaces the running engine's web-address handler (tests record calls); it ends with the engine.
 void setUrlHandler(std::function<void(const std::string&)> handler);
 /// Name of the loaded scene.
 std::string loadedLevelName();
@@ -27,14 +29,5 @@ bool isHeadless();
 std::string persistentDataPath();
 }  // namespace Application
 
-/// The screen (window or headless virtual screen) in pixels.
-namespace Screen {
-/// Width in pixels.
-int width();
-/// Height in pixels.
-int height();
-/// Changes the screen size (window resize, --width/--height).
-void setSize(int width, int height);
-}  // namespace Screen
 
 }  // namespace engine

@@ -15,7 +15,8 @@ namespace engine {
 
 /// How the window is opened.
 struct WindowOptions {
-  std::string title = "stuntbike";  ///< window title
+  std::string title = "game";  ///< window title (the runner gives the product's name)
+  std::string screenshotPrefix = "game";  ///< F12 screenshots are <prefix>-<time>.png
   int width = 1280;                 ///< client width (pixels)
   int height = 720;                 ///< client height (pixels)
   bool fullscreen = false;          ///< start in desktop fullscreen (F11 / Alt+Enter toggle)

@@ -125,9 +125,9 @@ Result<std::unique_ptr<EngineSystem>> createWindowSystem(const WindowOptions& op
 // ---- opening -----------------------------------------------------------------
 
 Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o) {
-  auto fail = [](std::string why) {
+  auto fail = [&o](std::string why) {
     return Error{"cannot open the game window: " + why +
-                 ". Run with --headless, or under a virtual display: xvfb-run -a stuntbike"};
+                 ". Run with --headless, or under a virtual display: xvfb-run -a " + o.title};
   };
   std::string why;
   if (!displayAvailable(&why)) return fail(why);
@@ -373,11 +373,8 @@ void WindowSystem::saveF12Screenshot() {
                                                  std::chrono::seconds(1));
   // Two presses in one second get names of their own.
   for (int n = 0; n < 100; ++n) {
-    char name[64];
-    if (n == 0)
-      std::snprintf(name, sizeof name, "stuntbike-%lld.png", stamp);
-    else
-      std::snprintf(name, sizeof name, "stuntbike-%lld-%d.png", stamp, n);
+    const std::string name = options_.screenshotPrefix + "-" + std::to_string(stamp) +
+                             (n == 0 ? std::string() : "-" + std::to_string(n)) + ".png";
     const std::filesystem::path file = options_.f12Folder / name;
     if (std::filesystem::exists(file, ec)) continue;
     saveScreenshot(file);

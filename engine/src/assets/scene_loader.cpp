@@ -10,7 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "runtime/engine_state.h"
+#include "core/context.h"
 #include "core/json_text.h"
 #include "core/text_file.h"
 #include "engine/debug.h"
@@ -212,7 +212,7 @@ void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const 
   if (typeIt == entry.end() || !typeIt->is_string())
     return ctx.fail("object " + objPath, "component without a \"type\"");
   std::string typeName = typeIt->get<std::string>();
-  const TypeInfo* type = engineState().types.find(typeName);
+  const TypeInfo* type = context().types.find(typeName);
   if (!type) return ctx.fail("object " + objPath, "unknown component type \"" + typeName + "\"");
   if (!type->create) return ctx.fail("object " + objPath, "component type \"" + typeName + "\" cannot be created");
   Component* c = go->addComponent(type->create(), type);
@@ -337,7 +337,7 @@ GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const st
     if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail("object " + path + ": " + key, "unknown key"), nullptr;
   }
-  GameObject* go = engineState().world.createStaged(name);
+  GameObject* go = context().world.createStaged(name);
   ctx.out.all.push_back(go);
   if (parent) go->transform()->SetParent(parent, false);
   if (!applyHeaderKeys(ctx, go, path, entry)) return nullptr;
@@ -376,7 +376,7 @@ GameObject* findIn(const std::vector<GameObject*>& objs, std::string_view path) 
 void resolveRefs(Ctx& ctx) {
   std::vector<GameObject*> outer;
   if (ctx.scope != OuterScope::None)
-    for (GameObject* go : engineState().world.objects())
+    for (GameObject* go : context().world.objects())
       if (!go->destroyRequested() && (ctx.scope == OuterScope::LiveScene || go->survivesLoads())) outer.push_back(go);
   for (const PendingRef& r : ctx.refs) {
     GameObject* target = findIn(ctx.out.all, r.path);
@@ -391,10 +391,11 @@ void resolveRefs(Ctx& ctx) {
 // Entry points
 // ---------------------------------------------------------------------------
 
-std::map<std::string, json, std::less<>>& prefabCache() {
-  static std::map<std::string, json, std::less<>> cache;
-  return cache;
-}
+// Parsed prefab files, per run (a run may point at another asset folder).
+struct PrefabCache final : ModuleState {
+  std::map<std::string, json, std::less<>> parsed;
+};
+std::map<std::string, json, std::less<>>& prefabCache() { return context().module<PrefabCache>().parsed; }
 
 // Parses a scene or prefab text; false with *error = "ORIGIN[:LINE:COLUMN]: bad JSON: why".
 bool parseSceneJson(std::string_view text, const std::string& origin, json& doc, std::string* error) {
@@ -434,7 +435,7 @@ const json* loadPrefabJson(std::string_view name, std::string* error) {
 Result<StagedObjects> finish(Ctx& ctx) {
   if (!ctx.failed()) resolveRefs(ctx);
   if (ctx.failed()) {
-    engineState().world.discardStaged(ctx.out.all);
+    context().world.discardStaged(ctx.out.all);
     return Error{ctx.error};
   }
   return std::move(ctx.out);
@@ -459,7 +460,9 @@ Result<StagedObjects> buildScene(std::string_view text, const std::string& origi
   return finish(ctx);
 }
 
-void forgetPrefabs() { prefabCache().clear(); }
+void forgetPrefabs() {
+  if (currentContext()) prefabCache().clear();
+}
 
 Result<StagedObjects> buildPrefab(std::string_view name, OuterScope scope) {
   Ctx ctx{"prefab " + std::string(name), scope, {}, {}, {}};

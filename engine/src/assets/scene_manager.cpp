@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/scene_loader.h"
-#include "runtime/engine_state.h"
+#include "assets/scene_state.h"
 #include "core/json_text.h"
 #include "core/text_file.h"
 #include "engine/debug.h"
@@ -15,48 +15,48 @@
 namespace engine {
 namespace {
 
-void ensureSceneList(Engine::State& s) {
-  if (s.scenes.listLoaded) return;
-  s.scenes.listLoaded = true;
+void ensureSceneList(SceneState& s) {
+  if (s.listLoaded) return;
+  s.listLoaded = true;
   auto path = Resources::assetDir() / "scenes" / "index.json";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    s.scenes.listError = "no scene list " + path.string();
+    s.listError = "no scene list " + path.string();
     return;
   }
   Result<std::string> text = readTextFile(path, kMaxSceneBytes);
   nlohmann::json doc;
   JsonTextError bad;
   if (!text) {
-    s.scenes.listError = text.error();
-    Debug::LogError(s.scenes.listError);
+    s.listError = text.error();
+    Debug::LogError(s.listError);
     return;
   }
   if (!parseJsonText(text.value(), doc, bad)) {
-    s.scenes.listError = path.string() + bad.where() + ": bad JSON: " + bad.reason;
-    Debug::LogError(s.scenes.listError);
+    s.listError = path.string() + bad.where() + ": bad JSON: " + bad.reason;
+    Debug::LogError(s.listError);
     return;
   }
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-    s.scenes.listError = path.string() + ": expected {\"scenes\": [\"Name\", …]}";
-    Debug::LogError(s.scenes.listError);
+    s.listError = path.string() + ": expected {\"scenes\": [\"Name\", …]}";
+    Debug::LogError(s.listError);
     return;
   }
   for (auto& e : doc["scenes"]) {
     if (!e.is_string() || !Resources::CheckName(e.get<std::string>()).empty()) {
-      s.scenes.listError = path.string() + ": every scene entry must be a name (a file name under scenes/)";
-      Debug::LogError(s.scenes.listError);
-      s.scenes.list.clear();
+      s.listError = path.string() + ": every scene entry must be a name (a file name under scenes/)";
+      Debug::LogError(s.listError);
+      s.list.clear();
       return;
     }
-    s.scenes.list.push_back({e.get<std::string>(), e.get<std::string>() + ".json"});
+    s.list.push_back({e.get<std::string>(), e.get<std::string>() + ".json"});
   }
 }
 
-int indexOf(Engine::State& s, std::string_view name) {
+int indexOf(SceneState& s, std::string_view name) {
   ensureSceneList(s);
-  for (size_t i = 0; i < s.scenes.list.size(); ++i)
-    if (s.scenes.list[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < s.list.size(); ++i)
+    if (s.list[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -68,20 +68,20 @@ Result<std::string> readSceneFile(const SceneEntry& e) {
 }
 
 // Swaps the current scene for `staged` (already fully built).
-void installScene(Engine::State& s, StagedObjects staged, Scene scene) {
-  for (auto& sys : Engine::current().systems()) sys->sceneUnloading();
-  s.world.destroyAllExceptSurvivors();
-  s.scenes.active = std::move(scene);
-  if (s.sceneStartHook) s.sceneStartHook(s.scenes.active.name);
-  s.world.activateBatch(staged.all);
-  s.world.broadcastLevelWasLoaded(s.scenes.active.buildIndex);
+void installScene(SceneState& s, StagedObjects staged, Scene scene) {
+  if (s.unloading) s.unloading();
+  context().world.destroyAllExceptSurvivors();
+  s.active = std::move(scene);
+  if (s.startHook) s.startHook(s.active.name);
+  context().world.activateBatch(staged.all);
+  context().world.broadcastLevelWasLoaded(s.active.buildIndex);
 }
 
-Result<void> loadByIndex(Engine::State& s, int index) {
+Result<void> loadByIndex(SceneState& s, int index) {
   ensureSceneList(s);
-  if (index < 0 || index >= static_cast<int>(s.scenes.list.size()))
+  if (index < 0 || index >= static_cast<int>(s.list.size()))
     return Error{"no scene at index " + std::to_string(index)};
-  const SceneEntry& e = s.scenes.list[static_cast<size_t>(index)];
+  const SceneEntry& e = s.list[static_cast<size_t>(index)];
   auto text = readSceneFile(e);
   if (!text) return Error{text.error()};
   auto staged = buildScene(text.value(), "scenes/" + e.file, OuterScope::Survivors);
@@ -92,12 +92,13 @@ Result<void> loadByIndex(Engine::State& s, int index) {
 
 }  // namespace
 
-void finishSceneLoad(Engine::State& s) {
-  if (!s.scenes.pendingName && !s.scenes.pendingIndex) return;
-  int index = s.scenes.pendingIndex ? *s.scenes.pendingIndex : indexOf(s, *s.scenes.pendingName);
-  std::string asked = s.scenes.pendingName ? "\"" + *s.scenes.pendingName + "\"" : std::to_string(index);
-  s.scenes.pendingName.reset();
-  s.scenes.pendingIndex.reset();
+void finishSceneLoad() {
+  SceneState& s = sceneState();
+  if (!s.pendingName && !s.pendingIndex) return;
+  int index = s.pendingIndex ? *s.pendingIndex : indexOf(s, *s.pendingName);
+  std::string asked = s.pendingName ? "\"" + *s.pendingName + "\"" : std::to_string(index);
+  s.pendingName.reset();
+  s.pendingIndex.reset();
   if (index < 0) {
     Debug::LogError("LoadScene: no scene " + asked + " in the scene list");
     return;
@@ -106,54 +107,54 @@ void finishSceneLoad(Engine::State& s) {
 }
 
 void SceneManager::LoadScene(std::string_view name) {
-  auto& s = engineState();
-  s.scenes.pendingIndex.reset();
-  s.scenes.pendingName = std::string(name);
+  SceneState& s = sceneState();
+  s.pendingIndex.reset();
+  s.pendingName = std::string(name);
 }
 
 void SceneManager::LoadScene(int index) {
-  auto& s = engineState();
-  s.scenes.pendingName.reset();
-  s.scenes.pendingIndex = index;
+  SceneState& s = sceneState();
+  s.pendingName.reset();
+  s.pendingIndex = index;
 }
 
-Scene SceneManager::GetActiveScene() { return engineState().scenes.active; }
+Scene SceneManager::GetActiveScene() { return sceneState().active; }
 
 int SceneManager::sceneCountInBuildSettings() {
-  auto& s = engineState();
+  SceneState& s = sceneState();
   ensureSceneList(s);
-  return static_cast<int>(s.scenes.list.size());
+  return static_cast<int>(s.list.size());
 }
 
 Scene SceneManager::GetSceneByBuildIndex(int index) {
-  auto& s = engineState();
+  SceneState& s = sceneState();
   ensureSceneList(s);
-  if (index < 0 || index >= static_cast<int>(s.scenes.list.size())) return {};
-  return {s.scenes.list[static_cast<size_t>(index)].name, index};
+  if (index < 0 || index >= static_cast<int>(s.list.size())) return {};
+  return {s.list[static_cast<size_t>(index)].name, index};
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
-  auto& s = engineState();
+  SceneState& s = sceneState();
   int i = indexOf(s, name);
   return i < 0 ? Scene{} : Scene{std::string(name), i};
 }
 
 float SceneManager::GetStreamProgressForLevel(std::string_view name) {
-  return indexOf(engineState(), name) >= 0 ? 1.0f : -1.0f;
+  return indexOf(sceneState(), name) >= 0 ? 1.0f : -1.0f;
 }
 
 Result<void> SceneManager::LoadSceneImmediately(std::string_view name) {
-  auto& s = engineState();
+  SceneState& s = sceneState();
   int index = indexOf(s, name);
   if (index < 0) {
-    if (!s.scenes.listError.empty()) return Error{s.scenes.listError};
+    if (!s.listError.empty()) return Error{s.listError};
     return Error{"no scene \"" + std::string(name) + "\" in the scene list"};
   }
   return loadByIndex(s, index);
 }
 
 Result<void> SceneManager::LoadSceneFromString(std::string_view json, std::string_view origin) {
-  auto& s = engineState();
+  SceneState& s = sceneState();
   auto staged = buildScene(json, std::string(origin), OuterScope::Survivors);
   if (!staged) return Error{staged.error()};
   std::string name(origin);
@@ -170,7 +171,7 @@ GameObject* Instantiate(std::string_view prefabName, Vector3 position, Quaternio
   }
   GameObject* root = staged->roots.front();
   root->transform()->setPositionAndRotation(position, rotation);
-  engineState().world.activateBatch(staged->all);
+  context().world.activateBatch(staged->all);
   return root;
 }
 
@@ -180,7 +181,7 @@ GameObject* Instantiate(std::string_view prefabName) {
     Debug::LogError("Instantiate: " + staged.error());
     return nullptr;
   }
-  engineState().world.activateBatch(staged->all);
+  context().world.activateBatch(staged->all);
   return staged->roots.front();
 }
 

@@ -1,10 +1,11 @@
 // Registers the audio component types and the clip loader.
 
+#include "audio/register_audio.h"
+
 #include <fstream>
 #include <iterator>
 
 #include "audio/audio_device.h"
-#include "runtime/register_modules.h"
 #include "engine/audio_source.h"
 #include "engine/reflection.h"
 #include "render/resource_hooks.h"

@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-#include "runtime/engine_state.h"
+#include "core/context.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
 
@@ -23,25 +23,25 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->act
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  engineState().world.refreshComponent(this);
+  context().world.refreshComponent(this);
 }
 
 void Behaviour::Invoke(std::string_view method, float delaySeconds) {
-  auto& s = engineState();
+  auto& s = context();
   s.scheduler.invoke(this, method, s.time.time + delaySeconds, 0, false);
 }
 void Behaviour::InvokeRepeating(std::string_view method, float delaySeconds, float intervalSeconds) {
-  auto& s = engineState();
+  auto& s = context();
   s.scheduler.invoke(this, method, s.time.time + delaySeconds, intervalSeconds, true);
 }
-void Behaviour::CancelInvoke() { engineState().scheduler.cancel(this, {}); }
+void Behaviour::CancelInvoke() { context().scheduler.cancel(this, {}); }
 void Behaviour::CancelInvoke(std::string_view method) {
-  if (!method.empty()) engineState().scheduler.cancel(this, method);
+  if (!method.empty()) context().scheduler.cancel(this, method);
 }
 bool Behaviour::IsInvoking(std::string_view method) const {
-  return !method.empty() && engineState().scheduler.isInvoking(this, method);
+  return !method.empty() && context().scheduler.isInvoking(this, method);
 }
-bool Behaviour::IsInvoking() const { return engineState().scheduler.isInvoking(this, {}); }
+bool Behaviour::IsInvoking() const { return context().scheduler.isInvoking(this, {}); }
 
 RoutineId Behaviour::StartCoroutine(std::string_view method) {
   const MethodInfo* m = type() ? type()->findMethod(method) : nullptr;
@@ -58,11 +58,11 @@ void Behaviour::SendMessage(std::string_view method) { gameObject()->SendMessage
 
 RoutineId StartCoroutine(Behaviour* owner, Routine routine) {
   assert(owner);
-  return engineState().scheduler.start(owner, std::move(routine));
+  return context().scheduler.start(owner, std::move(routine));
 }
-void StopCoroutine(RoutineId id) { engineState().scheduler.stop(id); }
-void StopAllCoroutines(Behaviour* owner) { engineState().scheduler.stopAll(owner); }
-int RunningCoroutines(const Behaviour* owner) { return engineState().scheduler.running(owner); }
+void StopCoroutine(RoutineId id) { context().scheduler.stop(id); }
+void StopAllCoroutines(Behaviour* owner) { context().scheduler.stopAll(owner); }
+int RunningCoroutines(const Behaviour* owner) { return context().scheduler.running(owner); }
 
 // ---------------------------------------------------------------------------
 // GameObject
@@ -77,7 +77,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  engineState().world.refreshActive(this);
+  context().world.refreshActive(this);
 }
 
 bool GameObject::survivesLoads() const { return transform_->root()->gameObject()->dontDestroyOnLoad_; }
@@ -85,11 +85,11 @@ bool GameObject::survivesLoads() const { return transform_->root()->gameObject()
 Component* GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo* type) {
   Component* raw = c.get();
   raw->gameObject_ = this;
-  if (!type && Engine::exists()) type = engineState().types.of(typeid(*raw));
+  if (!type && currentContext()) type = context().types.of(typeid(*raw));
   raw->type_ = type;
   components_.push_back(std::move(c));
   if (inWorld_) {
-    auto& w = engineState().world;
+    auto& w = context().world;
     w.componentAdded(raw);
     w.refreshComponent(raw);
   }
@@ -97,7 +97,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {
-  const TypeInfo* t = engineState().types.find(typeName);
+  const TypeInfo* t = context().types.find(typeName);
   if (!t || !t->create) {
     Debug::LogWarning("AddComponent: unknown component type \"" + std::string(typeName) + "\"");
     return nullptr;
@@ -131,11 +131,11 @@ void GameObject::SendMessage(std::string_view method, const Value& arg) const {
 
 void GameObject::SendMessage(std::string_view method) const { SendMessage(method, Value{}); }
 
-GameObject* GameObject::Create(std::string name) { return engineState().world.createLive(std::move(name)); }
-GameObject* GameObject::Find(std::string_view name) { return engineState().world.find(name); }
-GameObject* GameObject::FindWithTag(std::string_view tag) { return engineState().world.findWithTag(tag); }
+GameObject* GameObject::Create(std::string name) { return context().world.createLive(std::move(name)); }
+GameObject* GameObject::Find(std::string_view name) { return context().world.find(name); }
+GameObject* GameObject::FindWithTag(std::string_view tag) { return context().world.findWithTag(tag); }
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  return engineState().world.findAllWithTag(tag);
+  return context().world.findAllWithTag(tag);
 }
 
 // ---------------------------------------------------------------------------
@@ -144,7 +144,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void Destroy(Object* obj, float delaySeconds) {
   if (!obj) return;
-  auto& s = engineState();
+  auto& s = context();
   if (delaySeconds > 0) {
     s.delayedDestroys.push_back({obj->handle(), s.time.time + delaySeconds});
     return;

@@ -3,21 +3,22 @@
 #include <random>
 #include <sstream>
 
+#include "core/context.h"
+
+// The generator lives in the context (seeded by each engine); draws use it directly, not
+// std::uniform_*_distribution, so a seed gives the same draws with every standard library.
+
 namespace engine {
 namespace {
-// A fixed generator, not std::uniform_*_distribution, so a seed gives the same
-// draws with every standard library.
-std::mt19937_64 g_rng{20261223};
-
 uint64_t below(uint64_t n) {  // uniform in [0, n) without modulo bias
   uint64_t limit = UINT64_MAX - UINT64_MAX % n;
   uint64_t v;
-  do v = g_rng(); while (v >= limit);
+  do v = context().random(); while (v >= limit);
   return v % n;
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { g_rng.seed(seed); }
+void Random::InitState(uint64_t seed) { context().random.seed(seed); }
 
 int Random::Range(int a, int b) {
   if (a == b) return a;
@@ -27,11 +28,11 @@ int Random::Range(int a, int b) {
   return static_cast<int>(lo + static_cast<int64_t>(below(static_cast<uint64_t>(hi - lo + 1))));
 }
 
-float Random::value() { return static_cast<float>(g_rng() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::value() { return static_cast<float>(context().random() >> 40) / static_cast<float>((1u << 24) - 1); }
 
 std::string Random::SaveState() {
   std::ostringstream out;
-  out << g_rng;
+  out << context().random;
   return out.str();
 }
 
@@ -42,7 +43,7 @@ bool Random::RestoreState(std::string_view state) {
   if (in.fail()) return false;
   in >> std::ws;
   if (!in.eof()) return false;
-  g_rng = g;
+  context().random = g;
   return true;
 }
 

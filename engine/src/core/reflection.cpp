@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "runtime/engine_state.h"
-#include "runtime/register_modules.h"
+#include "core/context.h"
+#include "core/register_core.h"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ const TypeInfo* TypeRegistry::byCppName(const char* cppName) const {
   return it == byCpp_.end() ? nullptr : it->second;
 }
 
-TypeRegistry& TypeRegistry::global() { return engineState().types; }
+TypeRegistry& TypeRegistry::global() { return context().types; }
 
 void registerCoreTypes(TypeRegistry& r) { r.add<Transform>("Transform"); }
 

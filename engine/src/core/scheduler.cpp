@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/engine_state.h"
+#include "core/context.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
 
@@ -13,7 +13,7 @@ namespace engine {
 // ---------------------------------------------------------------------------
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForSeconds w) {
-  const TimeState& t = engineState().time;
+  const TimeState& t = context().time;
   if (w.seconds <= 0) {
     afterFrame = t.frameCount;
   } else {
@@ -23,7 +23,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForSec
 }
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame) {
-  afterFrame = engineState().time.frameCount;
+  afterFrame = context().time.frameCount;
   return {};
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "runtime/engine_state.h"
+#include "core/context.h"
 #include "engine/game_object.h"
 
 namespace engine {
@@ -133,7 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     touch();
   }
   GameObject* go = gameObject();
-  if (go) engineState().world.refreshActive(go);
+  if (go) context().world.refreshActive(go);
 }
 
 Transform* Transform::root() const {

@@ -19,9 +19,11 @@
 #include <thread>
 
 #include "runtime/engine_state.h"
+#include "runtime/press_dispatch.h"
 #include "runtime/register_modules.h"
 #include "engine/application.h"
 #include "engine/debug.h"
+#include "engine/http.h"
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -36,20 +38,15 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 uint64_t g_generation = 0;
-std::function<void(const std::string&)> g_urlHandler;
 }  // namespace
 
 namespace {
-// Settings and callers hand in floats: 0.02f lies just below 0.02.
-bool inMaximumDeltaRange(double v) {
-  return v >= TimeState::kMinMaximumDeltaTime - 1e-6 && v <= TimeState::kMaxMaximumDeltaTime + 1e-6;
-}
 
 void readTimeSettings(TimeState& t) {
   constexpr const char* kKey = "time.maximumDeltaTime";
   if (!Settings::Has(kKey)) return;
   const double v = Settings::GetFloat(kKey);
-  if (inMaximumDeltaRange(v)) {
+  if (TimeState::maximumDeltaInRange(v)) {
     t.maximumDeltaTime = v;
     return;
   }
@@ -83,30 +80,34 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   g_current = this;
   ++g_generation;
   State& s = *state_;
-  s.screenWidth = options_.width;
-  s.screenHeight = options_.height;
+  setCurrentContext(&s.core);
+  s.core.screenWidth = options_.width;
+  s.core.screenHeight = options_.height;
   s.display.width = options_.width;
   s.display.height = options_.height;
   s.headless = options_.headless;
-  InputSystem::setCurrent(&s.input);
   Random::InitState(options_.seed);
   if (!options_.assetDir.empty()) {
     previousAssetDir_ = Resources::assetDir();
     Resources::setAssetDir(options_.assetDir);
   }
-  registerEngineTypes(s.types);
-  if (options_.registerTypes) options_.registerTypes(s.types);
-  s.world.onComponentFreed = [this](Component* c) { state_->scheduler.forget(c); };
-  s.world.onDestroyedFreed = [this] { state_->scheduler.forgetDead(); };
+  registerEngineTypes(s.core.types);
+  if (options_.registerTypes) options_.registerTypes(s.core.types);
+  s.core.world.onComponentFreed = [this](Component* c) { state_->core.scheduler.forget(c); };
+  s.core.world.onDestroyedFreed = [this] { state_->core.scheduler.forgetDead(); };
+  s.scenes.unloading = [this] {
+    for (auto& sys : systems_) sys->sceneUnloading();
+  };
   if (options_.persistentPrefs) {
-    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir(options_.product.name) : options_.dataDir;
     s.prefs = PrefsStore::open(dir);
     s.dataPath = dir.string();
   } else {
     s.prefs = PrefsStore::inMemory();
   }
   PlayerPrefs::UseStore(s.prefs.get());
-  readTimeSettings(s.time);
+  Http::SetUserAgent(options_.product.name + "/" + options_.product.version);
+  readTimeSettings(s.core.time);
   applyAudioSettings();
   for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
 }
@@ -114,15 +115,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
 Engine::~Engine() {
   State& s = *state_;
   for (auto& sys : systems_) sys->sceneUnloading();
-  s.world.destroyEverything();
+  s.core.world.destroyEverything();
   systems_.clear();
   s.pictures.stop();  // its last results are delivered by the queue run below
   MainThread::RunPending();
   PlayerPrefs::UseStore(nullptr);
-  InputSystem::setCurrent(nullptr);
   Resources::ClearCache();
   if (!previousAssetDir_.empty()) Resources::setAssetDir(previousAssetDir_);
   state_.reset();
+  setCurrentContext(nullptr);
   g_current = nullptr;
 }
 
@@ -140,18 +141,16 @@ EngineSystem* Engine::addSystem(std::unique_ptr<EngineSystem> system) {
   return systems_.back().get();
 }
 
-World& Engine::world() { return state_->world; }
+World& Engine::world() { return state_->core.world; }
 
 // ---------------------------------------------------------------------------
 // The frame
 // ---------------------------------------------------------------------------
 
-void dispatchPresses(Engine::State& s);
-void finishSceneLoad(Engine::State& s);
 
 void Engine::frame(double unscaledDt) {
   State& s = *state_;
-  TimeState& t = s.time;
+  TimeState& t = s.core.time;
   // A playback gives the frames the times they had when its input was captured.
   bool playbackFrame = false;
   if (s.playback)
@@ -185,42 +184,42 @@ void Engine::frame(double unscaledDt) {
   t.accumulator += t.deltaTime;
   while (t.accumulator + 1e-9 >= TimeState::kFixedStep) {
     t.accumulator -= TimeState::kFixedStep;
-    s.world.runFixedUpdate();
+    s.core.world.runFixedUpdate();
     for (auto& sys : systems_) sys->fixedStep(static_cast<float>(TimeState::kFixedStep));
     ++t.fixedSteps;
     for (auto& sys : systems_) sys->afterFixedStep();
   }
 
   dispatchPresses(s);
-  s.world.runUpdate();
+  s.core.world.runUpdate();
   if (t.timeScale != 0) {
-    s.scheduler.runDue(t.time);
-    s.scheduler.resumeRoutines(t.time, t.frameCount);
+    s.core.scheduler.runDue(t.time);
+    s.core.scheduler.resumeRoutines(t.time, t.frameCount);
     s.tweens.update(static_cast<float>(t.deltaTime));
   } else {
     s.tweens.purgeDead();  // update() purges as it goes; paused, dead targets' requests still go
   }
-  s.world.runLateUpdate();
+  s.core.world.runLateUpdate();
   for (auto& sys : systems_) sys->render();
   s.gui.beginFrame();
-  s.world.runOnGUI();
+  s.core.world.runOnGUI();
   for (auto& sys : systems_) sys->present();
 
   // End of frame: background completions, deferred destroys, a requested load.
   MainThread::RunPending();
-  for (size_t i = 0; i < s.delayedDestroys.size();) {
-    if (s.delayedDestroys[i].due <= t.time + 1e-6) {
-      if (Object* o = Object::Resolve(s.delayedDestroys[i].target)) s.world.destroyLater(o);
-      s.delayedDestroys.erase(s.delayedDestroys.begin() + static_cast<long>(i));
+  for (size_t i = 0; i < s.core.delayedDestroys.size();) {
+    if (s.core.delayedDestroys[i].due <= t.time + 1e-6) {
+      if (Object* o = Object::Resolve(s.core.delayedDestroys[i].target)) s.core.world.destroyLater(o);
+      s.core.delayedDestroys.erase(s.core.delayedDestroys.begin() + static_cast<long>(i));
     } else {
       ++i;
     }
   }
-  s.world.flushDestroys();
-  finishSceneLoad(s);
+  s.core.world.flushDestroys();
+  finishSceneLoad();
   if (s.quitRequested && !s.quitDelivered) {
     s.quitDelivered = true;
-    s.world.broadcastApplicationQuit();
+    s.core.world.broadcastApplicationQuit();
   }
   for (auto& sys : systems_) sys->endFrame();
   s.input.clearMuted();
@@ -229,62 +228,6 @@ void Engine::frame(double unscaledDt) {
 // ---------------------------------------------------------------------------
 // Facades
 // ---------------------------------------------------------------------------
-
-float Time::time() { return static_cast<float>(engineState().time.time); }
-double Time::timeAsDouble() { return engineState().time.time; }
-float Time::deltaTime() { return static_cast<float>(engineState().time.deltaTime); }
-float Time::unscaledTime() { return static_cast<float>(engineState().time.unscaledTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(engineState().time.unscaledDelta); }
-float Time::fixedDeltaTime() { return static_cast<float>(TimeState::kFixedStep); }
-float Time::fixedTime() {
-  return static_cast<float>(static_cast<double>(engineState().time.fixedSteps) * TimeState::kFixedStep);
-}
-float Time::maximumDeltaTime() { return static_cast<float>(engineState().time.maximumDeltaTime); }
-void Time::setMaximumDeltaTime(float seconds) {
-  if (!inMaximumDeltaRange(seconds)) {
-    Debug::LogWarning("Time.maximumDeltaTime: refused " + std::to_string(seconds) +
-                      " s (it must lie between 0.02 and 1 s)");
-    return;
-  }
-  engineState().time.maximumDeltaTime = seconds;
-}
-float Time::timeScale() { return engineState().time.timeScale; }
-void Time::setTimeScale(float scale) {
-  if (!std::isfinite(scale) || scale < 0) {
-    Debug::LogWarning("Time.timeScale: refused a negative or non-finite scale");
-    return;
-  }
-  TimeState& t = engineState().time;
-  if (t.holds > 0)
-    t.heldScale = scale;  // takes effect when the last hold ends
-  else
-    t.timeScale = scale;
-}
-void Time::holdTimeScale(bool held) {
-  TimeState& t = engineState().time;
-  if (held) {
-    if (t.holds++ == 0) {
-      t.heldScale = t.timeScale;
-      t.timeScale = 0;
-    }
-  } else if (t.holds > 0 && --t.holds == 0) {
-    t.timeScale = t.heldScale;
-  }
-}
-bool Time::timeScaleHeld() { return engineState().time.holds > 0; }
-int Time::frameCount() { return engineState().time.frameCount; }
-
-Time::Clocks Time::SaveClocks() {
-  const TimeState& t = engineState().time;
-  return Clocks{t.time, t.unscaledTime, t.accumulator, t.fixedSteps, t.frameCount, t.holds > 0 ? t.heldScale : t.timeScale};
-}
-void Time::RestoreClocks(const Clocks& c) {
-  TimeState& t = engineState().time;
-  t.time = c.time;
-  t.accumulator = c.accumulator;
-  t.fixedSteps = c.fixedSteps;
-  setTimeScale(c.timeScale);
-}
 
 void InputReplay::startCapture() {
   Engine::State& s = engineState();
@@ -317,7 +260,7 @@ bool InputReplay::deviceKeyDown(std::string_view name) {
 bool InputReplay::devicePointerDown() { return engineState().input.mutedPointer(); }
 
 void SceneManager::SetSceneStartHook(std::function<void(const std::string&)> hook) {
-  engineState().sceneStartHook = std::move(hook);
+  sceneState().startHook = std::move(hook);
 }
 
 std::string Application::persistentDataPath() { return engineState().dataPath; }
@@ -328,12 +271,14 @@ bool Application::isHeadless() { return engineState().headless; }
 std::string Application::loadedLevelName() { return engineState().scenes.active.name; }
 int Application::loadedLevel() { return engineState().scenes.active.buildIndex; }
 
-void Application::setUrlHandler(std::function<void(const std::string&)> handler) { g_urlHandler = std::move(handler); }
+void Application::setUrlHandler(std::function<void(const std::string&)> handler) {
+  if (Engine::exists()) engineState().urlHandler = std::move(handler);
+}
 
 void Application::OpenURL(std::string_view url) {
   std::string u(url);
-  if (g_urlHandler) {
-    g_urlHandler(u);
+  if (Engine::exists() && engineState().urlHandler) {
+    engineState().urlHandler(u);
     return;
   }
   if (!Engine::exists() || engineState().headless) {
@@ -359,12 +304,5 @@ void Application::OpenURL(std::string_view url) {
   }).detach();
 }
 
-int Screen::width() { return engineState().screenWidth; }
-int Screen::height() { return engineState().screenHeight; }
-void Screen::setSize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  engineState().screenWidth = width;
-  engineState().screenHeight = height;
-}
 
 }  // namespace engine

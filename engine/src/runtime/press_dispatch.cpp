@@ -2,7 +2,8 @@
 // first) or a 3D collider gives that object OnMouseDown; the release gives the
 // same object OnMouseUp, wherever it happens.
 
-#include "runtime/engine_state.h"
+#include "runtime/press_dispatch.h"
+
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/input.h"

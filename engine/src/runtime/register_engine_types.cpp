@@ -1,9 +1,15 @@
 // The one list of the engine's component types and built-in systems.
 
 #include "runtime/register_modules.h"
+
+#include "audio/register_audio.h"
+#include "core/register_core.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
 #include "physics/physics_system.h"
+#include "physics/register_physics.h"
+#include "render/register_render.h"
+#include "ui/register_ui.h"
 
 namespace engine {
 

@@ -34,8 +34,8 @@ namespace engine {
 // Options
 // ---------------------------------------------------------------------------
 
-std::string usage() {
-  return R"(usage: stuntbike [options]
+std::string usage(const Product& product) {
+  std::string text = R"(usage: PRODUCT [options]
   --headless              run without a window, GL or sound device, at a fixed frame time
   --scene NAME            start in scene NAME (default: the first scene of the list)
   --input SCRIPT          play scripted or recorded input (see docs/input-script.md)
@@ -45,7 +45,7 @@ std::string usage() {
   --dump FILE|-           write a JSON snapshot of the game when the run stops
   --width W, --height H   screen size in pixels (default 1280 x 720)
   --seed N                seed of the shared random source (default 1)
-  --data-dir DIR          where saved preferences live (default $XDG_DATA_HOME/stuntbike)
+  --data-dir DIR          where saved preferences live (default $XDG_DATA_HOME/PRODUCT)
   --frame-time S          headless frame time in seconds (default 1/60)
   --setting KEY=VALUE     override a setting of assets/settings.json (repeatable)
   --fullscreen            start fullscreen (F11 or Alt+Enter toggles)
@@ -55,6 +55,8 @@ std::string usage() {
   --help                  this text
   --version               the version
 )";
+  for (size_t at; (at = text.find("PRODUCT")) != std::string::npos;) text.replace(at, 7, product.name);
+  return text;
 }
 
 Result<RunOptions> parseCommandLine(const std::vector<std::string>& args) {
@@ -156,11 +158,12 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   }
   for (const auto& kv : o.settings)
     if (auto r = Settings::Override(kv); !r) {
-      std::fprintf(stderr, "error: %s\n%s", r.error().c_str(), usage().c_str());
+      std::fprintf(stderr, "error: %s\n%s", r.error().c_str(), usage(o.product).c_str());
       return 2;
     }
 
   EngineOptions eo;
+  eo.product = o.product;
   eo.width = o.width.value_or(Settings::Has("screen.width") ? Settings::GetInt("screen.width") : 1280);
   eo.height = o.height.value_or(Settings::Has("screen.height") ? Settings::GetInt("screen.height") : 720);
   eo.seed = o.seed;
@@ -179,7 +182,10 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     wo.benchmark = o.benchmark;
     wo.screenshotPath = o.screenshot;
     wo.screenshotAt = static_cast<float>(o.screenshotAt);
-    wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir));
+    wo.title = o.product.name;
+    wo.screenshotPrefix = o.product.name;
+    wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir(o.product.name) : std::filesystem::path(o.dataDir),
+                                 o.product.name);
     auto win = createWindowSystem(wo);
     if (!win) {
       // The window system's message already says how to run without a display.
@@ -200,7 +206,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   }
   InputRecorder recorder;
   if (!o.recordFile.empty()) {
-    if (auto r = recorder.open(o.recordFile); !r) {
+    if (auto r = recorder.open(o.recordFile, o.product.name); !r) {
       std::fprintf(stderr, "error: %s\n", r.error().c_str());
       return 1;
     }
@@ -236,8 +242,8 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
       dt = std::chrono::duration<double>(now - last).count();
       last = now;  // a stall (window drag, breakpoint) is capped by the engine's maximum delta time
     }
-    double after = st.time.unscaledTime + dt;
-    if (o.seconds && st.time.unscaledTime + 1e-9 >= *o.seconds) break;
+    double after = st.core.time.unscaledTime + dt;
+    if (o.seconds && st.core.time.unscaledTime + 1e-9 >= *o.seconds) break;
     if (!o.recordFile.empty()) recorder.beginFrame(dt, after);
     if (script) {
       // A playback owns the input: the script is one more device it keeps out.
@@ -253,28 +259,27 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     st.input.setObserver(nullptr);
     if (auto r = recorder.close(); !r) std::fprintf(stderr, "error: %s\n", r.error().c_str());
   }
-  if (!Application::isQuitting()) st.world.broadcastApplicationQuit();
+  if (!Application::isQuitting()) st.core.world.broadcastApplicationQuit();
   if (!o.dumpFile.empty() && !writeDump(o.dumpFile)) return 1;
   return 0;
 }
 
-int runMain(int argc, char** argv, std::function<void(TypeRegistry&)> registerGameTypes) {
+int runMain(int argc, char** argv, const Product& product, std::function<void(TypeRegistry&)> registerGameTypes) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseCommandLine(args);
   if (!parsed) {
-    std::fprintf(stderr, "error: %s\n%s", parsed.error().c_str(), usage().c_str());
+    std::fprintf(stderr, "error: %s\n%s", parsed.error().c_str(), usage(product).c_str());
     return 2;
   }
   if (parsed->help) {
-    std::fputs(usage().c_str(), stdout);
+    std::fputs(usage(product).c_str(), stdout);
     return 0;
   }
   if (parsed->version) {
-#ifdef STUNTBIKE_VERSION
-    std::printf("stuntbike %s\n", STUNTBIKE_VERSION);
-#endif
+    std::printf("%s %s\n", product.name.c_str(), product.version.c_str());
     return 0;
   }
+  parsed->product = product;
   return run(parsed.value(), std::move(registerGameTypes));
 }
 
@@ -324,10 +329,10 @@ std::string dumpState() {
   json d;
   d["scene"] = s.scenes.active.name;
   d["sceneIndex"] = s.scenes.active.buildIndex;
-  d["time"] = s.time.time;
-  d["unscaledTime"] = s.time.unscaledTime;
-  d["timeScale"] = s.time.timeScale;
-  d["frameCount"] = s.time.frameCount;
+  d["time"] = s.core.time.time;
+  d["unscaledTime"] = s.core.time.unscaledTime;
+  d["timeScale"] = s.core.time.timeScale;
+  d["frameCount"] = s.core.time.frameCount;
   d["volume"] = AudioListener::volume();
   d["groupVolume"] = {{"effects", AudioListener::groupVolume(AudioGroup::Effects)},
                       {"music", AudioListener::groupVolume(AudioGroup::Music)}};
@@ -348,7 +353,7 @@ std::string dumpState() {
     std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);
   d["prefs"] = prefs;
   json objects = json::array();
-  for (GameObject* go : s.world.objects()) {
+  for (GameObject* go : s.core.world.objects()) {
     json o;
     o["name"] = go->name;
     o["path"] = pathOf(go);

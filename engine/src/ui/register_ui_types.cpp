@@ -1,6 +1,6 @@
 // The UI module's component types and their scene fields.
 
-#include "runtime/register_modules.h"
+#include "ui/register_ui.h"
 #include "engine/reflection.h"
 #include "engine/screen_image.h"
 #include "engine/screen_text.h"

@@ -122,12 +122,12 @@ TEST_F(HostileSceneTest, BadValuesAreErrorsWithFileObjectAndField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    size_t before = state().world.objects().size();
+    size_t before = state().core.world.objects().size();
     auto r = SceneManager::LoadSceneFromString(c.json, "scenes/hostile.json");
     ASSERT_FALSE(r.ok());
     EXPECT_THAT(r.error(), HasSubstr("scenes/hostile.json")) << r.error().substr(0, 500);
     EXPECT_THAT(r.error(), HasSubstr(c.expected)) << r.error().substr(0, 500);
-    EXPECT_EQ(state().world.objects().size(), before) << "nothing half-loaded";
+    EXPECT_EQ(state().core.world.objects().size(), before) << "nothing half-loaded";
   }
 }
 

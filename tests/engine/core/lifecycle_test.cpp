@@ -115,7 +115,7 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForActivationForAwakeAndStart) {
   EXPECT_TRUE(g_events.empty());
   frames(3);
   EXPECT_TRUE(g_events.empty());
-  GameObject* go = state().world.objects().front();
+  GameObject* go = state().core.world.objects().front();
   EXPECT_EQ(GameObject::Find("hidden"), nullptr) << "find by name sees active objects only";
   go->SetActive(true);
   EXPECT_THAT(g_events, ElementsAre("hidden:Awake", "hidden:OnEnable"));
@@ -254,8 +254,8 @@ TEST_F(LifecycleTest, SendMessageReachesEveryReceiverAndConvertsArguments) {
 }
 
 TEST_F(LifecycleTest, HooksAreOnlyListedForTypesThatDefineThem) {
-  const TypeInfo* inert = state().types.find("Inert");
-  const TypeInfo* probe = state().types.find("Probe");
+  const TypeInfo* inert = state().core.types.find("Inert");
+  const TypeInfo* probe = state().core.types.find("Probe");
   ASSERT_TRUE(inert && probe);
   EXPECT_EQ(inert->hooks, 0u);
   EXPECT_TRUE(probe->hooks & HookUpdate);
@@ -309,7 +309,7 @@ TEST_F(LifecycleTest, AnUnloadFreesEverythingAtOnceYetEachRootSeesTheEarlierOnes
   EXPECT_THAT(g_otherAtDestroy, ElementsAre("kid:alive", "b:null", "c:null"));
   EXPECT_TRUE(op.expired()) << "the routine frame is freed by the unload";
   EXPECT_FALSE(gone);
-  EXPECT_TRUE(state().world.objects().empty());
+  EXPECT_TRUE(state().core.world.objects().empty());
   Time::setTimeScale(1);
   advance(0.2);
   EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("a:ping")));
@@ -343,12 +343,12 @@ TEST_F(LifecycleTest, SceneErrorsNameFileObjectAndFieldAndLoadNothing) {
        "ScreenImage.texture: no texture \"no/such/picture\""},
   };
   for (const BadScene& c : cases) {
-    size_t before = state().world.objects().size();
+    size_t before = state().core.world.objects().size();
     auto r = SceneManager::LoadSceneFromString(c.json, "scenes/bad.json");
     ASSERT_FALSE(r.ok()) << c.json;
     EXPECT_THAT(r.error(), ::testing::HasSubstr("scenes/bad.json")) << r.error();
     EXPECT_THAT(r.error(), ::testing::HasSubstr(c.expected)) << r.error();
-    EXPECT_EQ(state().world.objects().size(), before) << "nothing half-loaded: " << c.json;
+    EXPECT_EQ(state().core.world.objects().size(), before) << "nothing half-loaded: " << c.json;
   }
   EXPECT_TRUE(g_events.empty()) << "no hook ran for a scene that failed";
 }
@@ -371,7 +371,7 @@ TEST_F(LifecycleTest, AddComponentAtRunTimeAwakesAtOnceAndStartsBeforeUpdate) {
   g_events.clear();
   Probe* p = go->AddComponent<Probe>();
   EXPECT_THAT(g_events, ElementsAre("made:Awake", "made:OnEnable"));
-  EXPECT_EQ(p->type(), state().types.find("Probe"));
+  EXPECT_EQ(p->type(), state().core.types.find("Probe"));
   frames(1);
   EXPECT_THAT(g_events, ElementsAre("made:Awake", "made:OnEnable", "made:Start"));
   EXPECT_EQ(go->AddComponent("NoSuchType"), nullptr);

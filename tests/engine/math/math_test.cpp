@@ -6,6 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/random.h"
+#include "engine/scoped_context.h"
 
 using namespace engine;
 
@@ -80,6 +81,7 @@ TEST(Scalars, RectContainsMinEdgesNotMaxEdges) {
 }
 
 TEST(RandomSource, IntegerRangeAcceptsReversedBoundsAndRepeatsForASeed) {
+  enginetest::ScopedContext context;  // the source lives in the run's context
   Random::InitState(7);
   std::set<int> seen;
   for (int i = 0; i < 20000; ++i) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/register_modules.h"
+#include "physics/register_physics.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"

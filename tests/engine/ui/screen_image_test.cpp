@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/register_modules.h"
+#include "ui/register_ui.h"
 #include "engine/screen_text.h"
 #include "engine/ui/ui_test_util.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/random.h"
+#include "engine/scoped_context.h"
 #include "game/bests/ghost_track.h"
 #include "game/bests/replay_file.h"
 #include "game/bests/ride_log.h"
@@ -36,6 +37,7 @@ ReplayFile sample() {
 }
 
 TEST(ReplayFileFormat, ReadsBackEverythingItWrote) {
+  enginetest::ScopedContext context;  // the random state lives in the run's context
   const ReplayFile a = sample();
   auto b = ReplayFile::parse(a.format(), "ride.replay");
   ASSERT_TRUE(b) << b.error();
@@ -71,6 +73,7 @@ TEST(ReplayFileFormat, ReadsBackEverythingItWrote) {
 }
 
 TEST(ReplayFileFormat, RefusesDamagedFilesNamingTheLine) {
+  enginetest::ScopedContext context;  // the random state lives in the run's context
   const std::string good = sample().format();
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string s = good;
