@@ -224,9 +224,7 @@ void RideLog::resetRun() {
 
 void RideLog::install() {
   if (!Engine::exists()) return;
-  SceneManager::SetSceneStartHook(sceneStarts);
-  g = Ride{};
-  g_pendingWatch.reset();
+  SceneManager::SetSceneStartHook(sceneStarts);  // the run's start has already forgotten the last ride
   g_installed = true;
 }
 

@@ -3,7 +3,9 @@
 // game's types registered (which starts a run, so the game's run-wide state is
 // back at its program-start values), optionally a physics world, and helpers that
 // read like the game: load a shipped scene, advance, tap an image or a GUI button,
-// press keys and touches, read the log, the GUI and the screen texts.
+// press keys and touches, read the log, the GUI and the screen texts. Cases that
+// run the whole game (its executable or its runner) build on GameRunTest instead,
+// which starts no engine of its own.
 //
 // The engine's own statics that outlive an engine are put back in one place,
 // resetEngineStatics(), before and after each case, until the engine owns that
@@ -12,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "engine/application.h"
@@ -37,6 +42,22 @@ inline std::filesystem::path shippedAssets() {
   return std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets";
 }
 
+/// The bytes of the file at `path` ("" when it cannot be read).
+inline std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+/// The JSON document in `path`; a discarded value when the file is missing or is not JSON.
+inline nlohmann::json readJsonFile(const std::filesystem::path& path) {
+  return nlohmann::json::parse(fileText(path), nullptr, false);
+}
+/// The text of the shipped scene `name` (assets/scenes/NAME.json).
+inline std::string shippedSceneText(const std::string& name) {
+  return fileText(shippedAssets() / "scenes" / (name + ".json"));
+}
+
 /// Engine state that still lives in module globals and so outlives an engine: the settings table loaded
 /// while no engine runs (which every new engine copies). Call it only while no engine runs.
 inline void resetEngineStatics() { engine::Settings::Clear(); }
@@ -45,6 +66,8 @@ class GameTestBase : public enginetest::EngineFixture {
  protected:
   /// Override to give the engine a physics world (rides, track pieces, legacy bikes).
   virtual bool wantsPhysics() const { return false; }
+  /// False for cases that run the game through its runner or executable, which start engines of their own.
+  virtual bool startsEngine() const { return true; }
 
   void registerTypes(engine::TypeRegistry& r) override {
     if (wantsPhysics() && !r.find("Rigidbody")) engine::registerPhysicsTypes(r);
@@ -56,6 +79,11 @@ class GameTestBase : public enginetest::EngineFixture {
   }
   void SetUp() override {
     resetEngineStatics();
+    if (!startsEngine()) {
+      engine::Debug::SetEcho(false);
+      engine::Debug::ClearLog();
+      return;
+    }
     EngineFixture::SetUp();
     if (wantsPhysics() && !engine().system<engine::PhysicsSystem>())
       engine().addSystem(engine::createPhysicsSystem());
@@ -155,6 +183,13 @@ class GameTestBase : public enginetest::EngineFixture {
     for (const engine::LogLine& l : engine::Debug::Lines()) n += l.text.find(needle) != std::string::npos;
     return n;
   }
+};
+
+/// The base for cases that run the whole game (the executable, or the runner in this process): no engine
+/// of the case's own, since a run starts its own.
+class GameRunTest : public GameTestBase {
+ protected:
+  bool startsEngine() const override { return false; }
 };
 
 }  // namespace gametest

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 struct Ride {
@@ -38,13 +40,10 @@ nlohmann::json replay(const Ride& r, const std::string& dumpFile) {
                     " --until scene:LevelComplete --seconds 40 --dump " + dumpFile + " --data-dir " + dumpFile +
                     ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dumpFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, false);
+  return gametest::readJsonFile(dumpFile);
 }
 
-class BikeRide : public ::testing::TestWithParam<Ride> {};
+class BikeRide : public gametest::GameRunTest, public ::testing::WithParamInterface<Ride> {};
 
 TEST_P(BikeRide, FinishesOnItsOwnBikeAndReplaysBitForBit) {
   const Ride& r = GetParam();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 nlohmann::json runUntil(const std::string& scene) {
@@ -25,10 +27,7 @@ nlohmann::json runUntil(const std::string& scene) {
                           " --until scene:" + scene + " --seconds 8 --dump " + dump + " --data-dir " + dump +
                           ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dump);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, false);
+  return gametest::readJsonFile(dump);
 }
 
 TEST(LegacyMenuWalk, PlayFirstBikeFirstLevelRidesTraxLevelOne) {

@@ -4,8 +4,8 @@
 // crash, a pause, the help screen seen once, a finished level, a chosen bike), so a
 // static the start of a run forgets to reset shows up in the second run's dump.
 //
-// The runs go through the game's runner, which builds its own engine, so this
-// fixture holds none: the runner's engine is the run.
+// The runs go through the game's runner, which builds its own engine: the
+// fixture holds none.
 
 #include <gtest/gtest.h>
 
@@ -75,13 +75,6 @@ GameRun pendulumRide() {
            "--until", "scene:LevelComplete"}};
 }
 
-json readDump(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return json::parse(ss.str(), nullptr, false);
-}
-
 std::vector<std::string> withOutput(std::vector<std::string> args, const std::string& dump) {
   args.insert(args.end(), {"--dump", dump, "--data-dir", dump + ".prefs"});
   return args;
@@ -94,7 +87,7 @@ json alone(const GameRun& r, const std::string& tag) {
   std::string cmd = STUNTBIKE_BINARY;
   for (const std::string& a : withOutput(r.args, dump)) cmd += " '" + a + "'";
   EXPECT_EQ(std::system((cmd + " >/dev/null 2>&1").c_str()), 0) << cmd;
-  return readDump(dump);
+  return gametest::readJsonFile(dump);
 }
 
 // The run in this process, as the executable runs it (the bike goes in after the game's registration).
@@ -120,7 +113,7 @@ json here(const GameRun& r, const std::string& tag) {
     if (!bike.empty()) selectedBikeData::selectedbike = bike;
   });
   EXPECT_EQ(status, 0) << r.name;
-  return readDump(dump);
+  return gametest::readJsonFile(dump);
 }
 
 // The first key where two dumps differ, or "" when they are the same.
@@ -138,17 +131,16 @@ struct Pair {
   GameRun (*second)();
 };
 
-class RunsInOneProcess : public testing::TestWithParam<Pair> {
+class RunsInOneProcess : public gametest::GameRunTest, public testing::WithParamInterface<Pair> {
  protected:
   void SetUp() override {
-    engine::Debug::SetEcho(false);
+    GameRunTest::SetUp();
     previousAssets_ = engine::Resources::assetDir();
     engine::Resources::setAssetDir(gametest::shippedAssets());
   }
   void TearDown() override {
     engine::Resources::setAssetDir(previousAssets_);
-    gametest::resetEngineStatics();
-    engine::Debug::SetEcho(true);
+    GameRunTest::TearDown();
   }
 
  private:

@@ -22,17 +22,11 @@ namespace {
 
 using namespace engine;
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets" / "scenes" / (name + ".json"));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class LegacyWin : public GameTest {
  protected:
   std::map<std::string, std::string> extraScenes() override {
-    return {{"LegacyWin", shipped("LegacyWin")},
+    return {{"LegacyWin", shippedSceneText("LegacyWin")},
             {"Menu", R"({"objects": [{"name": "stand-in menu"}]})"},
             {"TraxLevel-3", R"({"objects": [{"name": "stand-in level"}]})"}};
   }
