@@ -81,13 +81,12 @@ Cli runGame(const std::string& args) {
   std::string file = testing::TempDir() + "bike_option.txt";
   std::string cmd = std::string(STUNTBIKE_BINARY) + " " + args + " >" + file + " 2>&1";
   int st = std::system(cmd.c_str());
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ss.str()};
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, gametest::fileText(file)};
 }
 
-TEST(BikeOption, IsListedAndRefusesABikeThereIsNot) {
+class BikeOption : public gametest::GameRunTest {};
+
+TEST_F(BikeOption, IsListedAndRefusesABikeThereIsNot) {
   Cli help = runGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--bike NAME"), std::string::npos) << help.out;

@@ -30,7 +30,9 @@ nlohmann::json runUntil(const std::string& scene) {
   return gametest::readJsonFile(dump);
 }
 
-TEST(LegacyMenuWalk, PlayFirstBikeFirstLevelRidesTraxLevelOne) {
+class LegacyMenuWalk : public gametest::GameRunTest {};
+
+TEST_F(LegacyMenuWalk, PlayFirstBikeFirstLevelRidesTraxLevelOne) {
   double before = 0;
   for (const char* stop : {"LoadingScene", "bikeselection", "StuntLevelselection", "TraxLevel-1"}) {
     const nlohmann::json d = runUntil(stop);

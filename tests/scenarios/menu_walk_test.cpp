@@ -17,7 +17,9 @@
 
 namespace {
 
-TEST(MenuWalk, EnterAloneRidesFromStartUpIntoLevelOneOnBikeOne) {
+class MenuWalk : public gametest::GameRunTest {};
+
+TEST_F(MenuWalk, EnterAloneRidesFromStartUpIntoLevelOneOnBikeOne) {
   const std::string dump = testing::TempDir() + "menu_walk.json";
   std::filesystem::remove_all(dump + ".prefs");
   // Ads are off: an ad card would wait for its own close key, which is not the menu's to test.

@@ -25,7 +25,9 @@ nlohmann::json replay(const std::string& dumpFile) {
   return gametest::readJsonFile(dumpFile);
 }
 
-TEST(TraxLevel1Replay, FinishesAndReplaysBitForBit) {
+class TraxLevel1Replay : public gametest::GameRunTest {};
+
+TEST_F(TraxLevel1Replay, FinishesAndReplaysBitForBit) {
   std::string a = testing::TempDir() + "ride_a.json", b = testing::TempDir() + "ride_b.json";
   nlohmann::json first = replay(a), second = replay(b);
   ASSERT_FALSE(first.is_discarded());
