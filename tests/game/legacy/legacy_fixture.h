@@ -23,10 +23,6 @@ using namespace engine;
 
 class LegacyTest : public ridetest::RideTest {
  protected:
-  void SetUp() override {
-    RideTest::SetUp();
-    Time::setTimeScale(1);
-  }
   Rigidbody* bikeBody() {
     GameObject* go = GameObject::Find("legacy bike");
     return go ? go->GetComponent<Rigidbody>() : nullptr;
