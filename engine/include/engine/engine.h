@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_system.h"
 #include "engine/result.h"
 
 namespace engine {
@@ -42,18 +43,6 @@ struct EngineOptions {
   std::function<void(TypeRegistry&)> registerTypes;
 };
 
-/// A subsystem plugged into the frame (physics, renderer, audio). Every hook is optional.
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  virtual void readInput() {}            ///< start of frame: feed real devices into Input
-  virtual void fixedStep(float dt) { (void)dt; }  ///< one physics step of dt seconds, after the FixedUpdates
-  virtual void afterFixedStep() {}       ///< deliver contact and trigger callbacks of that step
-  virtual void render() {}               ///< draw the 3D scene and screen images (before OnGUI)
-  virtual void present() {}              ///< after OnGUI: draw the GUI list, swap buffers
-  virtual void endFrame() {}             ///< after deferred destroys and a scene load
-  virtual void sceneUnloading() {}       ///< the scene's objects are about to be destroyed
-};
 
 /// The engine: owns the world, clocks, schedulers and plugged-in systems.
 class Engine {

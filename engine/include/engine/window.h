@@ -5,10 +5,11 @@
 // from video; a missing sound device never fails the game).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 #include "engine/result.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ struct WindowOptions {
   std::filesystem::path screenshotPath;  ///< write a PNG of the screen here (empty: none)
   float screenshotAt = 0;                ///< run time (s, unscaled) of that screenshot
   std::filesystem::path f12Folder;       ///< where F12 writes its screenshots (made when the first is taken)
+  std::function<void()> onClose;         ///< the player closed the window (the runner asks the game to quit)
 };
 
 /// Opens the window, GL context and sound; an error (e.g. no display) when the window cannot open.

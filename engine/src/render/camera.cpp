@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/application.h"
+#include "engine/screen.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "core/live_list.h"

@@ -23,6 +23,7 @@
 #include "runtime/register_modules.h"
 #include "engine/application.h"
 #include "engine/debug.h"
+#include "engine/display.h"
 #include "engine/http.h"
 #include "engine/main_thread.h"
 #include "engine/random.h"
@@ -83,8 +84,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   setCurrentContext(&s.core);
   s.core.screenWidth = options_.width;
   s.core.screenHeight = options_.height;
-  s.display.width = options_.width;
-  s.display.height = options_.height;
+  Display::setBackend(nullptr, DisplaySettings{.width = options_.width, .height = options_.height});
   s.headless = options_.headless;
   Random::InitState(options_.seed);
   if (!options_.assetDir.empty()) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/context.h"
-#include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
 #include "assets/scene_state.h"
@@ -34,10 +33,6 @@ struct Engine::State {
   PictureDecoder& pictures = core.module<PictureDecoder>();  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
   std::string dataPath;  // the saved data's folder; empty for an in-memory store
-  std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
-  DisplaySettings display;                         // the settings last applied
-  std::vector<DisplaySettings> displayHistory;     // every successful apply
-  bool displayFromCommandLine = false;             // --width, --height or --fullscreen given
   bool quitRequested = false;
   bool quitDelivered = false;
   bool headless = true;

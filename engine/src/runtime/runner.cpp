@@ -183,6 +183,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     wo.screenshotPath = o.screenshot;
     wo.screenshotAt = static_cast<float>(o.screenshotAt);
     wo.title = o.product.name;
+    wo.onClose = [] { Application::Quit(); };
     wo.screenshotPrefix = o.product.name;
     wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir(o.product.name) : std::filesystem::path(o.dataDir),
                                  o.product.name);

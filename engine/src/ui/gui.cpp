@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/strings.h"
-#include "engine/application.h"
+#include "engine/screen.h"
 #include "engine/debug.h"
 #include "engine/input.h"
 #include "ui/gui_system.h"

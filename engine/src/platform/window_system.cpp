@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/sdl_input.h"
+#include "platform/sdl_input.h"
 #include "audio/audio_device.h"
-#include "runtime/engine_state.h"
-#include "engine/application.h"
 #include "engine/debug.h"
+#include "input/input_system.h"
 #include "engine/display.h"
+#include "engine/screen.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/window.h"
@@ -21,6 +21,7 @@
 #include "render/gl_renderer.h"
 #include "render/resource_hooks.h"
 #include "render/screenshot.h"
+#include "ui/gui_system.h"
 
 namespace engine {
 
@@ -219,12 +220,12 @@ void WindowSystem::updateSizes() {
 // ---- frame hooks -------------------------------------------------------------
 
 void WindowSystem::readInput() {
-  InputSystem& in = engineState().input;
+  InputSystem& in = InputSystem::current();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        Application::Quit();
+        if (options_.onClose) options_.onClose();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
@@ -331,7 +332,7 @@ Result<void> WindowSystem::applyDisplay(const DisplaySettings& s) {
 void WindowSystem::render() { renderer_->renderScene(pixelW_, pixelH_); }
 
 void WindowSystem::present() {
-  renderer_->renderGui(pixelW_, pixelH_, engineState().gui.drawList());
+  renderer_->renderGui(pixelW_, pixelH_, GuiSystem::current()->drawList());
   if (!options_.screenshotPath.empty() && !screenshotTaken_ &&
       Time::unscaledTime() + 1e-4f >= options_.screenshotAt) {
     screenshotTaken_ = true;
