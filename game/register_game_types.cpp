@@ -6,6 +6,8 @@
 
 #include "engine/reflection.h"
 
+// run-wide state (game/state)
+#include "game/state/run_state.h"
 // bests (game/bests)
 #include "game/bests/ride_log.h"
 #include "game/bests/ride_tracker.h"
@@ -203,6 +205,8 @@ engine::TypeBuilder<Bike> registerNewbike(engine::TypeBuilder<Bike> b) {
 }  // namespace
 
 void registerGameTypes(TypeRegistry& r) {
+  // Every engine the game runs in registers its types here first, so this is where a run starts.
+  resetRunState();
   // ---- bests (game/bests): the ride log hooks every scene start of this engine ----
   r.add<rideTracker>("rideTracker");
   RideLog::install();
