@@ -1,23 +1,31 @@
 #pragma once
 // The Bullet side of the physics module: records kept per body, collider,
-// joint and wheel, and the world that steps them.
+// joint and wheel, and the world that steps them. Every file of the module
+// reads it; each concept's code lives in its own file (world, dynamics_world,
+// shapes, bodies, sync, joints, wheels, layers, contacts, raycasts).
 //
-// Sections: conversions · settings · records · WorldImpl
+// Sections: conversions and poses · settings · shape parameters · records ·
+// WorldImpl
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/collider.h"
+#include "engine/game_object.h"
 #include "engine/joints.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/rigidbody.h"
+#include "engine/transform.h"
 #include "engine/wheel_collider.h"
 
 namespace engine::physics {
@@ -28,6 +36,28 @@ inline Vector3 ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion eq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+/// An object's pose in the world (no scale).
+inline btTransform poseOf(const Transform* t) { return btTransform(bt(t->rotation()), bt(t->position())); }
+/// A collider's shape pose: its object's rotation at its centre.
+inline btTransform colliderPose(const Collider* c) {
+  const Transform* t = c->transform();
+  return btTransform(bt(t->rotation()), bt(t->TransformPoint(c->center)));
+}
+/// Two poses equal within 1e-5 in origin (m) and each basis row.
+inline bool sameTransform(const btTransform& a, const btTransform& b) {
+  const float eps = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+  for (int i = 0; i < 3; ++i)
+    if ((a.getBasis()[i] - b.getBasis()[i]).length2() > eps * eps) return false;
+  return true;
+}
+/// An object's name in quotes, for messages.
+inline std::string quoted(const GameObject* go) { return "\"" + go->name + "\""; }
+
+// Bullet multiplies the two frictions of a contact; this value gives the
+// classic engines' default of 0.6 for two default materials.
+inline constexpr float kFriction = 0.7745967f;
 
 // ---- settings (live without a system; a new system resets them) -----------
 struct GlobalSettings {
@@ -42,10 +72,8 @@ struct GlobalSettings {
 };
 GlobalSettings& settings();
 
-// ---- records ---------------------------------------------------------------
-struct BodyRec;
-
-enum ObjKind : int { kBodyObject = 1, kColliderObject = 2 };
+// ---- shape parameters --------------------------------------------------------
+enum class ShapeKind { Box, Sphere, Capsule, Mesh, Other };
 
 /// Shape parameters last built, to notice field changes at run time.
 struct ShapeParams {
@@ -57,7 +85,57 @@ struct ShapeParams {
   bool operator==(const ShapeParams&) const = default;
 };
 
-enum class ShapeKind { Box, Sphere, Capsule, Mesh, Other };
+/// The kind of a collider, found once so the per-step checks need no casts.
+inline ShapeKind kindOf(const Collider* c) {
+  if (dynamic_cast<const BoxCollider*>(c)) return ShapeKind::Box;
+  if (dynamic_cast<const SphereCollider*>(c)) return ShapeKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(c)) return ShapeKind::Capsule;
+  if (dynamic_cast<const MeshCollider*>(c)) return ShapeKind::Mesh;
+  return ShapeKind::Other;
+}
+/// A collider's shape fields as they read now (scale left at zero for the caller).
+inline ShapeParams paramsOf(const Collider* c, ShapeKind kind) {
+  ShapeParams p;
+  p.center = c->center;
+  p.trigger = c->isTrigger;
+  switch (kind) {
+    case ShapeKind::Box:
+      p.a = static_cast<const BoxCollider*>(c)->size;
+      break;
+    case ShapeKind::Sphere:
+      p.b = static_cast<const SphereCollider*>(c)->radius;
+      break;
+    case ShapeKind::Capsule: {
+      auto* k = static_cast<const CapsuleCollider*>(c);
+      p.b = k->radius;
+      p.a = {k->height, 0, 0};
+      p.dir = k->direction;
+      break;
+    }
+    case ShapeKind::Mesh: {
+      auto* m = static_cast<const MeshCollider*>(c);
+      p.convex = m->convex;
+      p.count = m->vertices.size() * 7919 + m->triangles.size() + std::hash<std::string>{}(m->mesh);
+      break;
+    }
+    case ShapeKind::Other:
+      break;
+  }
+  return p;
+}
+/// An object's world scale with signs dropped (shapes have no mirror).
+inline Vector3 absScale(const Transform* t) {
+  Vector3 s = t->lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+/// Logs a mesh collider's bad geometry; an empty one waits quietly (code fills it after AddComponent).
+void reportBadMesh(const Collider* col);
+
+// ---- records ---------------------------------------------------------------
+struct BodyRec;
+
+enum ObjKind : int { kBodyObject = 1, kColliderObject = 2 };
+
 
 /// Where a piece moved by code stood at the end of the last frame, to tell a jump from a motion.
 struct FrameMove {
@@ -89,6 +167,8 @@ struct ColliderRec {
   float volume = 0;
   ShapeParams params;
 };
+
+inline ShapeParams paramsOf(const ColliderRec& r) { return paramsOf(r.collider, r.kind); }
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
@@ -125,11 +205,33 @@ struct JointRec {
 
 struct WheelRec {
   WheelCollider* wheel = nullptr;
-  float omega = 0;  // rad/s
+  float spin = 0;  // rad/s, positive rolling forward
   bool grounded = false;
   WheelHit hit;
   Vector3 wheelPos;
 };
+
+/// What the layer filter and ray casts read of a collision object.
+struct ObjInfo {
+  const BodyRec* body = nullptr;  // owning body (the body itself, or a trigger's body)
+  bool isBody = false;
+  bool trigger = false;
+  uint32_t bits = 1;
+};
+inline ObjInfo infoOf(const btCollisionObject* o) {
+  ObjInfo i;
+  if (o->getUserIndex() == kBodyObject) {
+    i.body = static_cast<const BodyRec*>(o->getUserPointer());
+    i.isBody = true;
+    i.bits = i.body->layerBits;
+  } else if (o->getUserIndex() == kColliderObject) {
+    auto* c = static_cast<const ColliderRec*>(o->getUserPointer());
+    i.body = c->owner;
+    i.trigger = c->trigger;
+    i.bits = 1u << c->layer;
+  }
+  return i;
+}
 
 /// Key of a collider pair from the two instance ids, smaller first; orders as (a, b) does.
 inline uint64_t pairKey(int a, int b) {
@@ -203,6 +305,8 @@ class WorldImpl {
   void makeStandalone(ColliderRec& c);
   void dropStandalone(ColliderRec& c);
   void reassignSubtree(GameObject* root);
+  void installLayerFilter();
+  void removeLayerFilter();
   void refilterObject(btCollisionObject* o);
   void addAllowedPairs(btCollisionObject* o);
   void addBodyToWorld(BodyRec& b);
