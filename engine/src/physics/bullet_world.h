@@ -261,70 +261,98 @@ struct PendingEvent {
 // ---- world -----------------------------------------------------------------
 class DynamicsWorld;
 
+/// The physics world: the Bullet objects and the records of every body, collider, joint and wheel.
+/// Its members are defined by concept, one file each (named beside each group).
 class WorldImpl {
  public:
+  // world.cpp: life, the step, world-wide settings
   WorldImpl();
   ~WorldImpl();
+  /// One step of dt s: sync in, joint springs, wheels, Bullet, write-back, touches.
+  void step(float dt);
+  void gravityChanged();
+  void solverIterationsChanged();
+  btDiscreteDynamicsWorld& world();
+  /// The step length (s) last used.
+  float fixedDt() const { return lastDt_; }
 
-  void addBody(Rigidbody* rb);
-  void removeBody(Rigidbody* rb);
+  // dynamics_world.cpp
+  /// End of a frame of frameDt s: notes the pieces whose move this frame was a jump.
+  void frameEnded(float frameDt);
+
+  // shapes.cpp
   void addCollider(Collider* c);
   void removeCollider(Collider* c);
+
+  // bodies.cpp
+  void addBody(Rigidbody* rb);
+  void removeBody(Rigidbody* rb);
+  /// Brings a body's Bullet state up to date with its fields (mass, flags, constraints, …).
+  void syncSettings(BodyRec& b);
+  /// A body's object pose (its centre-of-mass pose moved back by the centre of mass).
+  btTransform bodyObjectPose(const BodyRec& b) const;
+
+  // joints.cpp
   void addJoint(Joint* j);
   void removeJoint(Joint* j);
+
+  // wheels.cpp
   void addWheel(WheelCollider* w);
   void removeWheel(WheelCollider* w);
 
-  void step(float dt);
-  /// End of a frame of frameDt s: notes the pieces whose move this frame was a jump.
-  void frameEnded(float frameDt);
-  void deliverEvents();
-
-  /// Brings a body's Bullet state up to date with its fields (mass, flags, constraints, …).
-  void syncSettings(BodyRec& b);
-  bool raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, RaycastHit& hit, const BodyRec* exclude,
-               bool hitTriggers);
-  void layerMatrixChanged();
-  void gravityChanged();
-  void solverIterationsChanged();
-
-  btDiscreteDynamicsWorld& world();
-  /// The collider a collision object's part index stands for.
-  ColliderRec* colliderOf(const btCollisionObject* o, int part) const;
+  // layers.cpp
   /// True when the broadphase may pair these two objects (layers, bodies, triggers).
   bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
-  btTransform bodyObjectPose(const BodyRec& b) const;
-  float fixedDt() const { return lastDt_; }
+  /// The matrix changed: drops the pairs it now forbids and adds those it allows, at once.
+  void layerMatrixChanged();
+
+  // contacts.cpp
+  /// The collider a collision object's part index stands for.
+  ColliderRec* colliderOf(const btCollisionObject* o, int part) const;
+  /// Delivers the contact and trigger events of the last step to the components (the one place).
+  void deliverEvents();
+
+  // raycasts.cpp
+  /// The nearest hit within maxDistance (m) of a collider in `mask`, leaving out `exclude`'s parts.
+  bool raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, RaycastHit& hit, const BodyRec* exclude,
+               bool hitTriggers);
 
  private:
+  // shapes.cpp
   void attach(ColliderRec& c);
   void detach(ColliderRec& c);
   BodyRec* resolveOwner(const Collider* c) const;
-  void rebuildBody(BodyRec& b);
   bool buildShape(ColliderRec& c, bool forBody);
   void makeStandalone(ColliderRec& c);
   void dropStandalone(ColliderRec& c);
   void reassignSubtree(GameObject* root);
-  void installLayerFilter();
-  void removeLayerFilter();
-  void refilterObject(btCollisionObject* o);
-  void addAllowedPairs(btCollisionObject* o);
+  // bodies.cpp
+  void rebuildBody(BodyRec& b);
   void addBodyToWorld(BodyRec& b);
   void removeBodyFromWorld(BodyRec& b);
+  void sortBodies();
+  // joints.cpp
   void createConstraint(JointRec& j);
   void dropConstraint(JointRec& j);
   void dropConstraintsOf(BodyRec& b);
   void shiftJointFrames(BodyRec& b, const btVector3& delta);
+  void stepJointSprings();
+  // wheels.cpp
+  void stepWheels(float dt);
+  // layers.cpp
+  void installLayerFilter();
+  void removeLayerFilter();
+  void refilterObject(btCollisionObject* o);
+  void addAllowedPairs(btCollisionObject* o);
+  // sync.cpp
   void syncIn(float dt);
   void syncCollider(ColliderRec& c, std::vector<BodyRec*>& rebuild,
                     std::vector<btCollisionObject*>& refilter);
   void writeBack();
-  void stepWheels(float dt);
-  void stepJointSprings();
+  // contacts.cpp
   void collectTouches();
   float exactDistance(ColliderRec& a, ColliderRec& b);
   void forgetPairs(int instanceId);
-  void sortBodies();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

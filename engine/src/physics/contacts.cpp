@@ -244,6 +244,8 @@ void deliverSide(Collider* self, Collider* other, const PendingEvent& e, bool se
 }
 }  // namespace
 
+// Every event of one step reaches components here and nowhere else, so a shared way of delivering
+// hooks can take this loop over whole.
 void WorldImpl::deliverEvents() {
   std::vector<PendingEvent> events = std::move(pending_);
   pending_.clear();
