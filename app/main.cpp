@@ -72,6 +72,9 @@ bool findGameData() {
   return false;
 }
 
+// The name the engine gives the window, the saved-data folder and the usage text.
+const engine::Product kProduct{"stuntbike", STUNTBIKE_VERSION};
+
 // ---- --bike ----
 
 const char* const kBikes[] = {"Playerbike1", "Playerbike2", "Playerbike3", "Playerbike4",
@@ -84,7 +87,7 @@ std::string bikeList() {
 }
 
 std::string gameUsage() {
-  std::string u = engine::usage();
+  std::string u = engine::usage(kProduct);
   const std::string line =
       "  --bike NAME             ride bike NAME (Playerbike1 to Playerbike8; default Playerbike1)\n"
       "  --replay FILE           play a saved ride (the data folder's rides/replays/*.replay) and quit at its end;\n"
@@ -135,7 +138,7 @@ int main(int argc, char** argv) {
   }
   if (!findGameData() && !onlyText) return 1;
   if (replayPath.empty() || onlyText)
-    return engine::runMain(static_cast<int>(rest.size()), rest.data(), registerGameTypes);
+    return engine::runMain(static_cast<int>(rest.size()), rest.data(), kProduct, registerGameTypes);
 
   auto replay = ReplayFile::load(replayPath);
   if (!replay) {
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
       engine::Application::Quit();
     }
   };
-  int status = engine::runMain(static_cast<int>(rest.size()), rest.data(), registerAndWatch);
+  int status = engine::runMain(static_cast<int>(rest.size()), rest.data(), kProduct, registerAndWatch);
   if (refused) return 2;
   return status != 0 ? status : RideLog::watchExitStatus();
 }

@@ -17,7 +17,7 @@ void Quit();
 bool isQuitting();
 /// Opens a web address through the installed handler (desktop: xdg-open without a shell; headless: logs).
 void OpenURL(std::string_view url);
-/// Replaces the web-address handler (tests record calls).
+/// Replaces the running engine's web-address handler (tests record calls); it ends with the engine.
 void setUrlHandler(std::function<void(const std::string&)> handler);
 /// Name of the loaded scene.
 std::string loadedLevelName();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_system.h"
 #include "engine/result.h"
 
 namespace engine {
@@ -21,31 +22,27 @@ namespace engine {
 class TypeRegistry;
 class World;
 
+/// The game the engine runs: its name names the saved-data and screenshot folders, the window, the
+/// usage text, its files' first lines and its web requests.
+struct Product {
+  std::string name = "game";    ///< one word, usable as a folder name
+  std::string version = "0";    ///< the game's version
+};
+
 /// How an Engine is set up.
 struct EngineOptions {
+  Product product;                        ///< the game being run
   int width = 1280;                       ///< screen width (pixels)
   int height = 720;                       ///< screen height (pixels)
   uint64_t seed = 1;                      ///< shared random source seed
   bool headless = true;                   ///< no window, GL or sound device
   std::filesystem::path assetDir;         ///< empty: the default asset folder
-  std::filesystem::path dataDir;          ///< saved preferences folder; empty: in-memory store
+  std::filesystem::path dataDir;          ///< saved preferences folder; empty: in-memory store (or, persistent, $XDG_DATA_HOME/<product name>)
   bool persistentPrefs = false;           ///< open the on-disk store in dataDir (or the user data dir)
   /// Registers the game's component types (the engine's own are always registered).
   std::function<void(TypeRegistry&)> registerTypes;
 };
 
-/// A subsystem plugged into the frame (physics, renderer, audio). Every hook is optional.
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  virtual void readInput() {}            ///< start of frame: feed real devices into Input
-  virtual void fixedStep(float dt) { (void)dt; }  ///< one physics step of dt seconds, after the FixedUpdates
-  virtual void afterFixedStep() {}       ///< deliver contact and trigger callbacks of that step
-  virtual void render() {}               ///< draw the 3D scene and screen images (before OnGUI)
-  virtual void present() {}              ///< after OnGUI: draw the GUI list, swap buffers
-  virtual void endFrame() {}             ///< after deferred destroys and a scene load
-  virtual void sceneUnloading() {}       ///< the scene's objects are about to be destroyed
-};
 
 /// The engine: owns the world, clocks, schedulers and plugged-in systems.
 class Engine {

@@ -66,6 +66,8 @@ std::shared_ptr<HttpRequest> Get(std::string url, HttpOptions opts, std::functio
 /// Aborts every transfer in flight (each completes with an error at the next RunPending) and stops the
 /// background thread; a later Get starts it again. Also runs at exit.
 void Shutdown();
+/// What the running engine's requests call themselves ("name/version"; the engine sets its product's).
+void SetUserAgent(std::string agent);
 }  // namespace Http
 
 }  // namespace engine

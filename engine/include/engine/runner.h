@@ -1,6 +1,6 @@
 #pragma once
-// The stuntbike command line: options, then the engine loop, windowed or
-// headless. app/main.cpp is a one-line call into runMain.
+// The game's command line: options, then the engine loop, windowed or
+// headless. The app names its product and calls runMain.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/result.h"
 
 namespace engine {
@@ -34,14 +35,15 @@ struct RunOptions {
   double screenshotAt = 0;           ///< …at this run time (s)
   bool help = false;                 ///< print usage and exit
   bool version = false;              ///< print the version and exit
+  Product product;                   ///< the game being run (from the app, not the command line)
 };
 
 /// The usage text printed by --help and after a bad option.
-std::string usage();
+std::string usage(const Product& product);
 /// Parses the command line; an error names the bad option or value.
 Result<RunOptions> parseCommandLine(const std::vector<std::string>& args);
 /// Runs the game; returns the process exit code (0 ok, 1 failure, 2 bad command line or bad input data).
-int runMain(int argc, char** argv, std::function<void(TypeRegistry&)> registerGameTypes);
+int runMain(int argc, char** argv, const Product& product, std::function<void(TypeRegistry&)> registerGameTypes);
 /// Runs with parsed options.
 int run(const RunOptions& options, std::function<void(TypeRegistry&)> registerGameTypes);
 /// The JSON snapshot of the running game (what --dump writes); bytes that are not UTF-8 become U+FFFD.

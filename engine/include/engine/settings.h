@@ -6,6 +6,10 @@
 // range table gives (docs/settings.md), or the load or override is refused.
 // Asking for a key that does not exist, or with the wrong type, is a programming
 // error; Has() is there for code that must probe.
+//
+// Loaded before an engine exists, they are what every engine starts with; a
+// running engine reads and changes its own copy, so an override made in one
+// run never reaches the next.
 
 #include <filesystem>
 #include <string>

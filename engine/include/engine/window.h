@@ -5,17 +5,19 @@
 // from video; a missing sound device never fails the game).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 #include "engine/result.h"
 
 namespace engine {
 
 /// How the window is opened.
 struct WindowOptions {
-  std::string title = "stuntbike";  ///< window title
+  std::string title = "game";  ///< window title (the runner gives the product's name)
+  std::string screenshotPrefix = "game";  ///< F12 screenshots are <prefix>-<time>.png
   int width = 1280;                 ///< client width (pixels)
   int height = 720;                 ///< client height (pixels)
   bool fullscreen = false;          ///< start in desktop fullscreen (F11 / Alt+Enter toggle)
@@ -23,6 +25,7 @@ struct WindowOptions {
   std::filesystem::path screenshotPath;  ///< write a PNG of the screen here (empty: none)
   float screenshotAt = 0;                ///< run time (s, unscaled) of that screenshot
   std::filesystem::path f12Folder;       ///< where F12 writes its screenshots (made when the first is taken)
+  std::function<void()> onClose;         ///< the player closed the window (the runner asks the game to quit)
 };
 
 /// Opens the window, GL context and sound; an error (e.g. no display) when the window cannot open.

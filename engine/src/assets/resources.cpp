@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/context.h"
 #include "engine/debug.h"
 
 namespace engine {
@@ -26,11 +27,14 @@ std::filesystem::path& assetDirRef() {
   return dir;
 }
 
-Resources::Loaders g_loaders;
-std::map<std::pair<int, std::string>, std::shared_ptr<Resource>>& cache() {
-  static std::map<std::pair<int, std::string>, std::shared_ptr<Resource>> c;
-  return c;
-}
+// The loaded resources and the decode hooks, per run: a texture's backend id names an object of one
+// run's renderer, so no other run may be handed it.
+struct ResourceState final : ModuleState {
+  Resources::Loaders loaders;
+  std::map<std::pair<int, std::string>, std::shared_ptr<Resource>> cache;
+};
+ResourceState& resourceState() { return context().module<ResourceState>(); }
+std::map<std::pair<int, std::string>, std::shared_ptr<Resource>>& cache() { return resourceState().cache; }
 
 const char* kindName(ResourceKind k) {
   switch (k) {
@@ -113,9 +117,11 @@ void Resources::setAssetDir(std::filesystem::path dir) {
   ClearCache();
 }
 
-void Resources::setLoaders(Loaders l) { g_loaders = l; }
+void Resources::setLoaders(Loaders l) { resourceState().loaders = l; }
 
-void Resources::ClearCache() { cache().clear(); }
+void Resources::ClearCache() {
+  if (currentContext()) cache().clear();
+}
 
 std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view name, std::string* error) {
   auto key = std::make_pair(static_cast<int>(kind), std::string(name));
@@ -134,7 +140,7 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
       if (p.empty()) return miss("");
       auto t = std::make_shared<Texture>();
       t->path = p;
-      if (g_loaders.texture && !g_loaders.texture(*t, &err)) return miss(": " + err);
+      if (resourceState().loaders.texture && !resourceState().loaders.texture(*t, &err)) return miss(": " + err);
       r = t;
       break;
     }
@@ -143,7 +149,7 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
       if (p.empty()) return miss("");
       auto c = std::make_shared<AudioClip>();
       c->path = p;
-      if (g_loaders.clip && !g_loaders.clip(*c, &err)) return miss(": " + err);
+      if (resourceState().loaders.clip && !resourceState().loaders.clip(*c, &err)) return miss(": " + err);
       r = c;
       break;
     }

@@ -10,8 +10,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "runtime/engine_state.h"
 #include "assets/scene_state.h"
+#include "core/context.h"
 #include "core/json_text.h"
 #include "core/layer_table.h"
 #include "core/text_file.h"
@@ -390,10 +390,11 @@ void resolveRefs(Ctx& ctx) {
 // Entry points
 // ---------------------------------------------------------------------------
 
-std::map<std::string, json, std::less<>>& prefabCache() {
-  static std::map<std::string, json, std::less<>> cache;
-  return cache;
-}
+// Parsed prefab files, per run (a run may point at another asset folder).
+struct PrefabCache final : ModuleState {
+  std::map<std::string, json, std::less<>> parsed;
+};
+std::map<std::string, json, std::less<>>& prefabCache() { return context().module<PrefabCache>().parsed; }
 
 // Parses a scene or prefab text; false with *error = "ORIGIN[:LINE:COLUMN]: bad JSON: why".
 bool parseSceneJson(std::string_view text, const std::string& origin, json& doc, std::string* error) {
@@ -458,7 +459,9 @@ Result<StagedObjects> buildScene(std::string_view text, const std::string& origi
   return finish(ctx);
 }
 
-void forgetPrefabs() { prefabCache().clear(); }
+void forgetPrefabs() {
+  if (currentContext()) prefabCache().clear();
+}
 
 Result<StagedObjects> buildPrefab(std::string_view name, OuterScope scope) {
   Ctx ctx{"prefab " + std::string(name), scope, {}, {}, {}};

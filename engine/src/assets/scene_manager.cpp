@@ -9,8 +9,8 @@
 
 #include "assets/scene_loader.h"
 #include "assets/scene_state.h"
-#include "core/layer_table.h"
 #include "core/json_text.h"
+#include "core/layer_table.h"
 #include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/resources.h"

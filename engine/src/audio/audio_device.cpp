@@ -5,6 +5,7 @@
 
 #include <unordered_set>
 
+#include "core/context.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"
 #include "engine/math.h"
@@ -14,7 +15,11 @@
 namespace engine {
 
 namespace {
-AudioDevice* g_current = nullptr;
+// The device the clip loader decodes for: the one the running engine's audio system opened.
+struct DeviceSlot final : ModuleState {
+  AudioDevice* device = nullptr;
+};
+AudioDevice*& currentDevice() { return context().module<DeviceSlot>().device; }
 constexpr int kChannels = 32;
 
 // Opens SDL audio and the mixer on whatever driver SDL picks; an empty string on success, else the reason.
@@ -57,12 +62,12 @@ std::unique_ptr<AudioDevice> AudioDevice::open() {
   }
   dev->open_ = true;
   if (const char* d = SDL_GetCurrentAudioDriver()) dev->driver_ = d;
-  g_current = dev.get();
+  if (currentContext()) currentDevice() = dev.get();
   return dev;
 }
 
 AudioDevice::~AudioDevice() {
-  if (g_current == this) g_current = nullptr;
+  if (currentContext() && currentDevice() == this) currentDevice() = nullptr;
   if (!open_) return;
   Mix_HaltChannel(-1);
   for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -71,7 +76,7 @@ AudioDevice::~AudioDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioDevice* AudioDevice::current() { return g_current; }
+AudioDevice* AudioDevice::current() { return currentContext() ? currentDevice() : nullptr; }
 
 // Runs on the mixer's thread for every piece of a channel's output: the mixer hands in what it read
 // of the chunk at the recorded rate, and the voice overwrites it with its own reading at its pitch.

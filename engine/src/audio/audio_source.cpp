@@ -6,24 +6,22 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "render/component_list.h"
+#include "core/live_list.h"
 
 namespace engine {
 
 namespace {
-std::vector<AudioSource*>& sources() {
-  static std::vector<AudioSource*> list;
-  return list;
-}
-float g_masterVolume = 1;
-float g_groupVolume[2] = {1, 1};
+// The listener's gains and the record of plays: one set per run.
+struct MixState final : ModuleState {
+  float masterVolume = 1;
+  float groupVolume[2] = {1, 1};
+  std::deque<AudioSource::PlayRecord> history;
+  uint64_t dropped = 0;  // plays the history no longer holds
+};
+MixState& mix() { return context().module<MixState>(); }
 float clampVolume(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
 double now() { return Time::unscaledTime(); }
-std::deque<AudioSource::PlayRecord>& history() {
-  static std::deque<AudioSource::PlayRecord> h;
-  return h;
-}
-uint64_t g_dropped = 0;
+std::deque<AudioSource::PlayRecord>& history() { return mix().history; }
 std::string pathOf(GameObject* go) {
   std::string p = go->name;
   for (Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
@@ -33,19 +31,19 @@ std::string pathOf(GameObject* go) {
 
 float AudioSource::playRate(float pitch) { return std::isfinite(pitch) ? Mathf::Clamp(pitch, 0.25f, 4.0f) : 1.0f; }
 const std::deque<AudioSource::PlayRecord>& AudioSource::playHistory() { return history(); }
-uint64_t AudioSource::playsDropped() { return g_dropped; }
+uint64_t AudioSource::playsDropped() { return mix().dropped; }
 void AudioSource::clearPlayHistory() {
   history().clear();
-  g_dropped = 0;
+  mix().dropped = 0;
 }
 
-float AudioListener::volume() { return g_masterVolume; }
-void AudioListener::setVolume(float v) { g_masterVolume = clampVolume(v); }
-float AudioListener::groupVolume(AudioGroup g) { return g_groupVolume[static_cast<int>(g) & 1]; }
-void AudioListener::setGroupVolume(AudioGroup g, float v) { g_groupVolume[static_cast<int>(g) & 1] = clampVolume(v); }
+float AudioListener::volume() { return mix().masterVolume; }
+void AudioListener::setVolume(float v) { mix().masterVolume = clampVolume(v); }
+float AudioListener::groupVolume(AudioGroup g) { return mix().groupVolume[static_cast<int>(g) & 1]; }
+void AudioListener::setGroupVolume(AudioGroup g, float v) { mix().groupVolume[static_cast<int>(g) & 1] = clampVolume(v); }
 float AudioListener::effectiveVolume(const AudioSource& s) {
   if (s.mute) return 0;
-  return clampVolume(s.volume) * groupVolume(s.group) * g_masterVolume;
+  return clampVolume(s.volume) * groupVolume(s.group) * mix().masterVolume;
 }
 
 void AudioSource::Play() { PlayDelayed(0); }
@@ -72,7 +70,7 @@ void AudioSource::PlayDelayed(float delaySeconds) {
   auto& h = history();
   if (h.size() >= kPlayHistory) {
     h.pop_front();
-    ++g_dropped;
+    ++mix().dropped;
   }
   h.push_back(std::move(r));
 }
@@ -97,18 +95,18 @@ float AudioSource::time() const {
   return static_cast<float>(elapsed);
 }
 
-const std::vector<AudioSource*>& AudioSource::all() { return sources(); }
+const std::vector<AudioSource*>& AudioSource::all() { return liveList<AudioSource>().items(); }
 
 void AudioSource::OnEnable() {
-  listAdd(sources(), this);
+  joinLive(this);
   if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  listRemove(sources(), this);
+  leaveLive(this);
 }
 
-AudioSource::~AudioSource() { listRemove(sources(), this); }
+AudioSource::~AudioSource() { leaveLive(this); }
 
 }  // namespace engine

@@ -67,7 +67,7 @@ InputRecorder::~InputRecorder() {
   if (auto r = close(); !r) Debug::LogError(r.error());
 }
 
-Result<void> InputRecorder::open(const std::string& path) {
+Result<void> InputRecorder::open(const std::string& path, std::string_view product) {
   if (file_) {
     if (auto r = close(); !r) return r;
   }
@@ -80,7 +80,7 @@ Result<void> InputRecorder::open(const std::string& path) {
   failed_ = false;
   failedErrno_ = 0;
   warnedTime_ = false;
-  write("# stuntbike input recording: frame lines give each frame's time, at lines its events");
+  write("# " + std::string(product) + " input recording: frame lines give each frame's time, at lines its events");
   return {};
 }
 

@@ -21,8 +21,8 @@ class InputRecorder final : public InputEventObserver {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
-  /// Creates (or truncates) the recording at path.
-  Result<void> open(const std::string& path);
+  /// Creates (or truncates) the recording at path; its first line names the `product` that recorded it.
+  Result<void> open(const std::string& path, std::string_view product = "game");
   /// True between a successful open() and close().
   bool isOpen() const { return file_ != nullptr; }
   /// Starts a frame of frameTime seconds ending at unscaledTimeAfterThisFrame (s); call before the frame's

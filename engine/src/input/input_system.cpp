@@ -96,16 +96,7 @@ bool isAxisName(std::string_view name) { return name == "Horizontal" || name == 
 
 // ---- current system ----------------------------------------------------------
 
-namespace {
-InputSystem* g_current = nullptr;
-}
-
-InputSystem& InputSystem::current() {
-  static InputSystem builtIn;
-  return g_current ? *g_current : builtIn;
-}
-
-void InputSystem::setCurrent(InputSystem* system) { g_current = system; }
+InputSystem& InputSystem::current() { return context().module<InputSystem>(); }
 
 // ---- raw events --------------------------------------------------------------
 

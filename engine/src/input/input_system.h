@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/context.h"
 #include "engine/input.h"
 #include "engine/math.h"
 
@@ -70,7 +71,7 @@ class InputEventObserver {
 // ---- InputSystem -------------------------------------------------------------
 
 /// Owns the input state; the platform and input scripts feed it raw events.
-class InputSystem {
+class InputSystem final : public ModuleState {
  public:
   static constexpr int kMouseButtons = 8;  ///< mouse buttons tracked (0 left, 1 right, 2 middle)
 
@@ -78,10 +79,8 @@ class InputSystem {
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
-  /// The system the Input facade reads (a built-in one unless setCurrent gave another).
+  /// The current context's system, the one the Input facade reads (asserts an engine runs).
   static InputSystem& current();
-  /// Makes `system` current; nullptr returns to the built-in one.
-  static void setCurrent(InputSystem* system);
 
   /// A finger touched the screen at position (pixels, origin lower left).
   void touchDown(int fingerId, Vector2 position);

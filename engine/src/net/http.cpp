@@ -20,13 +20,16 @@
 #include <thread>
 #include <utility>
 
+#include "core/context.h"
 #include "engine/main_thread.h"
 
-#ifndef STUNTBIKE_VERSION
-#define STUNTBIKE_VERSION "dev"
-#endif
-
 namespace engine {
+namespace {
+// The running game's name for its requests; the worker gets a copy with each transfer.
+struct NetState final : ModuleState {
+  std::string userAgent = "game";
+};
+}  // namespace
 
 struct HttpRequestAccess {
   static std::shared_ptr<HttpRequest> make(std::string url) {
@@ -114,6 +117,7 @@ struct Transfer {
   uint64_t id = 0;
   std::string url;
   HttpOptions opts;
+  std::string userAgent;
   CURL* easy = nullptr;
   std::vector<uint8_t> body;
   bool overCap = false;
@@ -161,7 +165,7 @@ bool setUp(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.opts.maxBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "stuntbike/" STUNTBIKE_VERSION);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
   return true;
 }
 
@@ -378,10 +382,15 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts,
   t->id = HttpRequestAccess::id(*request);
   t->url = std::move(url);
   t->opts = opts;
+  t->userAgent = currentContext() ? context().module<NetState>().userAgent : "game";
   c.submit(std::move(t));
   return request;
 }
 
 void Http::Shutdown() { client().shutdown(); }
+
+void Http::SetUserAgent(std::string agent) {
+  if (currentContext()) context().module<NetState>().userAgent = std::move(agent);
+}
 
 }  // namespace engine

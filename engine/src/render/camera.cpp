@@ -2,31 +2,24 @@
 
 #include <cmath>
 
-#include "engine/application.h"
+#include "engine/screen.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "render/component_list.h"
+#include "core/live_list.h"
 
 namespace engine {
 
-namespace {
-std::vector<Camera*>& cameras() {
-  static std::vector<Camera*> list;
-  return list;
-}
-}  // namespace
-
 Camera* Camera::main() {
-  for (Camera* c : cameras())
+  for (Camera* c : liveList<Camera>().items())
     if (c->gameObject()->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return cameras(); }
+const std::vector<Camera*>& Camera::allCameras() { return liveList<Camera>().items(); }
 
-void Camera::OnEnable() { listAdd(cameras(), this); }
-void Camera::OnDisable() { listRemove(cameras(), this); }
-Camera::~Camera() { listRemove(cameras(), this); }
+void Camera::OnEnable() { joinLive(this); }
+void Camera::OnDisable() { leaveLive(this); }
+Camera::~Camera() { leaveLive(this); }
 
 Rect Camera::pixelRect() const {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());

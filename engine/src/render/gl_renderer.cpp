@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/application.h"
+#include "engine/screen.h"
 #include "engine/camera.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"

@@ -2,22 +2,23 @@
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
-#include "render/component_list.h"
+#include "core/live_list.h"
 
 namespace engine {
 
 namespace {
-std::vector<Light*>& lights() {
-  static std::vector<Light*> list;
-  return list;
-}
-Color g_ambient{0.38f, 0.40f, 0.45f, 1};
+// The scene's ambient light, and whether an unknown light type was reported: one of each per run.
+struct LightingState final : ModuleState {
+  Color ambient{0.38f, 0.40f, 0.45f, 1};
+  bool warnedType = false;
+};
+LightingState& lighting() { return context().module<LightingState>(); }
 }  // namespace
 
 LightType Light::kind() const {
   if (type == "Point") return LightType::Point;
   if (type != "Directional") {
-    static bool warned = false;
+    bool& warned = lighting().warnedType;
     if (!warned)
       Debug::LogWarning("Light on \"" + gameObject()->name + "\": unknown type \"" + type +
                         "\" (Directional or Point); drawn as Directional");
@@ -26,12 +27,12 @@ LightType Light::kind() const {
   return LightType::Directional;
 }
 
-const std::vector<Light*>& Light::allLights() { return lights(); }
-Color Light::ambientLight() { return g_ambient; }
-void Light::setAmbientLight(Color c) { g_ambient = c; }
+const std::vector<Light*>& Light::allLights() { return liveList<Light>().items(); }
+Color Light::ambientLight() { return lighting().ambient; }
+void Light::setAmbientLight(Color c) { lighting().ambient = c; }
 
-void Light::OnEnable() { listAdd(lights(), this); }
-void Light::OnDisable() { listRemove(lights(), this); }
-Light::~Light() { listRemove(lights(), this); }
+void Light::OnEnable() { joinLive(this); }
+void Light::OnDisable() { leaveLive(this); }
+Light::~Light() { leaveLive(this); }
 
 }  // namespace engine

@@ -6,17 +6,9 @@
 #include "core/strings.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
-#include "render/component_list.h"
+#include "core/live_list.h"
 
 namespace engine {
-
-namespace {
-std::vector<MeshRenderer*>& renderers() {
-  static std::vector<MeshRenderer*> list;
-  return list;
-}
-
-}  // namespace
 
 bool parsePrimitiveMesh(std::string_view name, PrimitiveMesh* out) {
   static constexpr std::array<std::pair<std::string_view, PrimitiveMesh>, 6> names{{
@@ -42,10 +34,10 @@ PrimitiveMesh MeshRenderer::primitive() const {
   return p;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return renderers(); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return liveList<MeshRenderer>().items(); }
 
-void MeshRenderer::OnEnable() { listAdd(renderers(), this); }
-void MeshRenderer::OnDisable() { listRemove(renderers(), this); }
-MeshRenderer::~MeshRenderer() { listRemove(renderers(), this); }
+void MeshRenderer::OnEnable() { joinLive(this); }
+void MeshRenderer::OnDisable() { leaveLive(this); }
+MeshRenderer::~MeshRenderer() { leaveLive(this); }
 
 }  // namespace engine

@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "engine/transform.h"
-#include "render/component_list.h"
+#include "core/live_list.h"
 
 namespace engine {
 
 namespace {
-std::vector<ParticleSystem*>& systems() {
-  static std::vector<ParticleSystem*> list;
-  return list;
-}
 constexpr float kGravity = -9.81f;
 // Emission catches up at most this long after a stall, so a hitch never bursts hundreds of particles.
 constexpr float kMaxStep = 0.1f;
@@ -63,17 +59,17 @@ void ParticleSystem::simulate(float dt) {
   }
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return systems(); }
+const std::vector<ParticleSystem*>& ParticleSystem::all() { return liveList<ParticleSystem>().items(); }
 
 void ParticleSystem::OnEnable() {
-  listAdd(systems(), this);
+  joinLive(this);
   if (playOnAwake) Play();
 }
 void ParticleSystem::OnDisable() {
-  listRemove(systems(), this);
+  leaveLive(this);
   Stop();
   Clear();
 }
-ParticleSystem::~ParticleSystem() { listRemove(systems(), this); }
+ParticleSystem::~ParticleSystem() { leaveLive(this); }
 
 }  // namespace engine

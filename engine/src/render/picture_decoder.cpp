@@ -7,8 +7,6 @@
 
 #include <cassert>
 
-#include "runtime/engine_state.h"
-#include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/picture_decode.h"
 #include "render/texture_decode.h"
@@ -78,7 +76,7 @@ void PictureDecoder::run() {
 
 std::shared_ptr<PictureDecode> PictureDecode::Start(std::vector<uint8_t> bytes, std::string name) {
   auto handle = PictureDecodeAccess::make();
-  engineState().pictures.submit(handle, std::move(bytes), std::move(name));
+  context().module<PictureDecoder>().submit(handle, std::move(bytes), std::move(name));
   return handle;
 }
 

@@ -12,12 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/context.h"
+
 namespace engine {
 
 class PictureDecode;
 
 /// Decodes pictures on a thread of its own (owned by the engine context).
-class PictureDecoder {
+class PictureDecoder final : public ModuleState {
  public:
   PictureDecoder() = default;
   PictureDecoder(const PictureDecoder&) = delete;

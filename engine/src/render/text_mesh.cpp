@@ -2,16 +2,9 @@
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
-#include "render/component_list.h"
+#include "core/live_list.h"
 
 namespace engine {
-
-namespace {
-std::vector<TextMesh*>& texts() {
-  static std::vector<TextMesh*> list;
-  return list;
-}
-}  // namespace
 
 TextAnchor TextMesh::anchorKind() const {
   std::optional<TextAnchor> a = parseTextAnchor(anchor);
@@ -28,10 +21,10 @@ float TextMesh::lineHeight() const {
   return characterSize * static_cast<float>(fontSize > 0 ? fontSize : 13) / 10;
 }
 
-const std::vector<TextMesh*>& TextMesh::all() { return texts(); }
+const std::vector<TextMesh*>& TextMesh::all() { return liveList<TextMesh>().items(); }
 
-void TextMesh::OnEnable() { listAdd(texts(), this); }
-void TextMesh::OnDisable() { listRemove(texts(), this); }
-TextMesh::~TextMesh() { listRemove(texts(), this); }
+void TextMesh::OnEnable() { joinLive(this); }
+void TextMesh::OnDisable() { leaveLive(this); }
+TextMesh::~TextMesh() { leaveLive(this); }
 
 }  // namespace engine

@@ -23,6 +23,8 @@
 #include "runtime/register_modules.h"
 #include "engine/application.h"
 #include "engine/debug.h"
+#include "engine/display.h"
+#include "engine/http.h"
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -37,7 +39,6 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 uint64_t g_generation = 0;
-std::function<void(const std::string&)> g_urlHandler;
 }  // namespace
 
 namespace {
@@ -83,10 +84,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
   setCurrentContext(&s.core);
   s.core.screenWidth = options_.width;
   s.core.screenHeight = options_.height;
-  s.display.width = options_.width;
-  s.display.height = options_.height;
+  Display::setBackend(nullptr, DisplaySettings{.width = options_.width, .height = options_.height});
   s.headless = options_.headless;
-  InputSystem::setCurrent(&s.input);
   Random::InitState(options_.seed);
   if (!options_.assetDir.empty()) {
     previousAssetDir_ = Resources::assetDir();
@@ -100,13 +99,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
     for (auto& sys : systems_) sys->sceneUnloading();
   };
   if (options_.persistentPrefs) {
-    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir(options_.product.name) : options_.dataDir;
     s.prefs = PrefsStore::open(dir);
     s.dataPath = dir.string();
   } else {
     s.prefs = PrefsStore::inMemory();
   }
   PlayerPrefs::UseStore(s.prefs.get());
+  Http::SetUserAgent(options_.product.name + "/" + options_.product.version);
   readTimeSettings(s.core.time);
   applyAudioSettings();
   for (auto& sys : makeModuleSystems()) addSystem(std::move(sys));
@@ -120,7 +120,6 @@ Engine::~Engine() {
   s.pictures.stop();  // its last results are delivered by the queue run below
   MainThread::RunPending();
   PlayerPrefs::UseStore(nullptr);
-  InputSystem::setCurrent(nullptr);
   Resources::ClearCache();
   if (!previousAssetDir_.empty()) Resources::setAssetDir(previousAssetDir_);
   state_.reset();
@@ -272,12 +271,14 @@ bool Application::isHeadless() { return engineState().headless; }
 std::string Application::loadedLevelName() { return engineState().scenes.active.name; }
 int Application::loadedLevel() { return engineState().scenes.active.buildIndex; }
 
-void Application::setUrlHandler(std::function<void(const std::string&)> handler) { g_urlHandler = std::move(handler); }
+void Application::setUrlHandler(std::function<void(const std::string&)> handler) {
+  if (Engine::exists()) engineState().urlHandler = std::move(handler);
+}
 
 void Application::OpenURL(std::string_view url) {
   std::string u(url);
-  if (g_urlHandler) {
-    g_urlHandler(u);
+  if (Engine::exists() && engineState().urlHandler) {
+    engineState().urlHandler(u);
     return;
   }
   if (!Engine::exists() || engineState().headless) {

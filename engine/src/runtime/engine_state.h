@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/context.h"
-#include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
 #include "assets/scene_state.h"
@@ -28,16 +27,12 @@ class PrefsStore;
 struct Engine::State {
   Context core;  // the object model: types, world, clocks, scheduler, screen, random source
   SceneState& scenes = core.module<SceneState>();
-  InputSystem input;
-  TweenSystem tweens;
-  GuiSystem gui;
-  PictureDecoder pictures;  // the background picture thread
+  InputSystem& input = core.module<InputSystem>();
+  TweenSystem& tweens = core.module<TweenSystem>();
+  GuiSystem& gui = core.module<GuiSystem>();
+  PictureDecoder& pictures = core.module<PictureDecoder>();  // the background picture thread
   std::unique_ptr<PrefsStore> prefs;
   std::string dataPath;  // the saved data's folder; empty for an in-memory store
-  std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
-  DisplaySettings display;                         // the settings last applied
-  std::vector<DisplaySettings> displayHistory;     // every successful apply
-  bool displayFromCommandLine = false;             // --width, --height or --fullscreen given
   bool quitRequested = false;
   bool quitDelivered = false;
   bool headless = true;
@@ -45,6 +40,7 @@ struct Engine::State {
   std::unique_ptr<InputCaptureBuffer> capture;   // in-memory input capture (replays)
   std::optional<InputScript> playback;           // input played back in place of the devices'
   double playbackClock = 0;                      // the playback's own unscaled time (s)
+  std::function<void(const std::string&)> urlHandler;  // replaces xdg-open (tests record calls)
 };
 
 /// The running engine's state (asserts there is an engine).

@@ -34,8 +34,8 @@ namespace engine {
 // Options
 // ---------------------------------------------------------------------------
 
-std::string usage() {
-  return R"(usage: stuntbike [options]
+std::string usage(const Product& product) {
+  std::string text = R"(usage: PRODUCT [options]
   --headless              run without a window, GL or sound device, at a fixed frame time
   --scene NAME            start in scene NAME (default: the first scene of the list)
   --input SCRIPT          play scripted or recorded input (see docs/input-script.md)
@@ -45,7 +45,7 @@ std::string usage() {
   --dump FILE|-           write a JSON snapshot of the game when the run stops
   --width W, --height H   screen size in pixels (default 1280 x 720)
   --seed N                seed of the shared random source (default 1)
-  --data-dir DIR          where saved preferences live (default $XDG_DATA_HOME/stuntbike)
+  --data-dir DIR          where saved preferences live (default $XDG_DATA_HOME/PRODUCT)
   --frame-time S          headless frame time in seconds (default 1/60)
   --setting KEY=VALUE     override a setting of assets/settings.json (repeatable)
   --fullscreen            start fullscreen (F11 or Alt+Enter toggles)
@@ -55,6 +55,8 @@ std::string usage() {
   --help                  this text
   --version               the version
 )";
+  for (size_t at; (at = text.find("PRODUCT")) != std::string::npos;) text.replace(at, 7, product.name);
+  return text;
 }
 
 Result<RunOptions> parseCommandLine(const std::vector<std::string>& args) {
@@ -156,11 +158,12 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   }
   for (const auto& kv : o.settings)
     if (auto r = Settings::Override(kv); !r) {
-      std::fprintf(stderr, "error: %s\n%s", r.error().c_str(), usage().c_str());
+      std::fprintf(stderr, "error: %s\n%s", r.error().c_str(), usage(o.product).c_str());
       return 2;
     }
 
   EngineOptions eo;
+  eo.product = o.product;
   eo.width = o.width.value_or(Settings::Has("screen.width") ? Settings::GetInt("screen.width") : 1280);
   eo.height = o.height.value_or(Settings::Has("screen.height") ? Settings::GetInt("screen.height") : 720);
   eo.seed = o.seed;
@@ -179,7 +182,11 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     wo.benchmark = o.benchmark;
     wo.screenshotPath = o.screenshot;
     wo.screenshotAt = static_cast<float>(o.screenshotAt);
-    wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir));
+    wo.title = o.product.name;
+    wo.onClose = [] { Application::Quit(); };
+    wo.screenshotPrefix = o.product.name;
+    wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir(o.product.name) : std::filesystem::path(o.dataDir),
+                                 o.product.name);
     auto win = createWindowSystem(wo);
     if (!win) {
       // The window system's message already says how to run without a display.
@@ -200,7 +207,7 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   }
   InputRecorder recorder;
   if (!o.recordFile.empty()) {
-    if (auto r = recorder.open(o.recordFile); !r) {
+    if (auto r = recorder.open(o.recordFile, o.product.name); !r) {
       std::fprintf(stderr, "error: %s\n", r.error().c_str());
       return 1;
     }
@@ -258,23 +265,22 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   return 0;
 }
 
-int runMain(int argc, char** argv, std::function<void(TypeRegistry&)> registerGameTypes) {
+int runMain(int argc, char** argv, const Product& product, std::function<void(TypeRegistry&)> registerGameTypes) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseCommandLine(args);
   if (!parsed) {
-    std::fprintf(stderr, "error: %s\n%s", parsed.error().c_str(), usage().c_str());
+    std::fprintf(stderr, "error: %s\n%s", parsed.error().c_str(), usage(product).c_str());
     return 2;
   }
   if (parsed->help) {
-    std::fputs(usage().c_str(), stdout);
+    std::fputs(usage(product).c_str(), stdout);
     return 0;
   }
   if (parsed->version) {
-#ifdef STUNTBIKE_VERSION
-    std::printf("stuntbike %s\n", STUNTBIKE_VERSION);
-#endif
+    std::printf("%s %s\n", product.name.c_str(), product.version.c_str());
     return 0;
   }
+  parsed->product = product;
   return run(parsed.value(), std::move(registerGameTypes));
 }
 

@@ -2,20 +2,27 @@
 
 #include "engine/player_prefs.h"
 
+#include "core/context.h"
 #include "storage/prefs_store.h"
 
 namespace engine {
 namespace {
-PrefsStore* g_installed = nullptr;
-std::unique_ptr<PrefsStore> g_memoryDefault;  // made on first use when the engine installed nothing
+struct PrefsState final : ModuleState {
+  PrefsStore* installed = nullptr;
+  std::unique_ptr<PrefsStore> memoryDefault;  // made on first use when the engine installed nothing
+};
+PrefsState& prefsState() { return context().module<PrefsState>(); }
 }  // namespace
 
-void PlayerPrefs::UseStore(PrefsStore* store) { g_installed = store; }
+void PlayerPrefs::UseStore(PrefsStore* store) {
+  if (currentContext()) prefsState().installed = store;
+}
 
 PrefsStore& PlayerPrefs::CurrentStore() {
-  if (g_installed) return *g_installed;
-  if (!g_memoryDefault) g_memoryDefault = PrefsStore::inMemory();
-  return *g_memoryDefault;
+  PrefsState& s = prefsState();
+  if (s.installed) return *s.installed;
+  if (!s.memoryDefault) s.memoryDefault = PrefsStore::inMemory();
+  return *s.memoryDefault;
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -98,7 +98,7 @@ std::string schemaProblem(sqlite3* db, bool& fresh, OpenFailure& failure) {
   fresh = objects.empty();
   if (fresh) return {};
   if (appId.size() != 1 || appId[0] != std::to_string(kApplicationId))
-    return "not a stuntbike preference store (application id " + (appId.empty() ? "?" : appId[0]) + ")";
+    return "not this game's preference store (application id " + (appId.empty() ? "?" : appId[0]) + ")";
   if (version.size() != 1 || version[0] != std::to_string(kSchemaVersion))
     return "unknown schema version " + (version.empty() ? "?" : version[0]);
   const std::vector<std::string> expected = {"key TEXT 1", "kind TEXT 0", "int_value INTEGER 0",
@@ -579,10 +579,10 @@ std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
 
 // ---- 5. defaultDataDir ----
 
-fs::path defaultDataDir() {
+fs::path defaultDataDir(std::string_view product) {
   // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return fs::path(xdg) / "stuntbike";
+    return fs::path(xdg) / product;
   const char* home = std::getenv("HOME");
   std::string fromPasswd;
   if (!home || !home[0]) {
@@ -594,7 +594,7 @@ fs::path defaultDataDir() {
     home = fromPasswd.c_str();
   }
   if (!home[0]) return {};
-  return fs::path(home) / ".local" / "share" / "stuntbike";
+  return fs::path(home) / ".local" / "share" / product;
 }
 
 }  // namespace engine

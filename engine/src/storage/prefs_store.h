@@ -28,8 +28,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-/// `$XDG_DATA_HOME/stuntbike`, else `$HOME/.local/share/stuntbike`; empty when neither is known.
-std::filesystem::path defaultDataDir();
+/// `$XDG_DATA_HOME/<product>`, else `$HOME/.local/share/<product>`; empty when neither is known.
+std::filesystem::path defaultDataDir(std::string_view product);
 
 /// One preference database: a file in a data directory, or memory only.
 class PrefsStore {
@@ -113,7 +113,7 @@ class PrefsStore {
 };
 
 namespace PlayerPrefs {
-/// Makes PlayerPrefs use `store` (not owned: it must outlive its use; nullptr returns to the memory default).
+/// Makes the running engine's PlayerPrefs use `store` (not owned: it must outlive its use; nullptr returns to that run's memory default).
 void UseStore(PrefsStore* store);
 /// The store PlayerPrefs currently uses.
 PrefsStore& CurrentStore();

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <variant>
 
+#include "core/context.h"
 #include "core/json_text.h"
 #include "core/text_file.h"
 #include "engine/debug.h"
@@ -22,14 +23,32 @@
 namespace engine {
 namespace {
 
-using Value = std::variant<bool, int, double, std::string>;
-using Table = std::map<std::string, Value, std::less<>>;
+using SettingValue = std::variant<bool, int, double, std::string>;
+using Table = std::map<std::string, SettingValue, std::less<>>;
 
-Table g_settings;
+// What a new engine starts with: the runner loads the file before an engine exists to size the
+// window. Each engine takes its own copy on its first read, so what one run overrides stays in it.
+Table g_startTable;
+
+struct SettingsState final : ModuleState {
+  Table table;
+  bool copied = false;
+};
+
+Table& settingsTable() {
+  Context* c = currentContext();
+  if (!c) return g_startTable;
+  SettingsState& s = c->module<SettingsState>();
+  if (!s.copied) {
+    s.table = g_startTable;
+    s.copied = true;
+  }
+  return s.table;
+}
 
 constexpr size_t kMaxSettingsBytes = 1 << 20;  // the shipped file is under 2 KiB
 
-const char* typeName(const Value& v) {
+const char* typeName(const SettingValue& v) {
   switch (v.index()) {
     case 0:
       return "bool";
@@ -42,28 +61,28 @@ const char* typeName(const Value& v) {
   }
 }
 
-Result<Value> fromJson(std::string_view origin, const std::string& key, const nlohmann::json& j) {
+Result<SettingValue> fromJson(std::string_view origin, const std::string& key, const nlohmann::json& j) {
   auto error = [&](const std::string& what) {
     return Error{std::string(origin) + ": setting \"" + key + "\": " + what};
   };
   switch (j.type()) {
     case nlohmann::json::value_t::boolean:
-      return Value(j.get<bool>());
+      return SettingValue(j.get<bool>());
     case nlohmann::json::value_t::number_integer: {
       auto v = j.get<long long>();
       if (v < INT_MIN || v > INT_MAX) return error("integer " + j.dump() + " is out of range");
-      return Value(static_cast<int>(v));
+      return SettingValue(static_cast<int>(v));
     }
     case nlohmann::json::value_t::number_unsigned: {
       auto v = j.get<unsigned long long>();
       if (v > static_cast<unsigned long long>(INT_MAX))
         return error("integer " + j.dump() + " is out of range");
-      return Value(static_cast<int>(v));
+      return SettingValue(static_cast<int>(v));
     }
     case nlohmann::json::value_t::number_float:
-      return Value(j.get<double>());
+      return SettingValue(j.get<double>());
     case nlohmann::json::value_t::string:
-      return Value(j.get<std::string>());
+      return SettingValue(j.get<std::string>());
     default:
       return error(std::string("value must be a bool, number or string, got ") + j.type_name());
   }
@@ -86,7 +105,7 @@ std::string number(double v) {
 
 // Holds `v` to the key's row of the range table, if it has one: an error text, or empty. An int given
 // for a float setting becomes a float, so overrides later parse it as one.
-std::string checkRange(std::string_view key, Value& v) {
+std::string checkRange(std::string_view key, SettingValue& v) {
   const SettingRange* r = findSettingRange(key);
   if (!r) return {};
   if (r->type == SettingType::Float && v.index() == 1) v = static_cast<double>(std::get<int>(v));
@@ -127,9 +146,9 @@ Result<Table> parse(std::string_view text, std::string_view origin) {
                  root.type_name()};
   Table table;
   for (const auto& [key, j] : root.items()) {
-    Result<Value> v = fromJson(origin, key, j);
+    Result<SettingValue> v = fromJson(origin, key, j);
     if (!v) return Error{v.error()};
-    Value value = std::move(v).value();
+    SettingValue value = std::move(v).value();
     if (std::string err = checkRange(key, value); !err.empty())
       return Error{std::string(origin) + ": setting \"" + key + "\": " + err};
     table.emplace(key, std::move(value));
@@ -138,32 +157,32 @@ Result<Table> parse(std::string_view text, std::string_view origin) {
 }
 
 // Parses override text as the type of `current`.
-std::optional<Value> parseAs(const Value& current, std::string_view text) {
+std::optional<SettingValue> parseAs(const SettingValue& current, std::string_view text) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   switch (current.index()) {
     case 0:
-      if (text == "true") return Value(true);
-      if (text == "false") return Value(false);
+      if (text == "true") return SettingValue(true);
+      if (text == "false") return SettingValue(false);
       return std::nullopt;
     case 1: {
       int v = 0;
       auto [ptr, ec] = std::from_chars(begin, end, v);
       if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-      return Value(v);
+      return SettingValue(v);
     }
     case 2: {
       double v = 0;
       auto [ptr, ec] = std::from_chars(begin, end, v);
       if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(v)) return std::nullopt;
-      return Value(v);
+      return SettingValue(v);
     }
     default:
-      return Value(std::string(text));
+      return SettingValue(std::string(text));
   }
 }
 
-const char* expectedForm(const Value& v) {
+const char* expectedForm(const SettingValue& v) {
   switch (v.index()) {
     case 0:
       return "a bool (true or false)";
@@ -179,8 +198,9 @@ const char* expectedForm(const Value& v) {
 // The setting under `key` if it holds an `Alt`; a programming error otherwise.
 template <class Alt>
 const Alt* lookup(std::string_view key, const char* wanted) {
-  auto it = g_settings.find(key);
-  if (it == g_settings.end()) {
+  const Table& settings = settingsTable();
+  auto it = settings.find(key);
+  if (it == settings.end()) {
     Debug::LogError("settings: no setting \"" + std::string(key) + "\"");
     assert(!"read of a setting that does not exist");
     return nullptr;
@@ -199,7 +219,7 @@ const Alt* lookup(std::string_view key, const char* wanted) {
 Result<void> Settings::LoadFromString(std::string_view text, std::string_view originName) {
   Result<Table> table = parse(text, originName);
   if (!table) return Error{table.error()};
-  g_settings = std::move(table).value();
+  settingsTable() = std::move(table).value();
   return {};
 }
 
@@ -215,9 +235,10 @@ Result<void> Settings::Override(std::string_view keyEqualsValue) {
   if (eq == std::string_view::npos || eq == 0) return Error{quoted + "expected KEY=VALUE"};
   std::string_view key = keyEqualsValue.substr(0, eq);
   std::string_view text = keyEqualsValue.substr(eq + 1);
-  auto it = g_settings.find(key);
-  if (it == g_settings.end()) return Error{quoted + "unknown setting \"" + std::string(key) + "\""};
-  std::optional<Value> v = parseAs(it->second, text);
+  Table& settings = settingsTable();
+  auto it = settings.find(key);
+  if (it == settings.end()) return Error{quoted + "unknown setting \"" + std::string(key) + "\""};
+  std::optional<SettingValue> v = parseAs(it->second, text);
   if (!v)
     return Error{quoted + "\"" + std::string(key) + "\" expects " + expectedForm(it->second) + ", got \"" +
                  std::string(text) + "\""};
@@ -226,9 +247,12 @@ Result<void> Settings::Override(std::string_view keyEqualsValue) {
   return {};
 }
 
-void Settings::Clear() { g_settings.clear(); }
+void Settings::Clear() { settingsTable().clear(); }
 
-bool Settings::Has(std::string_view key) { return g_settings.find(key) != g_settings.end(); }
+bool Settings::Has(std::string_view key) {
+  const Table& settings = settingsTable();
+  return settings.find(key) != settings.end();
+}
 
 int Settings::GetInt(std::string_view key) {
   const int* v = lookup<int>(key, "int");
@@ -236,8 +260,9 @@ int Settings::GetInt(std::string_view key) {
 }
 
 float Settings::GetFloat(std::string_view key) {
-  auto it = g_settings.find(key);
-  if (it != g_settings.end() && std::holds_alternative<int>(it->second))
+  const Table& settings = settingsTable();
+  auto it = settings.find(key);
+  if (it != settings.end() && std::holds_alternative<int>(it->second))
     return static_cast<float>(std::get<int>(it->second));
   const double* v = lookup<double>(key, "float");
   return v ? static_cast<float>(*v) : 0.0f;
@@ -255,7 +280,7 @@ bool Settings::GetBool(std::string_view key) {
 
 std::vector<std::string> Settings::Keys() {
   std::vector<std::string> keys;
-  for (const auto& entry : g_settings) keys.push_back(entry.first);
+  for (const auto& entry : settingsTable()) keys.push_back(entry.first);
   return keys;
 }
 

@@ -49,9 +49,9 @@ fs::path picturesDir() {
   return {};
 }
 
-fs::path screenshotDir(const fs::path& dataDir) {
+fs::path screenshotDir(const fs::path& dataDir, std::string_view product) {
   const fs::path pictures = picturesDir();
-  return pictures.empty() ? dataDir : pictures / "stuntbike";
+  return pictures.empty() ? dataDir : pictures / product;
 }
 
 }  // namespace engine

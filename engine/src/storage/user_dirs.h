@@ -10,7 +10,7 @@ namespace engine {
 /// `~/.config/user-dirs.dirs`), or empty when it names none, names the home folder itself (the way to
 /// switch it off), or the file is absent.
 std::filesystem::path picturesDir();
-/// Where F12 screenshots go: `<pictures>/stuntbike`, else `dataDir` (never the current directory).
-std::filesystem::path screenshotDir(const std::filesystem::path& dataDir);
+/// Where F12 screenshots go: `<pictures>/<product>`, else `dataDir` (never the current directory).
+std::filesystem::path screenshotDir(const std::filesystem::path& dataDir, std::string_view product);
 
 }  // namespace engine

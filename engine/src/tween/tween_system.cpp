@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-TweenSystem* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift of summed frame times
 
 // ---------------------------------------------------------------------------
@@ -30,8 +29,8 @@ AlphaAccessor colorAlphaOf() {
           [](Component* c, float a) { static_cast<T*>(c)->color.a = a; }};
 }
 
-std::vector<AlphaAccessor>& accessors() {
-  static std::vector<AlphaAccessor> list = {
+const std::vector<AlphaAccessor>& accessors() {
+  static const std::vector<AlphaAccessor> list = {
       colorAlphaOf<ScreenImage>(),
       colorAlphaOf<ScreenText>(),
       {[](const Component* c) { return dynamic_cast<const MeshRenderer*>(c) != nullptr; },
@@ -75,15 +74,10 @@ float axis(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z)
 
 }  // namespace
 
-TweenSystem::TweenSystem() : previous_(g_current) { g_current = this; }
-
-TweenSystem::~TweenSystem() {
-  if (g_current == this) g_current = previous_;
+TweenSystem* TweenSystem::current() {
+  Context* c = currentContext();
+  return c ? &c->module<TweenSystem>() : nullptr;
 }
-
-TweenSystem* TweenSystem::current() { return g_current; }
-
-void TweenSystem::addAlphaAccessor(AlphaAccessor accessor) { accessors().push_back(accessor); }
 
 // ---------------------------------------------------------------------------
 // Issuing
@@ -315,9 +309,9 @@ int TweenSystem::count(const GameObject* target) const {
 
 namespace {
 TweenSystem* running(const char* call) {
-  if (!g_current)
-    Debug::LogError(std::string("Tween.") + call + ": no tween system running; request ignored");
-  return g_current;
+  TweenSystem* s = TweenSystem::current();
+  if (!s) Debug::LogError(std::string("Tween.") + call + ": no tween system running; request ignored");
+  return s;
 }
 void issue(TweenSystem::Kind k, GameObject* target, const TweenArgs& args) {
   if (TweenSystem* s = running(kindName(k))) s->issue(k, target, args);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "engine/easing.h"
 #include "engine/game_object.h"
 #include "engine/tween.h"
@@ -19,23 +20,18 @@ struct AlphaAccessor {
   void (*set)(Component*, float);     ///< writes an alpha (already limited to [0, 1])
 };
 
-/// Runs tween requests; one per engine.
-class TweenSystem {
+/// Runs tween requests; one per context (the engine's).
+class TweenSystem final : public ModuleState {
  public:
   /// Which request.
   enum class Kind { MoveTo, MoveFrom, ScaleTo, ScaleFrom, FadeTo, FadeFrom };
 
-  /// Makes the new system current (the previous current one comes back when this one is destroyed).
-  TweenSystem();
-  ~TweenSystem();
+  TweenSystem() = default;
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
 
-  /// The system the Tween facade uses, or nullptr when none exists.
+  /// The current context's system (the one the Tween facade uses), or nullptr when no engine runs.
   static TweenSystem* current();
-
-  /// Adds a kind of component whose alpha fade requests animate (screen images and texts are built in).
-  static void addAlphaAccessor(AlphaAccessor accessor);
 
   /// Takes a request; bad ones (null object, no or non-finite values) get one warning and are dropped.
   void issue(Kind kind, GameObject* target, const TweenArgs& args);
@@ -82,7 +78,6 @@ class TweenSystem {
   static void collectFades(Request& r, GameObject* go, bool from);
 
   std::vector<Request> requests_;
-  TweenSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/strings.h"
-#include "engine/application.h"
+#include "engine/screen.h"
 #include "engine/debug.h"
 #include "engine/input.h"
 #include "ui/gui_system.h"
@@ -14,15 +14,10 @@
 namespace engine {
 namespace {
 
-GuiSystem* g_current = nullptr;
-
 GuiSystem* guiSystem() {
-  if (!g_current) {
-    static bool warned = false;
-    if (!warned) Debug::LogError("GUI: called with no GUI system running; nothing is drawn");
-    warned = true;
-  }
-  return g_current;
+  GuiSystem* s = GuiSystem::current();
+  if (!s) Debug::LogError("GUI: called with no GUI system running; nothing is drawn");
+  return s;
 }
 
 std::string textureName(const std::shared_ptr<Texture>& t) { return t ? t->name : std::string(); }
@@ -33,13 +28,10 @@ std::string textureName(const std::shared_ptr<Texture>& t) { return t ? t->name 
 // GuiSystem
 // ---------------------------------------------------------------------------
 
-GuiSystem::GuiSystem() : previous_(g_current) { g_current = this; }
-
-GuiSystem::~GuiSystem() {
-  if (g_current == this) g_current = previous_;
+GuiSystem* GuiSystem::current() {
+  Context* c = currentContext();
+  return c ? &c->module<GuiSystem>() : nullptr;
 }
-
-GuiSystem* GuiSystem::current() { return g_current; }
 
 void GuiSystem::beginFrame() {
   drawList_.clear();

@@ -4,21 +4,20 @@
 
 #include <vector>
 
+#include "core/context.h"
 #include "engine/gui.h"
 #include "engine/math.h"
 
 namespace engine {
 
 /// Records the GUI calls of a frame and decides button clicks.
-class GuiSystem {
+class GuiSystem final : public ModuleState {
  public:
-  /// Makes the new system current (the previous current one comes back when this one is destroyed).
-  GuiSystem();
-  ~GuiSystem();
+  GuiSystem() = default;
   GuiSystem(const GuiSystem&) = delete;
   GuiSystem& operator=(const GuiSystem&) = delete;
 
-  /// The system the GUI facade uses, or nullptr when none exists.
+  /// The current context's system (the one the GUI facade uses), or nullptr when no engine runs.
   static GuiSystem* current();
 
   /// Starts a GUI pass: clears the draw list (call once per frame, before OnGUI).
@@ -44,7 +43,6 @@ class GuiSystem {
   bool pressTaken_ = false;  // some button took this frame's press already
   bool hasPressed_ = false;  // a press that began on a button is still held
   ButtonKey pressed_;
-  GuiSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "ui/live_list.h"
+#include "ui/screen_elements.h"
 
 namespace engine {
 using namespace ui;
@@ -41,13 +41,13 @@ ScreenImage* ScreenImage::TopmostAt(Vector2 screenPoint) {
 }
 
 ScreenImage* ScreenImage::FindActive(std::string_view objectName) {
-  for (ScreenImage* e : liveList<ScreenImage>())
+  for (ScreenImage* e : liveList<ScreenImage>().items())
     if (e->isActiveAndEnabled() && e->gameObject()->name == objectName) return e;
   return nullptr;
 }
 
-void ScreenImage::OnEnable() { join(this); }
-void ScreenImage::OnDisable() { leave(this); }
-void ScreenImage::OnDestroy() { leave(this); }
+void ScreenImage::OnEnable() { joinLive(this); }
+void ScreenImage::OnDisable() { leaveLive(this); }
+void ScreenImage::OnDestroy() { leaveLive(this); }
 
 }  // namespace engine

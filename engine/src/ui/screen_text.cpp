@@ -7,7 +7,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "ui/live_list.h"
+#include "ui/screen_elements.h"
 
 namespace engine {
 using namespace ui;
@@ -39,8 +39,8 @@ float ScreenText::depth() const { return transform()->position().z; }
 
 std::vector<ScreenText*> ScreenText::ActiveSorted() { return sortedBackToFront<ScreenText>(); }
 
-void ScreenText::OnEnable() { join(this); }
-void ScreenText::OnDisable() { leave(this); }
-void ScreenText::OnDestroy() { leave(this); }
+void ScreenText::OnEnable() { joinLive(this); }
+void ScreenText::OnDisable() { leaveLive(this); }
+void ScreenText::OnDestroy() { leaveLive(this); }
 
 }  // namespace engine

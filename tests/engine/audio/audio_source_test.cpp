@@ -13,6 +13,7 @@
 
 #include "audio/audio_device.h"
 #include "engine/engine_fixture.h"
+#include "engine/scoped_context.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ TEST_F(AudioSourceTest, EveryPlayWithAClipIsRecordedWithItsObjectPitchAndGain) {
 }
 
 TEST(AudioDeviceFallback, NoUsableDriverFallsBackToDummyWithOneWarning) {
+  enginetest::ScopedContext run;  // the device is the current run's
   Debug::SetEcho(false);
   Debug::ClearLog();
   const char* old = std::getenv("SDL_AUDIODRIVER");

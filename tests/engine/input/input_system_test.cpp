@@ -293,8 +293,8 @@ TEST_F(InputAxisTest, KeysAndStickCombine) {
       {{}, 7, -3, 1, -1},  // stick clamped
   };
   for (const auto& c : cases) {
-    InputSystem sys;
-    InputSystem::setCurrent(&sys);
+    enginetest::ScopedContext run;  // a fresh input system per case
+    InputSystem& sys = InputSystem::current();
     for (const char* k : c.keys) sys.keyDown(k);
     sys.setGamepadAxis("Horizontal", c.stickH);
     sys.setGamepadAxis("Vertical", c.stickV);
@@ -303,7 +303,6 @@ TEST_F(InputAxisTest, KeysAndStickCombine) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.vertical);
   }
-  InputSystem::setCurrent(&input);
 }
 
 TEST_F(InputAxisTest, UnknownAxisReadsZeroAndWarnsOnce) {
@@ -338,13 +337,13 @@ TEST_F(InputSensorTest, NonFiniteNumbersAreDroppedWithOneWarning) {
 }
 
 TEST_F(InputSensorTest, FacadeReadsTheCurrentSystem) {
-  InputSystem other;
-  other.keyDown("F1");
-  other.update();
-  EXPECT_FALSE(Input::GetKey("F1"));
-  InputSystem::setCurrent(&other);
-  EXPECT_TRUE(Input::GetKey("F1"));
-  InputSystem::setCurrent(&input);
+  {
+    enginetest::ScopedContext other;  // another run's context, current for this scope
+    InputSystem::current().keyDown("F1");
+    InputSystem::current().update();
+    EXPECT_TRUE(Input::GetKey("F1"));
+  }
+  EXPECT_FALSE(Input::GetKey("F1")) << "this run's input never saw the other's key";
 }
 
 struct Collector : InputEventObserver {

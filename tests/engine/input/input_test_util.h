@@ -9,6 +9,7 @@
 #include "engine/debug.h"
 #include "engine/input.h"
 #include "input/input_system.h"
+#include "engine/scoped_context.h"
 
 namespace engine {
 
@@ -42,14 +43,13 @@ class InputFixture : public ::testing::Test {
   void SetUp() override {
     Debug::SetEcho(false);
     Debug::ClearLog();
-    InputSystem::setCurrent(&input);
   }
   void TearDown() override {
-    InputSystem::setCurrent(nullptr);
     Debug::ClearLog();
     Debug::SetEcho(true);
   }
-  InputSystem input;
+  enginetest::ScopedContext context_;  // the input system lives in a run's context
+  InputSystem& input = context_.context().module<InputSystem>();
 };
 
 }  // namespace engine

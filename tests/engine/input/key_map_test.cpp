@@ -106,20 +106,21 @@ TEST_F(KeyMapTest, RecordingsAndScriptsCarryTheGamesNamesOnly) {
   // The recording replays the same frames with no key map at all.
   auto recorded = InputScript::loadFile(path);
   ASSERT_TRUE(recorded.ok()) << recorded.error();
-  InputSystem again;
-  InputSystem::setCurrent(&again);
   std::vector<std::vector<std::string>> replayed;
-  double t = 0;
-  while (auto dt = recorded->nextFrameTime()) {
-    t += *dt;
-    recorded->apply(t, again, {});
-    again.update();
-    std::vector<std::string> h;
-    for (const char* k : {"Up", "W", "I", "Return", "GamepadA", "GamepadRightTrigger"})
-      if (again.getKey(k)) h.push_back(k);
-    replayed.push_back(h);
+  {
+    enginetest::ScopedContext replay;  // a second run, with no key map
+    InputSystem& again = InputSystem::current();
+    double t = 0;
+    while (auto dt = recorded->nextFrameTime()) {
+      t += *dt;
+      recorded->apply(t, again, {});
+      again.update();
+      std::vector<std::string> h;
+      for (const char* k : {"Up", "W", "I", "Return", "GamepadA", "GamepadRightTrigger"})
+        if (again.getKey(k)) h.push_back(k);
+      replayed.push_back(h);
+    }
   }
-  InputSystem::setCurrent(&input);
   EXPECT_EQ(replayed, live);
   std::remove(path.c_str());
 }

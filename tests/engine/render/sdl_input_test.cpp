@@ -2,7 +2,7 @@
 // button is the primary pointer and (by the setting) touch 0, fingers are
 // touches, positions are pixels with the origin at the lower left.
 
-#include "app/sdl_input.h"
+#include "platform/sdl_input.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 
 #include "engine/debug.h"
 #include "engine/player_prefs.h"
+#include "engine/scoped_context.h"
 
 namespace engine {
 namespace {
@@ -59,18 +60,15 @@ std::vector<fs::path> asideFiles(const fs::path& dir) {
 
 class PrefsStoreTest : public ::testing::Test {
  protected:
+  enginetest::ScopedContext run_;  // a fresh run: its prefs start empty
   void SetUp() override {
     std::string pattern = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     Debug::SetEcho(false);
-    PlayerPrefs::UseStore(nullptr);
-    PlayerPrefs::DeleteAll();
     Debug::ClearLog();
   }
   void TearDown() override {
-    PlayerPrefs::UseStore(nullptr);
-    PlayerPrefs::DeleteAll();
     Debug::SetEcho(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -325,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& dir) {
                       execSql(dir / PrefsStore::kFileName, "CREATE TABLE scores (who TEXT, points INT)");
                     },
-                    "not a stuntbike preference store"},
+                    "not this game's preference store"},
         CorruptCase{"ForeignDatabaseWithUnfoldedWal",
                     [](const fs::path& dir) {
                       execSql(dir / PrefsStore::kFileName,
@@ -334,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                               true);
                       ASSERT_TRUE(fs::file_size(dir / (std::string(PrefsStore::kFileName) + "-wal")) > 0);
                     },
-                    "not a stuntbike preference store"},
+                    "not this game's preference store"},
         CorruptCase{"OurIdWrongColumns",
                     [](const fs::path& dir) {
                       execSql(dir / PrefsStore::kFileName,
@@ -425,11 +423,11 @@ TEST(DefaultDataDirTest, FollowsXdgThenHome) {
 
   setenv("HOME", "/home/rider", 1);
   setenv("XDG_DATA_HOME", "/data/xdg", 1);
-  EXPECT_EQ(defaultDataDir(), fs::path("/data/xdg/stuntbike"));
+  EXPECT_EQ(defaultDataDir("stuntbike"), fs::path("/data/xdg/stuntbike"));
   setenv("XDG_DATA_HOME", "relative/dir", 1);  // invalid by the XDG rules: ignored
-  EXPECT_EQ(defaultDataDir(), fs::path("/home/rider/.local/share/stuntbike"));
+  EXPECT_EQ(defaultDataDir("stuntbike"), fs::path("/home/rider/.local/share/stuntbike"));
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(defaultDataDir(), fs::path("/home/rider/.local/share/stuntbike"));
+  EXPECT_EQ(defaultDataDir("stuntbike"), fs::path("/home/rider/.local/share/stuntbike"));
 
   setenv("HOME", savedHome.c_str(), 1);
   if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

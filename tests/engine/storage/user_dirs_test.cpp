@@ -52,7 +52,7 @@ TEST(UserDirs, ScreenshotsGoToThePicturesFolderElseTheDataFolder) {
     SCOPED_TRACE(c.file);
     fs::remove(config / "user-dirs.dirs");
     if (*c.file) std::ofstream(config / "user-dirs.dirs") << c.file;
-    EXPECT_EQ(engine::screenshotDir("/data"), fs::path(c.expected));
+    EXPECT_EQ(engine::screenshotDir("/data", "stuntbike"), fs::path(c.expected));
   }
   fs::remove_all(config);
 }

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/sdl_input.h"
+#include "platform/sdl_input.h"
 #include "audio/audio_device.h"
-#include "runtime/engine_state.h"
-#include "engine/application.h"
 #include "engine/debug.h"
+#include "input/input_system.h"
 #include "engine/display.h"
+#include "engine/screen.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/window.h"
@@ -21,6 +21,7 @@
 #include "render/gl_renderer.h"
 #include "render/resource_hooks.h"
 #include "render/screenshot.h"
+#include "ui/gui_system.h"
 
 namespace engine {
 
@@ -125,9 +126,9 @@ Result<std::unique_ptr<EngineSystem>> createWindowSystem(const WindowOptions& op
 // ---- opening -----------------------------------------------------------------
 
 Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o) {
-  auto fail = [](std::string why) {
+  auto fail = [&o](std::string why) {
     return Error{"cannot open the game window: " + why +
-                 ". Run with --headless, or under a virtual display: xvfb-run -a stuntbike"};
+                 ". Run with --headless, or under a virtual display: xvfb-run -a " + o.title};
   };
   std::string why;
   if (!displayAvailable(&why)) return fail(why);
@@ -219,12 +220,12 @@ void WindowSystem::updateSizes() {
 // ---- frame hooks -------------------------------------------------------------
 
 void WindowSystem::readInput() {
-  InputSystem& in = engineState().input;
+  InputSystem& in = InputSystem::current();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        Application::Quit();
+        if (options_.onClose) options_.onClose();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
@@ -331,7 +332,7 @@ Result<void> WindowSystem::applyDisplay(const DisplaySettings& s) {
 void WindowSystem::render() { renderer_->renderScene(pixelW_, pixelH_); }
 
 void WindowSystem::present() {
-  renderer_->renderGui(pixelW_, pixelH_, engineState().gui.drawList());
+  renderer_->renderGui(pixelW_, pixelH_, GuiSystem::current()->drawList());
   if (!options_.screenshotPath.empty() && !screenshotTaken_ &&
       Time::unscaledTime() + 1e-4f >= options_.screenshotAt) {
     screenshotTaken_ = true;
@@ -373,11 +374,8 @@ void WindowSystem::saveF12Screenshot() {
                                                  std::chrono::seconds(1));
   // Two presses in one second get names of their own.
   for (int n = 0; n < 100; ++n) {
-    char name[64];
-    if (n == 0)
-      std::snprintf(name, sizeof name, "stuntbike-%lld.png", stamp);
-    else
-      std::snprintf(name, sizeof name, "stuntbike-%lld-%d.png", stamp, n);
+    const std::string name = options_.screenshotPrefix + "-" + std::to_string(stamp) +
+                             (n == 0 ? std::string() : "-" + std::to_string(n)) + ".png";
     const std::filesystem::path file = options_.f12Folder / name;
     if (std::filesystem::exists(file, ec)) continue;
     saveScreenshot(file);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runtime/engine_state.h"
-#include "engine/application.h"
+#include "core/context.h"
 #include "engine/debug.h"
+#include "engine/screen.h"
 
 namespace engine {
 
@@ -50,8 +50,17 @@ class HeadlessDisplay final : public DisplayBackend {
   }
 };
 
+// What one run knows of its display.
+struct DisplayState final : ModuleState {
+  std::shared_ptr<DisplayBackend> displayBackend;  // null: the headless stand-in
+  DisplaySettings display;                         // the settings last applied
+  std::vector<DisplaySettings> displayHistory;     // every successful apply
+  bool displayFromCommandLine = false;             // --width, --height or --fullscreen given
+};
+DisplayState& displayState() { return context().module<DisplayState>(); }
+
 DisplayBackend& backend() {
-  Engine::State& st = engineState();
+  DisplayState& st = displayState();
   if (!st.displayBackend) st.displayBackend = std::make_shared<HeadlessDisplay>();
   return *st.displayBackend;
 }
@@ -62,15 +71,15 @@ namespace Display {
 
 std::vector<DisplayMode> modes() { return backend().modes(); }
 DisplayMode desktop() { return backend().desktop(); }
-DisplaySettings current() { return engineState().display; }
-const std::vector<DisplaySettings>& history() { return engineState().displayHistory; }
+DisplaySettings current() { return displayState().display; }
+const std::vector<DisplaySettings>& history() { return displayState().displayHistory; }
 
 Result<void> apply(const DisplaySettings& s) {
   if (s.width < 16 || s.height < 16 || s.width > 16384 || s.height > 16384)
     return Error{"bad display size " + std::to_string(s.width) + " x " + std::to_string(s.height)};
   if (s.frameCap < 0 || s.frameCap > 1000) return Error{"bad frame cap " + std::to_string(s.frameCap)};
   if (auto r = backend().apply(s); !r) return r;
-  Engine::State& st = engineState();
+  DisplayState& st = displayState();
   st.display = s;
   st.displayHistory.push_back(s);
   Debug::Log("display: " + std::string(windowModeName(s.mode)) + " " + std::to_string(s.width) + " x " +
@@ -79,11 +88,11 @@ Result<void> apply(const DisplaySettings& s) {
   return {};
 }
 
-bool chosenOnCommandLine() { return engineState().displayFromCommandLine; }
-void setChosenOnCommandLine(bool chosen) { engineState().displayFromCommandLine = chosen; }
+bool chosenOnCommandLine() { return displayState().displayFromCommandLine; }
+void setChosenOnCommandLine(bool chosen) { displayState().displayFromCommandLine = chosen; }
 
 void setBackend(std::shared_ptr<DisplayBackend> b, DisplaySettings started) {
-  Engine::State& st = engineState();
+  DisplayState& st = displayState();
   st.displayBackend = std::move(b);
   st.display = started;
 }
