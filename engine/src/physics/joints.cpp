@@ -141,23 +141,26 @@ void WorldImpl::stepJointSprings() {
     hinge->enableAngularMotor(h->useMotor, -h->motorTargetVelocity * Mathf::Deg2Rad, h->motorForce * lastDt_);
     if (h->useSpring) {
       // Implicit (backward Euler) spring-damper on the relative turning about the axis: an
-      // explicit torque overshoots and diverges once k·Δt² exceeds the parts' inertia.
-      btRigidBody* a = r->own->body.get();
-      btRigidBody* o = r->other ? r->other->body.get() : nullptr;
-      btVector3 axis = a->getWorldTransform().getBasis() * r->axisInOwn;
-      float invI = axis.dot(a->getInvInertiaTensorWorld() * axis) +
-                   (o ? axis.dot(o->getInvInertiaTensorWorld() * axis) : 0.0f);
-      if (invI > 0 && lastDt_ > 0) {
+      // explicit torque overshoots and diverges once stiffness·Δt² exceeds the parts' inertia.
+      btRigidBody* ownBody = r->own->body.get();
+      btRigidBody* otherBody = r->other ? r->other->body.get() : nullptr;
+      btVector3 axis = ownBody->getWorldTransform().getBasis() * r->axisInOwn;
+      float invInertia = axis.dot(ownBody->getInvInertiaTensorWorld() * axis) +
+                         (otherBody ? axis.dot(otherBody->getInvInertiaTensorWorld() * axis) : 0.0f);
+      if (invInertia > 0 && lastDt_ > 0) {
         const float dt = lastDt_;
-        float k = std::max(0.0f, h->springStrength), c = std::max(0.0f, h->springDamper);
+        float stiffness = std::max(0.0f, h->springStrength), damping = std::max(0.0f, h->springDamper);
         // The joint's angle grows as the own body turns negatively about the axis.
-        float rate = -(a->getAngularVelocity() - (o ? o->getAngularVelocity() : btVector3(0, 0, 0))).dot(axis);
-        float x = -hinge->getHingeAngle() - h->springTargetPosition * Mathf::Deg2Rad;
-        float rateNext = (rate - dt * k * x * invI) / (1 + dt * c * invI + dt * dt * k * invI);
-        btVector3 impulse = axis * (-(rateNext - rate) / invI);
-        a->applyTorqueImpulse(impulse);
-        if (o) o->applyTorqueImpulse(-impulse);
-        a->activate();
+        float rate = -(ownBody->getAngularVelocity() -
+                       (otherBody ? otherBody->getAngularVelocity() : btVector3(0, 0, 0)))
+                          .dot(axis);  // rad/s
+        float angleError = -hinge->getHingeAngle() - h->springTargetPosition * Mathf::Deg2Rad;  // rad
+        float rateNext = (rate - dt * stiffness * angleError * invInertia) /
+                         (1 + dt * damping * invInertia + dt * dt * stiffness * invInertia);
+        btVector3 impulse = axis * (-(rateNext - rate) / invInertia);
+        ownBody->applyTorqueImpulse(impulse);
+        if (otherBody) otherBody->applyTorqueImpulse(-impulse);
+        ownBody->activate();
       }
     }
   }
