@@ -101,7 +101,7 @@ std::string gameUsage() {
 int main(int argc, char** argv) {
   std::vector<char*> rest{argv[0]};
   std::vector<std::string> added;  // options the replay adds for the runner
-  std::string replayPath;
+  std::string replayPath, bike;
   bool onlyText = false, sizeGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -134,11 +134,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "error: --bike: no bike \"%s\" (the bikes are %s)\n", name.c_str(), bikeList().c_str());
       return 2;
     }
-    selectedBikeData::selectedbike = name;
+    bike = name;
   }
   if (!findGameData() && !onlyText) return 1;
+  // Registration starts the run and so clears the chosen bike: the choice goes in after it.
+  auto registerGame = [&bike](engine::TypeRegistry& r) {
+    registerGameTypes(r);
+    if (!bike.empty()) selectedBikeData::selectedbike = bike;
+  };
   if (replayPath.empty() || onlyText)
-    return engine::runMain(static_cast<int>(rest.size()), rest.data(), kProduct, registerGameTypes);
+    return engine::runMain(static_cast<int>(rest.size()), rest.data(), kProduct, registerGame);
 
   auto replay = ReplayFile::load(replayPath);
   if (!replay) {
@@ -153,7 +158,7 @@ int main(int argc, char** argv) {
   // The level, bike and build are checked once the engine has read the game's settings, before the level loads.
   bool refused = false;
   auto registerAndWatch = [&](engine::TypeRegistry& r) {
-    registerGameTypes(r);
+    registerGame(r);
     if (auto ok = RideLog::watch(replay.value(), true); !ok) {
       std::fprintf(stderr, "error: %s: %s\n", replayPath.c_str(), ok.error().c_str());
       refused = true;

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "assets/scene_loader.h"
-#include "core/engine_state.h"
+#include "runtime/engine_state.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness h;
   if (size == 0) return 0;
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  auto& world = engine::engineState().world;
+  auto& world = engine::engineState().core.world;
   if (data[0] == 'p') {
     std::ofstream(h.prefab, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
     engine::forgetPrefabs();

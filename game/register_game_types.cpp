@@ -6,6 +6,8 @@
 
 #include "engine/reflection.h"
 
+// run-wide state (game/state)
+#include "game/state/run_state.h"
 // bests (game/bests)
 #include "game/bests/ride_log.h"
 #include "game/bests/ride_tracker.h"
@@ -153,6 +155,24 @@ F D::*via(F B::*m) {
   return m;
 }
 
+// The twin track pieces: each pair shares one base, so one list of its fields.
+template <class Carrier>
+void registerCarrier(engine::TypeBuilder<Carrier> b) {
+  b.field("backGate", via<Carrier>(&Carrier::backGate))
+      .field("frontGate", via<Carrier>(&Carrier::frontGate))
+      .field("targetObj", via<Carrier>(&Carrier::targetObj))
+      .field("posToIncrease", via<Carrier>(&Carrier::posToIncrease))
+      .method("delaytoMove", via<Carrier>(&Carrier::delaytoMove));
+}
+
+template <class Fill>
+void registerTrackFill(engine::TypeBuilder<Fill> b) {
+  b.field("axisToMove", via<Fill>(&Fill::axisToMove))
+      .field("objectToMove", via<Fill>(&Fill::objectToMove))
+      .field("refObject", via<Fill>(&Fill::refObject))
+      .field("timeTravel", via<Fill>(&Fill::timeTravel));
+}
+
 template <class Bike>
 void registerBikemove(engine::TypeBuilder<Bike> b) {
   b.field("frontwheel", via<Bike>(&Bike::frontwheel))
@@ -185,6 +205,8 @@ engine::TypeBuilder<Bike> registerNewbike(engine::TypeBuilder<Bike> b) {
 }  // namespace
 
 void registerGameTypes(TypeRegistry& r) {
+  // Every engine the game runs in registers its types here first, so this is where a run starts.
+  resetRunState();
   // ---- bests (game/bests): the ride log hooks every scene start of this engine ----
   r.add<rideTracker>("rideTracker");
   RideLog::install();
@@ -239,17 +261,17 @@ void registerGameTypes(TypeRegistry& r) {
   r.add<TryAgainPop>("TryAgainPop");
   // ---- track (game/track) ----
   r.add<AngleRotateTrigger>("AngleRotateTrigger")
-      .field("duration", &AngleRotateTrigger::duration)
-      .field("delay", &AngleRotateTrigger::delay)
+      .field("duration", via<AngleRotateTrigger>(&AngleRotateTrigger::duration))
+      .field("delay", via<AngleRotateTrigger>(&AngleRotateTrigger::delay))
       .field("objectToMove", &AngleRotateTrigger::objectToMove)
-      .field("targetObj", &AngleRotateTrigger::targetObj)
-      .method("delaytoRotate", &AngleRotateTrigger::delaytoRotate);
+      .field("targetObj", via<AngleRotateTrigger>(&AngleRotateTrigger::targetObj))
+      .method("delaytoRotate", via<AngleRotateTrigger>(&AngleRotateTrigger::delaytoRotate));
   r.add<carRevolveAnim>("carRevolveAnim").field("y", &carRevolveAnim::y).field("z", &carRevolveAnim::z);
   r.add<circleComponent1>("circleComponent1")
-      .field("duration", &circleComponent1::duration)
-      .field("delay", &circleComponent1::delay)
-      .field("targetObj", &circleComponent1::targetObj)
-      .method("delaytoRotate", &circleComponent1::delaytoRotate);
+      .field("duration", via<circleComponent1>(&circleComponent1::duration))
+      .field("delay", via<circleComponent1>(&circleComponent1::delay))
+      .field("targetObj", via<circleComponent1>(&circleComponent1::targetObj))
+      .method("delaytoRotate", via<circleComponent1>(&circleComponent1::delaytoRotate));
   r.add<fallingCube>("fallingCube")
       .field("forceVals", &fallingCube::forceVals)
       .field("secsToWait", &fallingCube::secsToWait)
@@ -282,28 +304,10 @@ void registerGameTypes(TypeRegistry& r) {
       .field("Delay", &springPush::Delay)
       .field("totalTime", &springPush::totalTime);
   r.add<steps>("steps").field("objectToMove", &steps::objectToMove).field("xPos", &steps::xPos);
-  r.add<TrackFill>("TrackFill")
-      .field("axisToMove", &TrackFill::axisToMove)
-      .field("objectToMove", &TrackFill::objectToMove)
-      .field("refObject", &TrackFill::refObject)
-      .field("timeTravel", &TrackFill::timeTravel);
-  r.add<TrackFill2>("TrackFill2")
-      .field("axisToMove", &TrackFill2::axisToMove)
-      .field("objectToMove", &TrackFill2::objectToMove)
-      .field("refObject", &TrackFill2::refObject)
-      .field("timeTravel", &TrackFill2::timeTravel);
-  r.add<truckCarrier>("truckCarrier")
-      .field("backGate", &truckCarrier::backGate)
-      .field("frontGate", &truckCarrier::frontGate)
-      .field("targetObj", &truckCarrier::targetObj)
-      .field("posToIncrease", &truckCarrier::posToIncrease)
-      .method("delaytoMove", &truckCarrier::delaytoMove);
-  r.add<truckCarrierVerticle>("truckCarrierVerticle")
-      .field("backGate", &truckCarrierVerticle::backGate)
-      .field("frontGate", &truckCarrierVerticle::frontGate)
-      .field("targetObj", &truckCarrierVerticle::targetObj)
-      .field("posToIncrease", &truckCarrierVerticle::posToIncrease)
-      .method("delaytoMove", &truckCarrierVerticle::delaytoMove);
+  registerTrackFill(r.add<TrackFill>("TrackFill"));
+  registerTrackFill(r.add<TrackFill2>("TrackFill2"));
+  registerCarrier(r.add<truckCarrier>("truckCarrier"));
+  registerCarrier(r.add<truckCarrierVerticle>("truckCarrierVerticle"));
   // ---- results (game/results) ----
   registerResultsScreen(r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
   registerResultsScreen(r.add<gamewinfinal>("gamewinfinal").field("gamewin", &gamewinfinal::gamewin));

@@ -210,11 +210,21 @@ std::string RideLog::folder() {
 bool RideLog::keepsBests() { return enabled(); }
 void RideLog::suspend() { g_suspended = true; }
 
-void RideLog::install() {
-  if (!Engine::exists()) return;
-  SceneManager::SetSceneStartHook(sceneStarts);
+void RideLog::resetRun() {
   g = Ride{};
   g_pendingWatch.reset();
+  g_quitAtEnd = false;
+  g_watchReachedFinish = g_watchSameTime = g_watchedOnce = false;
+  g_resultsLine.clear();
+  g_resultsLevel.clear();
+  g_beforeWatch = BeforeWatch{};
+  g_installed = false;
+  g_suspended = false;
+}
+
+void RideLog::install() {
+  if (!Engine::exists()) return;
+  SceneManager::SetSceneStartHook(sceneStarts);  // the run's start has already forgotten the last ride
   g_installed = true;
 }
 

@@ -87,4 +87,7 @@ void suspend();
 /// Installs the scene-start hook (once per engine).
 void install();
 
+/// Forgets the last run: no ride, no watch asked for, no results line, not suspended (a run's start).
+void resetRun();
+
 }  // namespace RideLog

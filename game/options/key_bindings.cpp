@@ -143,6 +143,8 @@ void resetToDefaults() {
   push();
 }
 
+void resetRun() { state() = State{}; }
+
 void setContext(Context c) {
   state().context = c;
   push();

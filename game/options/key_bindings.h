@@ -81,6 +81,9 @@ std::unordered_map<std::string, std::vector<std::string>> keyMapFor(const std::a
 
 /// Reads the stored bindings (a bad one falls back to its defaults with one log line) and pushes the map.
 void load();
+/// The defaults in the menu context, as at program start, without touching the saved keys or the
+/// engine's key map (a run's start; the engine is not running yet).
+void resetRun();
 /// The stored value of one action's binding ("Up,W,GamepadRightTrigger").
 std::string encode(const Binding& b);
 

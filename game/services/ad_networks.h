@@ -138,6 +138,8 @@ Services& services();
 void install(Services s);
 /// Installs the local networks (or, with the setting "ads.enabled" false, networks that never fill).
 void installLocal();
+/// Drops the installed services, so the next use installs the local ones afresh (a run's start).
+void resetRun();
 /// A string setting of the services, or "" with one error line when the settings lack it.
 std::string setting(const std::string& key);
 

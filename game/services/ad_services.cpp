@@ -29,6 +29,8 @@ void installLocal() {
   install(on ? makeLocalServices() : makeEmptyServices());
 }
 
+void resetRun() { installed().reset(); }
+
 std::string setting(const std::string& key) {
   if (!engine::Settings::Has(key)) {
     engine::Debug::LogError("settings: \"" + key + "\" is missing from assets/settings.json");

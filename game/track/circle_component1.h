@@ -2,28 +2,11 @@
 // A piece that, a delay after anything touches it, eases itself towards a
 // target pose every frame for the rest of the scene.
 
-#include "engine/collider.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "game/track/pose_approach.h"
 
-namespace engine {
-class Transform;
-}
-
-class circleComponent1 : public engine::Behaviour {
+class circleComponent1 : public track::PoseApproach {
  public:
-  float duration = 1;  ///< approach rate (1/s): share of the gap closed per second of frame time
-  float delay = 0;     ///< wait between a contact and the start of motion (s of game time)
-  engine::Ref<engine::Transform> targetObj;  ///< the pose approached, read afresh every frame
-
-  void OnCollisionEnter(const engine::Collision& col) override;
+  /// A piece that moves its own object.
+  circleComponent1() : PoseApproach("circleComponent1") {}
   void Update() override;
-  /// Waits delay, then lets the motion run.
-  engine::Routine delaytoRotate();
-
- private:
-  friend struct TrackProbe;  // tests read the runtime state
-  bool canRotate = false;    // set once a wait is over; never cleared
-  bool reportedTargetObj_ = false;
 };

@@ -1,38 +1,10 @@
+// The plain filler: the shared move with whatever ease the tween facility
+// defaults to, so it follows the facility if that default ever changes.
+
 #include "game/track/track_fill2.h"
 
-#include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
-#include "engine/tween.h"
-#include "game/track/track_common.h"
+namespace {
+constexpr track::FillEase kDefault{"TrackFill2", nullptr};
+}  // namespace
 
-using namespace engine;
-
-void TrackFill2::Start() {
-  // Contacts ignore any other axis text; say so once so the authoring slip is visible.
-  if (axisToMove != "x" && axisToMove != "y" && axisToMove != "z")
-    Debug::LogWarning("TrackFill2 on \"" + name() + "\": axisToMove \"" + axisToMove +
-                      "\" is not \"x\", \"y\" or \"z\"; contacts move nothing");
-}
-
-void TrackFill2::OnCollisionEnter(const Collision&) {
-  // No guard: every contact repeats the request (a repeat at the goal changes nothing).
-  int axis = axisToMove == "x" ? 0 : axisToMove == "y" ? 1 : axisToMove == "z" ? 2 : -1;
-  if (axis < 0) return;
-  GameObject* mover = objectToMove.get();
-  if (!mover) {
-    track::reportMissing(reportedObjectToMove_, *this, "TrackFill2", "objectToMove", "nothing moves");
-    return;
-  }
-  GameObject* ref = refObject.get();
-  if (!ref) {
-    track::reportMissing(reportedRefObject_, *this, "TrackFill2", "refObject", "nothing moves");
-    return;
-  }
-  Vector3 goal = ref->transform()->position();
-  TweenArgs args{.time = timeTravel, .easetype = TweenArgs{}.easetype};
-  if (axis == 0) args.x = goal.x;
-  if (axis == 1) args.y = goal.y;
-  if (axis == 2) args.z = goal.z;
-  Tween::MoveTo(mover, args);
-}
+TrackFill2::TrackFill2() : FillMove(kDefault) {}

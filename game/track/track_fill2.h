@@ -1,27 +1,10 @@
 #pragma once
 // A track filler: as TrackFill, with the tween facility's default ease.
 
-#include <string>
+#include "game/track/fill_move.h"
 
-#include "engine/collider.h"
-#include "engine/component.h"
-#include "engine/object.h"
-
-namespace engine {
-class GameObject;
-}
-
-class TrackFill2 : public engine::Behaviour {
+class TrackFill2 : public track::FillMove {
  public:
-  std::string axisToMove;                        ///< "x", "y" or "z": the world axis of the move
-  engine::Ref<engine::GameObject> objectToMove;  ///< the object that moves
-  engine::Ref<engine::GameObject> refObject;     ///< whose world coordinate on that axis is the goal
-  float timeTravel = 1;                          ///< duration of the move (s of game time)
-
-  void Start() override;
-  void OnCollisionEnter(const engine::Collision& col) override;
-
- private:
-  bool reportedObjectToMove_ = false;
-  bool reportedRefObject_ = false;
+  /// A filler whose move takes the tween facility's default ease.
+  TrackFill2();
 };

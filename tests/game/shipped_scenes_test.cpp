@@ -5,18 +5,14 @@
 
 #include <filesystem>
 
-#include "engine/engine_fixture.h"
 #include "engine/scene_manager.h"
-#include "game/register_game_types.h"
+#include "game/game_test_base.h"
 
 using namespace engine;
 
 namespace {
 
-class ShippedAssets : public enginetest::EngineFixture {
- protected:
-  void registerTypes(TypeRegistry& r) override { registerGameTypes(r); }
-};
+class ShippedAssets : public gametest::GameTestBase {};
 
 TEST_F(ShippedAssets, EverySceneOfTheListLoads) {
   int n = SceneManager::sceneCountInBuildSettings();

@@ -19,18 +19,12 @@
 #include <vector>
 
 #include "game/bests/ride_log.h"
+#include "game/game_test_base.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct GameRun {
   int status = -1;
@@ -62,8 +56,8 @@ GameRun game(const Scratch& s, const std::string& args, const std::string& env =
   GameRun r;
   int st = std::system(cmd.c_str());
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.dump = json::parse(readText(dump), nullptr, false);
-  r.log = readText(err);
+  r.dump = gametest::readJsonFile(dump);
+  r.log = gametest::fileText(err);
   return r;
 }
 
@@ -71,7 +65,7 @@ GameRun game(const Scratch& s, const std::string& args, const std::string& env =
 std::string delayedRide(const Scratch& s, double delay) {
   std::ostringstream out;
   out.precision(17);
-  std::istringstream in(readText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
+  std::istringstream in(gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("at ", 0) != 0) continue;
     size_t sp = line.find(' ', 3);
@@ -113,7 +107,9 @@ constexpr double kSlow = 0.4;
 
 // ---------------------------------------------------------------------------
 
-TEST(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
+class Bests : public gametest::GameRunTest {};
+
+TEST_F(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
   Scratch s("order");
   const std::string data = s.path("data");
   GameRun first = rideLevel2(s, data, kSlow);
@@ -149,7 +145,7 @@ TEST(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
 }
 
 // The split at save point 1 is this ride's time there less the best ride's, green when ahead, red behind.
-TEST(Bests, TheSavePointNoticeShowsTheSignedGapToTheBestRide) {
+TEST_F(Bests, TheSavePointNoticeShowsTheSignedGapToTheBestRide) {
   Scratch s("splits");
   struct Case {
     double bestDelay, rideDelay;
@@ -180,7 +176,9 @@ TEST(Bests, TheSavePointNoticeShowsTheSignedGapToTheBestRide) {
 
 // The ghost of a best ride, shown in the same ride again, sits on the player's bike (a fixed depth behind it)
 // at every sampled moment; and the ride itself is the same to the bit with the ghost on or off.
-TEST(Ghost, ReplaysTheBestRidesPosesAndLeavesTheRideAlone) {
+class Ghost : public gametest::GameRunTest {};
+
+TEST_F(Ghost, ReplaysTheBestRidesPosesAndLeavesTheRideAlone) {
   Scratch s("ghost");
   const std::string data = s.path("data");
   ASSERT_EQ(rideLevel2(s, data, 0).dump["scene"], "LevelComplete");
@@ -240,7 +238,9 @@ std::pair<std::string, std::string> replayTimes(const std::string& log) {
   return {reached, log.substr(rec + 11, recEnd - rec - 11)};
 }
 
-TEST(Replay, PlaysBackToTheRecordedFinishTime) {
+class Replay : public gametest::GameRunTest {};
+
+TEST_F(Replay, PlaysBackToTheRecordedFinishTime) {
   Scratch s("replay");
   const std::string data = s.path("data");
   ASSERT_EQ(rideLevel2(s, data, 0).dump["scene"], "LevelComplete");
@@ -273,7 +273,7 @@ TEST(Replay, PlaysBackToTheRecordedFinishTime) {
 // TraxLevel-6 has a pendulum and falling blocks, which take their phase from game time since the game
 // started: its ride, recorded from a level that started at once, is watched from the level page after the
 // game has run for seconds, and must still reach the finish in the same time.
-TEST(Replay, AWatchedRideOfPendulumsAndFallingBlocksStartedLaterEndsTheSame) {
+TEST_F(Replay, AWatchedRideOfPendulumsAndFallingBlocksStartedLaterEndsTheSame) {
   Scratch s("watch");
   const std::string data = s.path("data");
   std::string ride = std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-6.input";
@@ -298,7 +298,7 @@ TEST(Replay, AWatchedRideOfPendulumsAndFallingBlocksStartedLaterEndsTheSame) {
 }
 
 // A replay the game cannot play the same is refused before anything runs, naming what is wrong.
-TEST(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
+TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
   Scratch s("refuse");
   const std::string data = s.path("data");
   ASSERT_EQ(rideLevel2(s, data, 0).dump["scene"], "LevelComplete");
@@ -314,11 +314,11 @@ TEST(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
     fs::create_directories(dst / dir);
     for (auto& e : fs::directory_iterator(src / dir))
       if (e.path().filename() != fs::path(rel).filename()) fs::create_symlink(e.path(), dst / dir / e.path().filename());
-    std::ofstream(dst / rel) << readText((src / rel).string()) << " ";
+    std::ofstream(dst / rel) << gametest::fileText((src / rel).string()) << " ";
     return "STUNTBIKE_ASSETS=" + dst.string();
   };
   std::ofstream(s.path("garbage.replay")) << "frame 0.1\n";
-  std::string cut = readText(file);
+  std::string cut = gametest::fileText(file);
   cut = cut.substr(0, cut.find("#! finish"));
   std::ofstream(s.path("cut.replay")) << cut;
 
@@ -342,7 +342,7 @@ TEST(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
 }
 
 // The progress keys come out of the same rides the same whether bests are kept or not.
-TEST(Bests, LeaveTheProgressKeysAsTheyWouldBeWithout) {
+TEST_F(Bests, LeaveTheProgressKeysAsTheyWouldBeWithout) {
   Scratch s("keys");
   json prefs[2];
   for (int on = 0; on < 2; ++on) {

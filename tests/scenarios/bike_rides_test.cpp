@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 struct Ride {
@@ -38,13 +40,10 @@ nlohmann::json replay(const Ride& r, const std::string& dumpFile) {
                     " --until scene:LevelComplete --seconds 40 --dump " + dumpFile + " --data-dir " + dumpFile +
                     ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dumpFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, false);
+  return gametest::readJsonFile(dumpFile);
 }
 
-class BikeRide : public ::testing::TestWithParam<Ride> {};
+class BikeRide : public gametest::GameRunTest, public ::testing::WithParamInterface<Ride> {};
 
 TEST_P(BikeRide, FinishesOnItsOwnBikeAndReplaysBitForBit) {
   const Ride& r = GetParam();
@@ -82,13 +81,12 @@ Cli runGame(const std::string& args) {
   std::string file = testing::TempDir() + "bike_option.txt";
   std::string cmd = std::string(STUNTBIKE_BINARY) + " " + args + " >" + file + " 2>&1";
   int st = std::system(cmd.c_str());
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ss.str()};
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, gametest::fileText(file)};
 }
 
-TEST(BikeOption, IsListedAndRefusesABikeThereIsNot) {
+class BikeOption : public gametest::GameRunTest {};
+
+TEST_F(BikeOption, IsListedAndRefusesABikeThereIsNot) {
   Cli help = runGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--bike NAME"), std::string::npos) << help.out;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 nlohmann::json runUntil(const std::string& scene) {
@@ -25,13 +27,12 @@ nlohmann::json runUntil(const std::string& scene) {
                           " --until scene:" + scene + " --seconds 8 --dump " + dump + " --data-dir " + dump +
                           ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dump);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, false);
+  return gametest::readJsonFile(dump);
 }
 
-TEST(LegacyMenuWalk, PlayFirstBikeFirstLevelRidesTraxLevelOne) {
+class LegacyMenuWalk : public gametest::GameRunTest {};
+
+TEST_F(LegacyMenuWalk, PlayFirstBikeFirstLevelRidesTraxLevelOne) {
   double before = 0;
   for (const char* stop : {"LoadingScene", "bikeselection", "StuntLevelselection", "TraxLevel-1"}) {
     const nlohmann::json d = runUntil(stop);

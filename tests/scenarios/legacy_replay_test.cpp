@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 nlohmann::json replay(int level, const std::string& dumpFile) {
@@ -21,15 +23,13 @@ nlohmann::json replay(int level, const std::string& dumpFile) {
                     "/scenarios/legacy/level" + n + "_ride.rec --seconds 14 --dump " + dumpFile + " --data-dir " +
                     dumpFile + ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dumpFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
+  nlohmann::json d = gametest::readJsonFile(dumpFile);
   std::filesystem::remove(dumpFile);
   std::filesystem::remove_all(dumpFile + ".prefs");
-  return nlohmann::json::parse(ss.str(), nullptr, false);
+  return d;
 }
 
-class LegacyReplay : public testing::TestWithParam<int> {};
+class LegacyReplay : public gametest::GameRunTest, public testing::WithParamInterface<int> {};
 
 TEST_P(LegacyReplay, ReachesTheFinishAndReplaysBitForBit) {
   const int n = GetParam();

@@ -16,16 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 using nlohmann::json;
 
-json readJson(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return json::parse(ss.str(), nullptr, false);
-}
+using gametest::readJsonFile;
 
 struct RideCase {
   int level;
@@ -47,7 +44,7 @@ json ride(const RideCase& c, double seconds, bool untilResults, const std::strin
   if (untilResults) cmd << " --until scene:" << (c.level == 15 ? "gameWin" : "LevelComplete");
   cmd << " >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
-  json d = readJson(dump);
+  json d = readJsonFile(dump);
   std::filesystem::remove(dump);
   std::filesystem::remove_all(dump + ".prefs");
   return d;
@@ -73,7 +70,7 @@ float turn(const json& a, const json& b) {
   return m;
 }
 
-class LevelRide : public testing::TestWithParam<RideCase> {};
+class LevelRide : public gametest::GameRunTest, public testing::WithParamInterface<RideCase> {};
 
 TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
   const RideCase& c = GetParam();
@@ -84,7 +81,7 @@ TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
   const double finished = end["unscaledTime"].get<double>();  // the results scene loads 1 s after the line
 
   // Samples along the ride: still in the level, never crashed, always further on.
-  json scene = readJson(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(c.level) + ".json");
+  json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(c.level) + ".json");
   ASSERT_FALSE(scene.is_discarded());
   std::vector<double> at = {0.6, finished * 0.25, finished * 0.5, finished * 0.75, finished - 1.3};
   std::vector<std::map<std::string, json>> samples;
@@ -196,7 +193,7 @@ TEST(Levels, EachHasTwoSavePointsAFinishLineAndVolumeAndAllUseEveryPiece) {
   std::set<std::string> lamps;  // warning lamps, one per hazard
   for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE(levelName(n));
-    json scene = readJson(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
+    json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
     ASSERT_FALSE(scene.is_discarded());
     std::map<std::string, int> names;
     bool line = false, volume = false;
@@ -231,7 +228,7 @@ TEST(Levels, LoopMarkersStandBeforeLoopsOnly) {
   int loops = 0;
   for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE(levelName(n));
-    json scene = readJson(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
+    json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
     ASSERT_FALSE(scene.is_discarded());
     std::vector<float> markers, centres;
     for (auto& o : scene["objects"]) {

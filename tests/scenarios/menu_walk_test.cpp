@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "game/game_test_base.h"
+
 namespace {
 
-TEST(MenuWalk, EnterAloneRidesFromStartUpIntoLevelOneOnBikeOne) {
+class MenuWalk : public gametest::GameRunTest {};
+
+TEST_F(MenuWalk, EnterAloneRidesFromStartUpIntoLevelOneOnBikeOne) {
   const std::string dump = testing::TempDir() + "menu_walk.json";
   std::filesystem::remove_all(dump + ".prefs");
   // Ads are off: an ad card would wait for its own close key, which is not the menu's to test.
@@ -23,10 +27,7 @@ TEST(MenuWalk, EnterAloneRidesFromStartUpIntoLevelOneOnBikeOne) {
                           STUNTBIKE_TEST_DIR + "/scenarios/menu_keys_walk.input --until scene:TraxLevel-1" +
                           " --seconds 12 --dump " + dump + " --data-dir " + dump + ".prefs 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dump);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const nlohmann::json d = nlohmann::json::parse(ss.str(), nullptr, false);
+  const nlohmann::json d = gametest::readJsonFile(dump);
   ASSERT_FALSE(d.is_discarded());
   EXPECT_EQ(d["scene"], "TraxLevel-1");
   EXPECT_LT(d["unscaledTime"].get<double>(), 11) << "the ride began before the run's time ran out";

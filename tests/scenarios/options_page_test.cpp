@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_test_base.h"
 #include "storage/prefs_store.h"
 
 namespace {
@@ -35,15 +36,19 @@ std::string presses(const std::vector<std::string>& keys, double& t, const char*
   return s;
 }
 
-class OptionsPageRun : public ::testing::Test {
+class OptionsPageRun : public gametest::GameRunTest {
  protected:
   void SetUp() override {
+    GameRunTest::SetUp();
     dir = fs::path(testing::TempDir()) / ("options_page_" + std::string(
         testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    GameRunTest::TearDown();
+  }
 
   /// Runs the game headless with `args` and the script text (if any); returns its dump.
   json run(const std::string& args, const std::string& script, const std::string& prefs) {
@@ -56,10 +61,7 @@ class OptionsPageRun : public ::testing::Test {
     }
     cmd += " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(dump);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json d = json::parse(ss.str(), nullptr, false);
+    json d = gametest::readJsonFile(dump);
     EXPECT_FALSE(d.is_discarded()) << cmd;
     return d;
   }

@@ -30,14 +30,7 @@ class RideSoundsTest : public RideTest {
  protected:
   void SetUp() override {
     RideTest::SetUp();
-    mute::mute1 = false;
-    AudioListener::setVolume(1);
     for (const char* k : {"Up", "Down", "Left", "Right"}) state().input.keyUp(k);
-  }
-  void TearDown() override {
-    mute::mute1 = false;
-    AudioListener::setVolume(1);
-    RideTest::TearDown();
   }
   json dump() { return json::parse(dumpState()); }
   /// The dump's entry of the source that holds `clip` ("null" when none does).
@@ -349,7 +342,9 @@ json runGame(const std::string& args, const std::string& name) {
 
 // The recorded ride of TraxLevel-1, stopped just before the results load: both save points
 // chimed once, the engine ran from the start and fell silent at the finish line.
-TEST(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtTheFinish) {
+class RideSoundsReplay : public gametest::GameRunTest {};
+
+TEST_F(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtTheFinish) {
   const std::string ride = " --scene TraxLevel-1 --input " + std::string(STUNTBIKE_TEST_DIR) + "/scenarios/traxlevel1_ride.rec";
   json end = runGame(ride + " --seconds 40 --until scene:LevelComplete", "ride_sounds_replay_end");
   ASSERT_FALSE(end.is_discarded());
@@ -376,7 +371,9 @@ TEST(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtT
 }
 
 // The game as shipped: the effects gain comes from the settings, and no effect is louder than the music.
-TEST(RideSoundsMix, TheEffectsGainSettingScalesEveryEffectUnderTheMusic) {
+class RideSoundsMix : public gametest::GameRunTest {};
+
+TEST_F(RideSoundsMix, TheEffectsGainSettingScalesEveryEffectUnderTheMusic) {
   const std::string dir = testing::TempDir() + "ride_sounds_mix";
   std::filesystem::create_directories(dir);
   {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_test_base.h"
+
 namespace {
 
 nlohmann::json replay(const std::string& dumpFile) {
@@ -20,13 +22,12 @@ nlohmann::json replay(const std::string& dumpFile) {
                     "/scenarios/traxlevel1_ride.rec --seconds 40 --dump " + dumpFile + " --data-dir " + dumpFile + ".prefs" +
                     " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dumpFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, false);
+  return gametest::readJsonFile(dumpFile);
 }
 
-TEST(TraxLevel1Replay, FinishesAndReplaysBitForBit) {
+class TraxLevel1Replay : public gametest::GameRunTest {};
+
+TEST_F(TraxLevel1Replay, FinishesAndReplaysBitForBit) {
   std::string a = testing::TempDir() + "ride_a.json", b = testing::TempDir() + "ride_b.json";
   nlohmann::json first = replay(a), second = replay(b);
   ASSERT_FALSE(first.is_discarded());

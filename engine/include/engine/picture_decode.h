@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources.h"
+#include "engine/resource.h"
 
 namespace engine {
+
+/// Decodes a PNG or JPEG on the calling thread; an error for bytes that do not decode, a picture over
+/// 4096 × 4096 pixels or over 16 MiB (docs/limits.md).
+std::shared_ptr<Texture> TextureFromBytes(const uint8_t* data, size_t size, std::string name, std::string* error);
 
 /// One picture being decoded; every member is for the main thread only.
 class PictureDecode {
@@ -28,7 +32,7 @@ class PictureDecode {
   bool isDone() const { return done_; }
   /// The texture when done without error; null otherwise.
   const std::shared_ptr<Texture>& texture() const { return texture_; }
-  /// Empty on success; otherwise what was wrong, in Texture::FromBytes's words.
+  /// Empty on success; otherwise what was wrong, in TextureFromBytes's words.
   const std::string& error() const { return error_; }
 
  private:

@@ -26,7 +26,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/resources.h"
+#include "engine/resource.h"
 
 namespace engine {
 

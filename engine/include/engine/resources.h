@@ -1,6 +1,6 @@
 #pragma once
 // Resources loaded by name from the asset folder: textures, audio clips, fonts
-// and prefabs. Names may hold folders and spaces ("Details/SHARE ON FB UNLK").
+// and prefabs (their types are in resource.h). Names may hold folders and spaces ("Details/SHARE ON FB UNLK").
 // A missing resource at run time gives one warning and a null result.
 
 #include <cstdint>
@@ -10,53 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resource.h"
+
 namespace engine {
-
-/// Which kind of resource a name refers to.
-enum class ResourceKind { Texture, AudioClip, Font, Prefab };
-
-/// Base of loaded resources.
-class Resource {
- public:
-  virtual ~Resource() = default;
-  std::string name;                          ///< resource name as given to Load
-  std::filesystem::path path;                ///< file it came from (empty for made ones)
-  virtual ResourceKind kind() const = 0;     ///< which kind this is
-};
-
-/// A picture. Pixels stay on the CPU until a renderer uploads them.
-class Texture : public Resource {
- public:
-  int width = 0;                   ///< pixels
-  int height = 0;                  ///< pixels
-  std::vector<uint8_t> rgba;       ///< width × height × 4 bytes, top row first (may be empty headless)
-  uint32_t backendId = 0;          ///< renderer's texture object (0 = not uploaded)
-  uint32_t version = 0;            ///< bumped when the pixels change, so a renderer re-uploads
-  ResourceKind kind() const override { return ResourceKind::Texture; }
-  /// Decodes a PNG or JPEG on the calling thread; an error for bytes that do not decode, a picture over
-  /// 4096 × 4096 pixels or over 16 MiB (docs/limits.md).
-  static std::shared_ptr<Texture> FromBytes(const uint8_t* data, size_t size, std::string name, std::string* error);
-};
-
-/// A sound (WAV or OGG file).
-class AudioClip : public Resource {
- public:
-  float length = 0;            ///< seconds
-  void* backend = nullptr;     ///< the audio backend's decoded chunk (null headless)
-  ResourceKind kind() const override { return ResourceKind::AudioClip; }
-};
-
-/// A TrueType font.
-class Font : public Resource {
- public:
-  ResourceKind kind() const override { return ResourceKind::Font; }
-};
-
-/// An object tree in a prefab file (assets/prefabs/NAME.json), created with Instantiate.
-class Prefab : public Resource {
- public:
-  ResourceKind kind() const override { return ResourceKind::Prefab; }
-};
 
 /// Resource look-up by name.
 namespace Resources {

@@ -87,6 +87,7 @@ class Context {
   int screenWidth = 1280;   ///< pixels
   int screenHeight = 720;   ///< pixels
   std::mt19937_64 random{20261223};  ///< the shared random source (Random)
+  int nextInstanceId = 1;  ///< objects count from 1 in every run, so a run's ids never depend on an earlier one
   std::vector<DelayedDestroy> delayedDestroys;  ///< Destroy(obj, delay) not yet due
   Scheduler scheduler;
   World world;  // last: freed first, while everything above is still there

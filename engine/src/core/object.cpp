@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "core/context.h"
+
 namespace engine {
 namespace {
 struct Slot {
@@ -18,10 +20,15 @@ std::vector<uint32_t>& freeSlots() {
   static std::vector<uint32_t> f;
   return f;
 }
-int g_nextInstanceId = 1;
+int g_nextLooseId = 1;  // objects made while no engine runs (tests of one component)
+
+int nextInstanceId() {
+  Context* c = currentContext();
+  return c ? c->nextInstanceId++ : g_nextLooseId++;
+}
 }  // namespace
 
-Object::Object() : instanceId_(g_nextInstanceId++) {
+Object::Object() : instanceId_(nextInstanceId()) {
   auto& s = slots();
   uint32_t index;
   if (!freeSlots().empty()) {

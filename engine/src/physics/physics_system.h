@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 

@@ -69,7 +69,7 @@ void PictureDecoder::run() {
     }
     if (job.handle.expired()) continue;  // nobody waits for it any more
     std::string error;
-    auto texture = Texture::FromBytes(job.bytes.data(), job.bytes.size(), std::move(job.name), &error);
+    auto texture = TextureFromBytes(job.bytes.data(), job.bytes.size(), std::move(job.name), &error);
     if (auto h = job.handle.lock()) deliver(std::move(h), std::move(texture), std::move(error));
   }
 }

@@ -1,4 +1,4 @@
-// Picture decoding for textures: bytes from the network (Texture::FromBytes and
+// Picture decoding for textures: bytes from the network (TextureFromBytes and
 // the background decoder) and files found by name (the resource loader hooks).
 //
 // PNG goes through libpng's simplified reader and JPEG through TurboJPEG, both
@@ -17,6 +17,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/picture_decode.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -126,7 +127,7 @@ bool decodePicture(const uint8_t* data, size_t size, Texture& out, std::string* 
   return true;
 }
 
-std::shared_ptr<Texture> Texture::FromBytes(const uint8_t* data, size_t size, std::string name,
+std::shared_ptr<Texture> TextureFromBytes(const uint8_t* data, size_t size, std::string name,
                                             std::string* error) {
   auto tex = std::make_shared<Texture>();
   tex->name = std::move(name);

@@ -1,5 +1,5 @@
 #pragma once
-// Picture decoding shared by Texture::FromBytes, the background picture decoder
+// Picture decoding shared by TextureFromBytes, the background picture decoder
 // and the texture resource loader hooks.
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/picture_decode.h"
 #include "engine/camera.h"
 #include "engine/engine_fixture.h"
 #include "engine/gui.h"
@@ -134,7 +135,7 @@ TEST_F(OffscreenRenderTest, DrawsCamerasMeshesScreenImagesAndGui) {
   ASSERT_TRUE(in) << "no screenshot written";
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  shot = Texture::FromBytes(bytes.data(), bytes.size(), "shot", &error);
+  shot = TextureFromBytes(bytes.data(), bytes.size(), "shot", &error);
   ASSERT_TRUE(shot) << error;
   ASSERT_EQ(shot->width, 1280);
   ASSERT_EQ(shot->height, 720);

@@ -183,7 +183,7 @@ TEST(PictureDecoding, RefusesCorruptStreamsWithTheDecodersReason) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(Texture::FromBytes(c.bytes.data(), c.bytes.size(), "x", &error), nullptr) << c.what;
+    EXPECT_EQ(TextureFromBytes(c.bytes.data(), c.bytes.size(), "x", &error), nullptr) << c.what;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
   }
 }
@@ -200,7 +200,7 @@ TEST(PictureDecoding, ShippedTexturesDecodeToTheSamePixelsAsBefore) {
     stbi_uc* ref = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &c, 4);
     ASSERT_NE(ref, nullptr) << entry.path();
     std::string error;
-    auto tex = Texture::FromBytes(bytes.data(), bytes.size(), "t", &error);
+    auto tex = TextureFromBytes(bytes.data(), bytes.size(), "t", &error);
     ASSERT_TRUE(tex) << entry.path() << ": " << error;
     EXPECT_EQ(tex->width, w);
     EXPECT_EQ(tex->height, h);
@@ -236,10 +236,10 @@ TEST_F(PictureDecodeTest, DecodesOffTheMainThreadAndHandsTheTextureOverInTheFram
   EXPECT_EQ(d->texture()->height, 200);
   EXPECT_EQ(d->texture()->rgba[1], 160);
 
-  // Faults read as Texture::FromBytes words them; pictures finish in the order they were queued.
+  // Faults read as TextureFromBytes words them; pictures finish in the order they were queued.
   std::string direct;
   Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
-  ASSERT_EQ(Texture::FromBytes(gif.data(), gif.size(), "g", &direct), nullptr);
+  ASSERT_EQ(TextureFromBytes(gif.data(), gif.size(), "g", &direct), nullptr);
   auto first = PictureDecode::Start(gif, "g");
   auto second = PictureDecode::Start(encode(8, 8, true), "j");
   wait(second);

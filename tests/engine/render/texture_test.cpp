@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/picture_decode.h"
 #include "engine/engine_fixture.h"
 #include "engine/resources.h"
 #include "render/resource_hooks.h"
@@ -44,7 +45,7 @@ TEST(TextureFromBytes, DecodesPngAndJpegAtTheirOwnSize) {
   for (bool jpeg : {false, true}) {
     auto bytes = encode(37, 21, jpeg);
     std::string error;
-    auto tex = Texture::FromBytes(bytes.data(), bytes.size(), "icon", &error);
+    auto tex = TextureFromBytes(bytes.data(), bytes.size(), "icon", &error);
     ASSERT_TRUE(tex) << error;
     EXPECT_EQ(tex->width, 37);
     EXPECT_EQ(tex->height, 21);
@@ -73,12 +74,12 @@ TEST(TextureFromBytes, RejectsBadAndOversizedPictures) {
   };
   for (auto& c : cases) {
     std::string error;
-    EXPECT_EQ(Texture::FromBytes(c.bytes.data(), c.bytes.size(), "x", &error), nullptr) << c.what;
+    EXPECT_EQ(TextureFromBytes(c.bytes.data(), c.bytes.size(), "x", &error), nullptr) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
   std::string error;
   auto edge = encode(4096, 1);
-  EXPECT_NE(Texture::FromBytes(edge.data(), edge.size(), "edge", &error), nullptr) << error;
+  EXPECT_NE(TextureFromBytes(edge.data(), edge.size(), "edge", &error), nullptr) << error;
 }
 
 class TextureLookupTest : public enginetest::EngineFixture {
@@ -134,7 +135,7 @@ TEST(ScreenshotPng, WritesAPictureThatReadsBack) {
   ASSERT_TRUE(writePng(file, 4, 3, px, &error)) << error;
   std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto tex = Texture::FromBytes(bytes.data(), bytes.size(), "shot", &error);
+  auto tex = TextureFromBytes(bytes.data(), bytes.size(), "shot", &error);
   ASSERT_TRUE(tex) << error;
   EXPECT_EQ(tex->width, 4);
   EXPECT_EQ(tex->rgba[0], 255);

@@ -80,12 +80,6 @@ class Menu : public GameTest {
     ScreenImage* img = image(name);
     return img && img->texture ? img->texture->name : std::string();
   }
-  void key(const char* k) {
-    state().input.keyDown(k);
-    frames(1);
-    state().input.keyUp(k);
-    frames(1);
-  }
   // Main page → level page → (level `n` on page `lvlPage`) → bike page answering.
   void toBikePage(int n = 1) {
     openMenu();
@@ -158,7 +152,7 @@ TEST_F(Menu, NextOnTheResultsOfLevelOneOpensTheLevelPageWithLevelTwoUnlocked) {
   destinationCheck::totalSeconds = -20;
   loadNamed("LevelComplete");
   advance(1.5);
-  key("Return");
+  pressKey("Return");
   frames(3);
   ASSERT_EQ(scene(), "MenuNew");
   advance(2.5);
@@ -394,33 +388,33 @@ TEST_F(Menu, AMissingImageFailsOnlyItsOwnRowWithOneLine) {
 
 TEST_F(Menu, KeysWalkTheFrontEndAndEscapeOnTheMainPageAsksBeforeQuitting) {
   openMenu();
-  key("Down");
+  pressKey("Down");
   EXPECT_EQ(page().focusedButton(), "settingbtn");
-  key("Up");
+  pressKey("Up");
   EXPECT_EQ(page().focusedButton(), "Menubtn");
-  key("Escape");
+  pressKey("Escape");
   ASSERT_TRUE(page().askingToQuit());
   tap("Menubtn");  // the question is modal
   EXPECT_TRUE(page().menuactive);
-  key("Escape");
+  pressKey("Escape");
   EXPECT_FALSE(page().askingToQuit());
   EXPECT_FALSE(Application::isQuitting());
 
-  key("Return");
+  pressKey("Return");
   EXPECT_TRUE(page().lvlselectionactive);
   advance(2.5);
   EXPECT_EQ(page().focusedButton(), "Lvlselectionlvl1");
-  key("Right");
+  pressKey("Right");
   EXPECT_EQ(page().focusedButton(), "Lvlselectionrightarow") << "locked icons are skipped";
-  key("Return");
+  pressKey("Return");
   advance(1.3);
   EXPECT_EQ(page().lvlcount, 2);
-  key("Escape");
+  pressKey("Escape");
   EXPECT_FALSE(page().lvlselectionactive);
   advance(3.5);
   EXPECT_TRUE(page().menuactive);
-  key("Escape");
-  key("Return");
+  pressKey("Escape");
+  pressKey("Return");
   EXPECT_TRUE(Application::isQuitting());
 }
 

@@ -34,16 +34,10 @@ namespace {
 
 using namespace engine;
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets" / "scenes" / (name + ".json"));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // "settings" as shipped, but without its event dispatcher.
 std::string settingsWithoutDispatcher() {
-  nlohmann::json s = nlohmann::json::parse(shipped("settings"));
+  nlohmann::json s = nlohmann::json::parse(shippedSceneText("settings"));
   auto& objs = s["objects"];
   for (auto it = objs.begin(); it != objs.end(); ++it)
     if ((*it)["name"] == "EventManager") {
@@ -58,7 +52,7 @@ class LegacyMenus : public GameTest {
   std::map<std::string, std::string> extraScenes() override {
     std::map<std::string, std::string> out;
     for (const char* n : {"Menu", "settings", "bikeselection", "StuntLevelselection", "LEVELS", "START"})
-      out[n] = shipped(n);
+      out[n] = shippedSceneText(n);
     out["settingsBare"] = settingsWithoutDispatcher();
     // stand-ins: a pick only has to reach them
     for (int n = 1; n <= 15; ++n) out["TraxLevel-" + std::to_string(n)] = R"({"objects": [{"name": "stand-in"}]})";
@@ -78,14 +72,6 @@ class LegacyMenus : public GameTest {
     loadNamed(name);
     frames(1);
     if (settle > 0) advance(settle);
-  }
-  ScreenImage* image(const std::string& name) {
-    GameObject* go = obj(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? go->GetComponent<ScreenImage>() : nullptr;
-  }
-  void tapImage(const std::string& name) {
-    if (ScreenImage* img = image(name)) tapAt(img->screenRect().center());
   }
   /// A tap where `world` appears through the main camera.
   void tapWorld(Vector3 world) {

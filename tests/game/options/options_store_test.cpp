@@ -13,11 +13,11 @@
 #include "engine/audio_source.h"
 #include "engine/debug.h"
 #include "engine/display.h"
-#include "engine/engine_fixture.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/settings.h"
 #include "game/options/game_options.h"
+#include "game/game_test_base.h"
 #include "game/options/key_bindings.h"
 
 namespace {
@@ -26,11 +26,11 @@ using namespace engine;
 using keyBindings::Action;
 using keyBindings::Context;
 
-class OptionsStore : public enginetest::EngineFixture {
+class OptionsStore : public gametest::GameTestBase {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    ASSERT_TRUE(Settings::Load(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets/settings.json").ok());
+    GameTestBase::SetUp();
+    ASSERT_TRUE(Settings::Load(gametest::shippedAssets() / "settings.json").ok());
   }
   static int linesAbout(const std::string& key) {
     int n = 0;
@@ -153,10 +153,10 @@ std::array<keyBindings::Binding, keyBindings::kActionCount> defaultsAll() {
   return all;
 }
 
-class KeyBindingState : public enginetest::EngineFixture {
+class KeyBindingState : public gametest::GameTestBase {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameTestBase::SetUp();
     keyBindings::load();
   }
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/debug.h"
+#include "game/game_test_base.h"
 #include "game/promo/promo_common.h"
 
 namespace {
@@ -22,13 +23,12 @@ void expectNoRawControls() {
     for (unsigned char c : l.text) ASSERT_FALSE(c < 0x20 || c == 0x7f) << "raw control byte in: " << l.text;
 }
 
-class FeedTest : public ::testing::Test {
+class FeedTest : public gametest::GameTestBase {
  protected:
   void SetUp() override {
-    engine::Debug::ClearLog();
-    engine::Debug::SetEcho(false);
+    GameTestBase::SetUp();
+    engine::Debug::ClearLog();  // only the feed's own lines
   }
-  void TearDown() override { engine::Debug::SetEcho(true); }
 };
 
 TEST_F(FeedTest, TheFirstGameIsReadAndEveryLineCarriesTheFeedEscaped) {

@@ -22,17 +22,11 @@ namespace {
 
 using namespace engine;
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets" / "scenes" / (name + ".json"));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class LegacyWin : public GameTest {
  protected:
   std::map<std::string, std::string> extraScenes() override {
-    return {{"LegacyWin", shipped("LegacyWin")},
+    return {{"LegacyWin", shippedSceneText("LegacyWin")},
             {"Menu", R"({"objects": [{"name": "stand-in menu"}]})"},
             {"TraxLevel-3", R"({"objects": [{"name": "stand-in level"}]})"}};
   }
@@ -50,18 +44,6 @@ class LegacyWin : public GameTest {
     frames(1);
     if (settle > 0) advance(settle);
     return obj("LegacyWin")->GetComponent<gameWin>();
-  }
-  ScreenImage* image(const char* name) {
-    GameObject* go = obj(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? go->GetComponent<ScreenImage>() : nullptr;
-  }
-  void tapImage(const char* name) { tapAt(image(name)->screenRect().center()); }
-  void key(const char* name) {
-    state().input.keyDown(name);
-    frames(1);
-    state().input.keyUp(name);
-    frames(1);
   }
 };
 
@@ -123,7 +105,7 @@ TEST_F(LegacyWin, RetryRidesTheLevelFromItsStart) {
   for (const char* how : {"tap", "R", "Return"}) {
     camer::savePoint1 = camer::savePoint2 = true;
     open(40, 3);
-    std::string(how) == "tap" ? tapImage("resetbutton") : key(how);
+    std::string(how) == "tap" ? tapImage("resetbutton") : pressKey(how);
     EXPECT_EQ(scene(), "TraxLevel-3") << how;
     EXPECT_FALSE(camer::savePoint1) << how;
     EXPECT_FALSE(camer::savePoint2) << how;
@@ -148,7 +130,7 @@ TEST_F(LegacyWin, HomeLeadsToTheOlderMenuAndTheRestOnlyLogsOrDoesNothing) {
   EXPECT_EQ(scene(), "Menu");
   for (const char* k : {"Escape", "GamepadB"}) {
     open(40);
-    key(k);
+    pressKey(k);
     EXPECT_EQ(scene(), "Menu") << k;
   }
 }

@@ -24,20 +24,14 @@ namespace {
 
 using namespace engine;
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets" / "scenes" / (name + ".json"));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class Results : public GameTest {
  protected:
   std::map<std::string, std::string> extraScenes() override {
     // A stand-in level: the retry button only has to reach it.
     return {{"TraxLevel-3", R"({"objects": [{"name": "stand-in level"}]})"},
-            {"LevelComplete", shipped("LevelComplete")},
-            {"gameWin", shipped("gameWin")}};
+            {"LevelComplete", shippedSceneText("LevelComplete")},
+            {"gameWin", shippedSceneText("gameWin")}};
   }
   void SetUp() override {
     GameTest::SetUp();

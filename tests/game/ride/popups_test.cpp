@@ -22,7 +22,6 @@ namespace {
 
 class Popups : public RideTest {
  protected:
-  std::string scene() { return SceneManager::GetActiveScene().name; }
   bool active(const std::string& n) { return GameObject::Find(n) != nullptr; }
   /// The pause button as the GUI drew it in the last frame (GUI pixels, origin top left).
   Rect pauseButton() {
@@ -34,12 +33,6 @@ class Popups : public RideTest {
     const Rect r = pauseButton();
     tapAt({r.x + r.width / 2, static_cast<float>(Screen::height()) - (r.y + r.height / 2)});
     frames(1);  // the popup starts, and sizes its buttons
-  }
-  void key(const char* name) {
-    state().input.keyDown(name);
-    frames(1);
-    state().input.keyUp(name);
-    frames(1);
   }
   /// Rides TraxLevel-2 into a crash (full throttle, leaning back) and waits for the popup.
   void crash() {
@@ -165,10 +158,10 @@ TEST_F(Popups, KeysAndGamepadButtonsPressTheButtons) {
   for (const char* pause : {"Escape", "P", "GamepadStart", "GamepadB"}) {
     SCOPED_TRACE(pause);
     loadLevel("TraxLevel-2");
-    key(pause);
+    pressKey(pause);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(active("pauseScreen"));
-    key(pause);
+    pressKey(pause);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(active("pauseScreen")) << "the same key resumes, and does not pause again";
     EXPECT_FALSE(camer::gamePause);
@@ -176,14 +169,14 @@ TEST_F(Popups, KeysAndGamepadButtonsPressTheButtons) {
   for (const char* retry : {"Return", "R", "GamepadA"}) {
     SCOPED_TRACE(retry);
     crash();
-    key(retry);
+    pressKey(retry);
     EXPECT_EQ(scene(), "TraxLevel-2");
     EXPECT_FALSE(TryAgainPop::showingTryAgain);
   }
   for (const char* home : {"Escape", "GamepadB"}) {
     SCOPED_TRACE(home);
     crash();
-    key(home);
+    pressKey(home);
     EXPECT_EQ(scene(), "MenuNew");
   }
 }
@@ -191,14 +184,14 @@ TEST_F(Popups, KeysAndGamepadButtonsPressTheButtons) {
 TEST_F(Popups, TheHelpCardTakesSpaceEnterOrAAndIgnoresThePauseKeys) {
   for (const char* close : {"Space", "Return", "GamepadA"}) {
     SCOPED_TRACE(close);
-    resetStatics();
+    startRunAgain();
     loadLevel("TraxLevel-1");
     ASSERT_TRUE(active("helpScreen"));
-    key("Escape");
-    key("P");
+    pressKey("Escape");
+    pressKey("P");
     EXPECT_TRUE(active("helpScreen"));
     EXPECT_FALSE(active("pauseScreen"));
-    key(close);
+    pressKey(close);
     EXPECT_FALSE(active("helpScreen"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(camer::helpDisplayed);
@@ -208,7 +201,7 @@ TEST_F(Popups, TheHelpCardTakesSpaceEnterOrAAndIgnoresThePauseKeys) {
 TEST_F(Popups, TheHelpCardSitsOnScreenAndItsCloseImageClearOfTheHud) {
   for (Vector2 size : {Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2520, 1080}}) {
     SCOPED_TRACE(size.x);
-    resetStatics();
+    startRunAgain();
     Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
     loadLevel("TraxLevel-1");
     const Rect card = GameObject::Find("helpCard")->GetComponent<ScreenImage>()->screenRect();
@@ -242,7 +235,7 @@ TEST_F(Popups, AnAdCardHoldsTimeAndHandsBackTheLastScaleAsked) {
   frames(10);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   advance(card->interstitialCloseDelay + 0.1);
-  key("Escape");  // closes the card, and only the card
+  pressKey("Escape");  // closes the card, and only the card
   EXPECT_FALSE(AdOverlay::showing());
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(active("pauseScreen"));
@@ -250,7 +243,7 @@ TEST_F(Popups, AnAdCardHoldsTimeAndHandsBackTheLastScaleAsked) {
   ASSERT_TRUE(card->show(AdOverlay::Card::Interstitial, {}));
   GameObject::Find("Main Camera")->GetComponent<camer>()->pausePressed();
   advance(card->interstitialCloseDelay + 0.1);
-  key("Escape");
+  pressKey("Escape");
   EXPECT_EQ(Time::timeScale(), 0.0f) << "a pause asked for under the card stays a pause";
   EXPECT_TRUE(active("pauseScreen"));
 }

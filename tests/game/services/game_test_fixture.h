@@ -1,9 +1,8 @@
 #pragma once
-// A headless engine with the game's types, the shipped settings, and a scene
+// The game test base with the shipped settings and a scene
 // list of the start-up, menu and loading scenes (plus any test scenes a case
 // writes), in a scratch asset folder that links the real pictures and sounds.
-// The run-wide statics of the services, audio and promo code are reset per case,
-// and fake ad networks are installed.
+// Fake ad networks are installed.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_source.h"
-#include "engine/engine_fixture.h"
 #include "engine/player_prefs.h"
 #include "engine/settings.h"
 #include "game/audio/bike_sel_sound.h"
@@ -25,8 +22,8 @@
 #include "game/audio/sounds.h"
 #include "game/events/event_manager.h"
 #include "game/frontend/loading.h"
+#include "game/game_test_base.h"
 #include "game/promo/load_more_games.h"
-#include "game/register_game_types.h"
 #include "game/services/fake_ads.h"
 #include "game/services/game_configs.h"
 #include "game/services/gs_config.h"
@@ -35,14 +32,13 @@ namespace gametest {
 
 namespace fs = std::filesystem;
 
-class GameTest : public enginetest::EngineFixture {
+class GameTest : public GameTestBase {
  protected:
   /// Scenes a case adds to the list (name → JSON), after Startup, MenuNew and LoadingScene.
   virtual std::map<std::string, std::string> extraScenes() { return {}; }
 
-  void registerTypes(engine::TypeRegistry& r) override { registerGameTypes(r); }
   void configure(engine::EngineOptions& o) override {
-    const fs::path real = fs::path(STUNTBIKE_TEST_DIR).parent_path() / "assets";
+    const fs::path real = shippedAssets();
     dir_ = fs::temp_directory_path() / ("stuntbike-game-test-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "scenes");
@@ -63,41 +59,16 @@ class GameTest : public enginetest::EngineFixture {
     o.assetDir = dir_;
   }
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameTestBase::SetUp();
     ASSERT_TRUE(engine::Settings::Load(dir_ / "settings.json").ok());
-    resetStatics();
     fakes = std::make_unique<FakeServices>();
     fakes->install();
   }
   void TearDown() override {
-    EngineFixture::TearDown();
-    ads::install(ads::makeEmptyServices());
-    engine::Settings::Clear();
+    GameTestBase::TearDown();
+    ads::install(ads::makeEmptyServices());  // the fakes go with the case that made them
     std::error_code ec;
     fs::remove_all(dir_, ec);
-  }
-  static void resetStatics() {
-    GameConfigs::mee = nullptr;
-    GSConfig::LB_1.clear();
-    GSConfig::isSignG = false;
-    EventManager::instance = nullptr;
-    EventManager::_created = false;
-    mute::mute1 = false;
-    mute::Mee = nullptr;
-    sounds::SoundSource = nullptr;
-    bikeSelSound::mee = nullptr;
-    justSound::mee = nullptr;
-    Loading::levelName = "";
-    loadMoreGames::gameimgPath.clear();
-    loadMoreGames::gameLinkTo.clear();
-    loadMoreGames::imageIsAvailable = false;
-    engine::AudioListener::setVolume(1);
-  }
-  engine::GameObject* obj(const std::string& name) { return engine::GameObject::Find(name); }
-  std::string scene() { return engine::SceneManager::GetActiveScene().name; }
-  void loadNamed(const std::string& name) {
-    auto r = engine::SceneManager::LoadSceneImmediately(name);
-    ASSERT_TRUE(r.ok()) << r.error();
   }
   const fs::path& assetDir() const { return dir_; }
 

@@ -38,12 +38,6 @@ class LocalAds : public GameTest {
     GameTest::SetUp();
     ads::install(ads::makeLocalServices({0.5f, 1.0f, 1.0f}));
   }
-  void pressKey(const char* key) {
-    state().input.keyDown(key);
-    frames(1);
-    state().input.keyUp(key);
-    frames(1);
-  }
   /// A menu with the facade already loaded and a more-games button under where the card goes.
   GameConfigs* menuWithLoadedAds() {
     loadNamed("Startup");

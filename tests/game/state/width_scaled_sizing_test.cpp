@@ -9,14 +9,14 @@
 #include <string>
 
 #include "engine/application.h"
-#include "engine/engine_fixture.h"
 #include "engine/screen_image.h"
+#include "game/game_test_base.h"
 
 namespace {
 
 using namespace engine;
 
-class Sizing : public enginetest::EngineFixture {
+class Sizing : public gametest::GameTestBase {
  protected:
   ScreenImage* image(const char* tag, Rect inset) {
     GameObject* go = GameObject::Create("img");

@@ -19,6 +19,7 @@ struct Ride<truckCarrier> {
   static constexpr int kAxis = 0;  // world x
   static constexpr const char* kTowards = "[0, 0, 0]";
   static constexpr const char* kAway = "[0, 180, 0]";
+  static constexpr const char* kStuck = "the carrier stays put";
 };
 template <>
 struct Ride<truckCarrierVerticle> {
@@ -26,6 +27,7 @@ struct Ride<truckCarrierVerticle> {
   static constexpr int kAxis = 1;                        // world y
   static constexpr const char* kTowards = "[90, 0, 0]";  // local −z points up
   static constexpr const char* kAway = "[-90, 0, 0]";
+  static constexpr const char* kStuck = "the lift stays put";
 };
 
 float along(Vector3 v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -117,6 +119,18 @@ TYPED_TEST(Carriers, PointingAwayItRidesOnForEverAndNeverOpens) {
   EXPECT_LT(this->ride(), -50);
   EXPECT_EQ(Tween::Count(this->obj("front")), 0);
   EXPECT_NEAR(this->pos("front").y, 1, 1e-6);
+}
+
+TYPED_TEST(Carriers, WithoutItsMarkerItStaysPutAndSaysSoOnceInItsOwnWords) {
+  this->build(1, TestFixture::R::kTowards);
+  Destroy(this->obj("marker"));
+  this->setOff();
+  this->frames(200);
+  EXPECT_NEAR(this->ride(), 0, 1e-6);
+  EXPECT_EQ(Tween::Count(this->obj("front")), 0);
+  EXPECT_EQ(this->linesWith(std::string(TestFixture::R::kType) +
+                            " on \"carrier\": targetObj is unset or destroyed; " + TestFixture::R::kStuck),
+            1);
 }
 
 TYPED_TEST(Carriers, ASecondWheelContactDuringTheWaitStartsNothing) {

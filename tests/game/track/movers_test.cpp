@@ -273,6 +273,9 @@ TEST_P(TrackFillers, MoveAlongTheNamedWorldAxisToTheReferenceCoordinate) {
   advance(1);
   EXPECT_NEAR((pos("mover") - p).magnitude(), 0, 1e-4);
   EXPECT_EQ(linesWith("is not \"x\", \"y\" or \"z\""), c.moves ? 0 : 1);
+  EXPECT_EQ(linesWith(std::string(c.type) + " on \"fill\": axisToMove \"" + c.axis + "\" is not"),
+            c.moves ? 0 : 1)
+      << "the warning names the filler's own type";
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, TrackFillers,

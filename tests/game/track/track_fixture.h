@@ -1,16 +1,14 @@
 #pragma once
-// A headless engine with physics and the game's types for the track pieces,
-// plus a probe into their runtime state and a way to hand a piece a contact.
+// The game test base with physics for the track pieces, plus a probe into their
+// runtime state and a way to hand a piece a contact.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "physics/register_physics.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
-#include "engine/engine_fixture.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/rigidbody.h"
@@ -18,7 +16,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
-#include "game/register_game_types.h"
+#include "game/game_test_base.h"
 #include "game/track/angle_rotate_trigger.h"
 #include "game/track/car_revolve_anim.h"
 #include "game/track/circle_component1.h"
@@ -35,7 +33,6 @@
 #include "game/track/track_fill2.h"
 #include "game/track/truck_carrier.h"
 #include "game/track/truck_carrier_verticle.h"
-#include "physics/physics_system.h"
 
 /// Reads the pieces' private runtime state (the pieces befriend it).
 struct TrackProbe {
@@ -63,25 +60,12 @@ namespace tracktest {
 
 using namespace engine;
 
-class TrackTest : public enginetest::EngineFixture {
+class TrackTest : public gametest::GameTestBase {
  protected:
-  void registerTypes(TypeRegistry& r) override {
-    if (!r.find("Rigidbody")) registerPhysicsTypes(r);
-    registerGameTypes(r);
-  }
-  void configure(EngineOptions& o) override {
-    // The shipped assets, whatever folder an earlier test left the engine pointing at.
-    o.assetDir = std::filesystem::path(STUNTBIKE_TEST_DIR).parent_path() / "assets";
-  }
+  bool wantsPhysics() const override { return true; }
   void SetUp() override {
-    EngineFixture::SetUp();
-    if (!engine().system<PhysicsSystem>()) engine().addSystem(createPhysicsSystem());
-    pendulumTrigger::canMovePend = false;
+    GameTestBase::SetUp();
     Random::InitState(20240611);
-  }
-  void TearDown() override {
-    pendulumTrigger::canMovePend = false;
-    EngineFixture::TearDown();
   }
 
   /// The active object `name` (fails the test when missing).
@@ -112,12 +96,6 @@ class TrackTest : public enginetest::EngineFixture {
     GameObject* go = GameObject::Create(name);
     go->transform()->setPosition(at);
     return go;
-  }
-  /// Number of error/warning lines that contain `needle`.
-  static int linesWith(const std::string& needle) {
-    int n = 0;
-    for (const LogLine& l : Debug::Lines()) n += l.text.find(needle) != std::string::npos;
-    return n;
   }
   Vector3 pos(const std::string& name) { return obj(name)->transform()->position(); }
 };
