@@ -7,9 +7,7 @@
 // run the whole game (its executable or its runner) build on GameRunTest instead,
 // which starts no engine of its own.
 //
-// The engine's own statics that outlive an engine are put back in one place,
-// resetEngineStatics(), before and after each case, until the engine owns that
-// state itself.
+// The engine's own state belongs to the engine, so a case resets none of it.
 
 #include <gtest/gtest.h>
 
@@ -58,10 +56,6 @@ inline std::string shippedSceneText(const std::string& name) {
   return fileText(shippedAssets() / "scenes" / (name + ".json"));
 }
 
-/// Engine state that still lives in module globals and so outlives an engine: the settings table loaded
-/// while no engine runs (which every new engine copies). Call it only while no engine runs.
-inline void resetEngineStatics() { engine::Settings::Clear(); }
-
 class GameTestBase : public enginetest::EngineFixture {
  protected:
   /// Override to give the engine a physics world (rides, track pieces, legacy bikes).
@@ -78,7 +72,6 @@ class GameTestBase : public enginetest::EngineFixture {
     o.assetDir = shippedAssets();
   }
   void SetUp() override {
-    resetEngineStatics();
     if (!startsEngine()) {
       engine::Debug::SetEcho(false);
       engine::Debug::ClearLog();
@@ -88,10 +81,7 @@ class GameTestBase : public enginetest::EngineFixture {
     if (wantsPhysics() && !engine().system<engine::PhysicsSystem>())
       engine().addSystem(engine::createPhysicsSystem());
   }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    resetEngineStatics();
-  }
+  void TearDown() override { EngineFixture::TearDown(); }
 
   /// The game's run-wide state as a new run starts it, in this engine (a case looping over first rides).
   static void startRunAgain() { resetRunState(); }

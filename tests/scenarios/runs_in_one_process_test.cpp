@@ -105,8 +105,6 @@ json here(const GameRun& r, const std::string& tag) {
   auto options = engine::parseCommandLine(args);
   EXPECT_TRUE(options.ok()) << (options.ok() ? "" : options.error());
   if (!options.ok()) return nullptr;
-  // What a new process would start with of the engine's own process-wide state.
-  gametest::resetEngineStatics();
   engine::Debug::ClearLog();
   const int status = engine::run(options.value(), [&bike](engine::TypeRegistry& reg) {
     registerGameTypes(reg);

@@ -100,6 +100,10 @@ TEST(FrameTime, SlowFramesSlowTheWholeGameEvenly) {
 
 TEST(FrameTime, TheMaximumComesFromTheSettingWithinItsRange) {
   Debug::SetEcho(false);
+  // Loaded while no engine runs, the settings are what every later engine starts with: leave none behind.
+  struct ForgetStartSettings {
+    ~ForgetStartSettings() { Settings::Clear(); }
+  } forget;
   struct Case {
     const char* json;
     float expected;

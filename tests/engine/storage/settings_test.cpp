@@ -12,6 +12,7 @@
 
 #include "engine/debug.h"
 #include "storage/setting_ranges.h"
+#include "engine/scoped_context.h"
 
 namespace engine {
 namespace {
@@ -28,16 +29,13 @@ constexpr const char* kSample = R"({
 
 class SettingsTest : public ::testing::Test {
  protected:
+  enginetest::ScopedContext run_;  // the settings a run reads: its own copy, gone with it
   void SetUp() override {
     Debug::SetEcho(false);
     Debug::ClearLog();
     ASSERT_TRUE(Settings::LoadFromString(kSample, "sample.json"));
   }
-  // Leave the game's own settings in place for whatever test runs next.
-  void TearDown() override {
-    Debug::SetEcho(true);
-    (void)Settings::Load(kRepo / "assets" / "settings.json");
-  }
+  void TearDown() override { Debug::SetEcho(true); }
 };
 
 TEST_F(SettingsTest, ReadsKeepTheJsonTypes) {
