@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/joints.h"
@@ -27,6 +28,10 @@
 #include "engine/rigidbody.h"
 #include "engine/transform.h"
 #include "engine/wheel_collider.h"
+
+namespace engine {
+class PhysicsSystem;
+}
 
 namespace engine::physics {
 
@@ -403,5 +408,15 @@ class WorldImpl {
 
 /// The live world, or nullptr when no physics system runs.
 WorldImpl* currentWorld();
+
+/// What the physics module keeps for a run: the world-wide settings and the live world and system.
+struct PhysicsState final : ModuleState {
+  PhysicsState() { settings.reset(); }
+  GlobalSettings settings;
+  WorldImpl* world = nullptr;          // the world of the running system
+  engine::PhysicsSystem* system = nullptr;  // the first system of the run
+};
+/// The running engine's physics state.
+PhysicsState& physicsState();
 
 }  // namespace engine::physics

@@ -9,19 +9,19 @@
 
 namespace engine {
 
-namespace {
-// Only this file touches it: the first system registers itself, everyone else asks PhysicsSystem::current().
-PhysicsSystem* g_system = nullptr;
-}  // namespace
-
+// The first system of a run registers itself in the run's physics state; everyone else asks current().
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<physics::WorldImpl>()) {
-  if (!g_system) g_system = this;
+  physics::PhysicsState& s = physics::physicsState();
+  if (!s.system) s.system = this;
 }
 PhysicsSystem::~PhysicsSystem() {
-  if (g_system == this) g_system = nullptr;
+  if (currentContext() && physics::physicsState().system == this) physics::physicsState().system = nullptr;
   impl_.reset();
 }
-PhysicsSystem* PhysicsSystem::current() { return g_system; }
+PhysicsSystem* PhysicsSystem::current() {
+  Context* c = currentContext();
+  return c ? c->module<physics::PhysicsState>().system : nullptr;
+}
 void PhysicsSystem::fixedStep(float dt) { impl_->step(dt); }
 void PhysicsSystem::endFrame() { impl_->frameEnded(Time::deltaTime()); }
 void PhysicsSystem::afterFixedStep() { impl_->deliverEvents(); }

@@ -4,8 +4,8 @@
 // written back, touches collected — so a recorded ride replays bit for bit.
 // Events found by the step wait for the engine's after-step moment (contacts).
 //
-// The world-wide settings live without a world (the static API writes them at
-// any time) and a new world starts them afresh.
+// The world-wide settings belong to the run, not to a world (the static API
+// writes them at any time), and a new world starts them afresh.
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
@@ -32,21 +32,14 @@ bool GlobalSettings::bitsCollide(uint32_t a, uint32_t b) const {
   return false;
 }
 
-GlobalSettings& settings() {
-  static GlobalSettings s = [] {
-    GlobalSettings g;
-    g.reset();
-    return g;
-  }();
-  return s;
+PhysicsState& physicsState() { return context().module<PhysicsState>(); }
+GlobalSettings& settings() { return physicsState().settings; }
+
+// The world registers itself in this file; everyone else asks currentWorld().
+WorldImpl* currentWorld() {
+  Context* c = currentContext();
+  return c ? c->module<PhysicsState>().world : nullptr;
 }
-
-namespace {
-// Only this file touches it: the world registers itself here, everyone else asks currentWorld().
-WorldImpl* g_world = nullptr;
-}  // namespace
-
-WorldImpl* currentWorld() { return g_world; }
 
 WorldImpl::WorldImpl() {
   settings().reset();
@@ -69,7 +62,7 @@ WorldImpl::WorldImpl() {
   world_->setGravity(bt(settings().gravity));
   world_->setForceUpdateAllAabbs(false);
   world_->getSolverInfo().m_numIterations = settings().solverIterations;
-  g_world = this;
+  physicsState().world = this;
 }
 
 WorldImpl::~WorldImpl() {
@@ -87,7 +80,7 @@ WorldImpl::~WorldImpl() {
     removeBodyFromWorld(*b);
     b->rb->rec_ = nullptr;
   }
-  if (g_world == this) g_world = nullptr;
+  if (currentContext() && physicsState().world == this) physicsState().world = nullptr;
   removeLayerFilter();
 }
 
