@@ -3,7 +3,8 @@
 "TraxLevel-1" to "TraxLevel-15" with their HUD and popups, the benchmark-only "BenchLongLevel", and the results
 scenes "LevelComplete" and "gameWin", the menu scene "MenuNew", the older front end's scenes
 ("Menu", "settings", "bikeselection", "StuntLevelselection", "LEVELS", "START", "LegacyWin") and its
-numbered levels "LEVEL1" to "LEVEL5". Edit these files (bikes.py, levels.py, screens.py, shapes.py,
+numbered levels "LEVEL1" to "LEVEL5", and the scene list scenes/index.json with the game's layer names.
+Edit these files (bikes.py, levels.py, screens.py, shapes.py,
 menu.py, legacy_menus.py, legacy_levels.py), never the JSON they write, then run from the repo:
 
     python3 tools/levelgen/levelgen.py            # rewrites assets/ in place
@@ -34,6 +35,24 @@ def write(path, data):
         f.write('\n')
 
 
+# The scene list in the order the game moves through it (README, "The scene list"): a scene's index is
+# its place here, and a tap at the finish loads the scene after the current one.
+SCENES = (['Startup', 'MenuNew', 'LoadingScene'] + ['TraxLevel-%d' % n for n in range(1, 16)] +
+          ['gameWin', 'LevelComplete', 'Menu', 'settings', 'bikeselection', 'StuntLevelselection', 'LEVELS',
+           'START', 'LegacyWin'] + ['LEVEL%d' % n for n in range(1, 6)] +
+          ['ObstacleTest', 'BenchLongLevel', 'BenchFloor'])
+
+# Every layer name the game's files and code use, with its number. The engine knows only its own generic
+# names; this table replaces them, so it lists those too. The bike's parts are "Motorcycle", the
+# rider's "Ragdoll": the two switch collisions with each other on and off.
+LAYERS = {'Default': 0, 'TransparentFX': 1, 'Ignore Raycast': 2, 'Water': 4, 'UI': 5, 'Motorcycle': 8,
+          'Ragdoll': 9}
+
+
+def scene_list():
+    return {'scenes': SCENES, 'layers': LAYERS}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -54,6 +73,7 @@ def main():
         write(os.path.join(out, 'scenes', name + '.json'), scene)
     for name, scene in legacy_levels():
         write(os.path.join(out, 'scenes', name + '.json'), scene)
+    write(os.path.join(out, 'scenes', 'index.json'), scene_list())
 
 
 if __name__ == '__main__':

@@ -1,9 +1,9 @@
 #pragma once
 // Physics: world-wide settings, the layer collision matrix and ray casts.
 //
-// Layers (0 to 31) come from GameObject::layer. Named layers:
-//   0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI",
-//   8 "Motorcycle" (the bike's parts), 9 "Ragdoll" (the rider's parts).
+// Layers (0 to 31) come from GameObject::layer. Their names are data: the
+// scene list's "layers" object, or without one the engine's own names
+// 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI".
 // Every pair of layers collides until IgnoreLayerCollision switches it off; a
 // change takes effect at once, also for pairs already touching or resting.
 
@@ -29,9 +29,9 @@ struct RaycastHit {
   Transform* transform = nullptr;  ///< the rigid body's transform, or the collider's when static
 };
 
-/// Layer names and masks.
+/// Layer names and masks, by the layer table in force (see above).
 namespace LayerMask {
-/// The layer named `name`, or −1.
+/// The layer named `name` (0 to 31), or −1.
 int NameToLayer(std::string_view name);
 /// The name of `layer`, or "" for an unnamed layer.
 std::string LayerToName(int layer);

@@ -10,8 +10,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "assets/scene_state.h"
 #include "core/context.h"
 #include "core/json_text.h"
+#include "core/layer_table.h"
 #include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
@@ -101,13 +103,10 @@ std::optional<int64_t> wholeNumber(const json& v, int64_t lo, int64_t hi, bool a
   return std::nullopt;
 }
 
-// Layers known by name in files; the physics module uses the same numbers.
+// Layers known by name in files: the scene list's table, read before the first name is looked up.
 int layerByName(std::string_view n) {
-  static const std::map<std::string, int, std::less<>> layers = {
-      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-      {"UI", 5},      {"Motorcycle", 8},    {"Ragdoll", 9}};
-  auto it = layers.find(n);
-  return it == layers.end() ? -1 : it->second;
+  ensureSceneList(sceneState());
+  return layerTable().layer(n);
 }
 
 // ---------------------------------------------------------------------------

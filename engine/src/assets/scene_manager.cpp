@@ -1,4 +1,6 @@
-// The scene list, scene loads at the end of the frame, and Instantiate.
+// The scene list, scene loads at the end of the frame, and Instantiate. The
+// scene list also carries the game's layer names: they are read with it, before
+// any scene or prefab that names a layer is built.
 
 #include "engine/scene_manager.h"
 
@@ -8,12 +10,12 @@
 #include "assets/scene_loader.h"
 #include "assets/scene_state.h"
 #include "core/json_text.h"
+#include "core/layer_table.h"
 #include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/resources.h"
 
 namespace engine {
-namespace {
 
 void ensureSceneList(SceneState& s) {
   if (s.listLoaded) return;
@@ -42,6 +44,15 @@ void ensureSceneList(SceneState& s) {
     Debug::LogError(s.listError);
     return;
   }
+  if (auto it = doc.find("layers"); it != doc.end()) {
+    auto table = LayerTable::fromJson(*it, path.string());
+    if (!table) {
+      s.listError = table.error();
+      Debug::LogError(s.listError);
+      return;
+    }
+    layerTable() = std::move(table).value();
+  }
   for (auto& e : doc["scenes"]) {
     if (!e.is_string() || !Resources::CheckName(e.get<std::string>()).empty()) {
       s.listError = path.string() + ": every scene entry must be a name (a file name under scenes/)";
@@ -52,6 +63,8 @@ void ensureSceneList(SceneState& s) {
     s.list.push_back({e.get<std::string>(), e.get<std::string>() + ".json"});
   }
 }
+
+namespace {
 
 int indexOf(SceneState& s, std::string_view name) {
   ensureSceneList(s);

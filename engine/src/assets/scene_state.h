@@ -31,6 +31,9 @@ struct SceneState : ModuleState {
 /// The current context's scene state.
 inline SceneState& sceneState() { return context().module<SceneState>(); }
 
+/// Reads the scene list and its layer names once per engine (a fault is kept in listError and logged).
+void ensureSceneList(SceneState& s);
+
 /// Loads the scene asked for this frame, if any; the end of the frame calls it.
 void finishSceneLoad();
 

@@ -1,24 +1,37 @@
 #pragma once
 // The Bullet side of the physics module: records kept per body, collider,
-// joint and wheel, and the world that steps them.
+// joint and wheel, and the world that steps them. Every file of the module
+// reads it; each concept's code lives in its own file (world, dynamics_world,
+// shapes, bodies, sync, joints, wheels, layers, contacts, raycasts).
 //
-// Sections: conversions · settings · records · WorldImpl
+// Sections: conversions and poses · settings · shape parameters · records ·
+// WorldImpl
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "engine/collider.h"
+#include "engine/game_object.h"
 #include "engine/joints.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/rigidbody.h"
+#include "engine/transform.h"
 #include "engine/wheel_collider.h"
+
+namespace engine {
+class PhysicsSystem;
+}
 
 namespace engine::physics {
 
@@ -28,6 +41,28 @@ inline Vector3 ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion eq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+/// An object's pose in the world (no scale).
+inline btTransform poseOf(const Transform* t) { return btTransform(bt(t->rotation()), bt(t->position())); }
+/// A collider's shape pose: its object's rotation at its centre.
+inline btTransform colliderPose(const Collider* c) {
+  const Transform* t = c->transform();
+  return btTransform(bt(t->rotation()), bt(t->TransformPoint(c->center)));
+}
+/// Two poses equal within 1e-5 in origin (m) and each basis row.
+inline bool sameTransform(const btTransform& a, const btTransform& b) {
+  const float eps = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+  for (int i = 0; i < 3; ++i)
+    if ((a.getBasis()[i] - b.getBasis()[i]).length2() > eps * eps) return false;
+  return true;
+}
+/// An object's name in quotes, for messages.
+inline std::string quoted(const GameObject* go) { return "\"" + go->name + "\""; }
+
+// Bullet multiplies the two frictions of a contact; this value gives the
+// classic engines' default of 0.6 for two default materials.
+inline constexpr float kFriction = 0.7745967f;
 
 // ---- settings (live without a system; a new system resets them) -----------
 struct GlobalSettings {
@@ -42,10 +77,8 @@ struct GlobalSettings {
 };
 GlobalSettings& settings();
 
-// ---- records ---------------------------------------------------------------
-struct BodyRec;
-
-enum ObjKind : int { kBodyObject = 1, kColliderObject = 2 };
+// ---- shape parameters --------------------------------------------------------
+enum class ShapeKind { Box, Sphere, Capsule, Mesh, Other };
 
 /// Shape parameters last built, to notice field changes at run time.
 struct ShapeParams {
@@ -57,7 +90,57 @@ struct ShapeParams {
   bool operator==(const ShapeParams&) const = default;
 };
 
-enum class ShapeKind { Box, Sphere, Capsule, Mesh, Other };
+/// The kind of a collider, found once so the per-step checks need no casts.
+inline ShapeKind kindOf(const Collider* c) {
+  if (dynamic_cast<const BoxCollider*>(c)) return ShapeKind::Box;
+  if (dynamic_cast<const SphereCollider*>(c)) return ShapeKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(c)) return ShapeKind::Capsule;
+  if (dynamic_cast<const MeshCollider*>(c)) return ShapeKind::Mesh;
+  return ShapeKind::Other;
+}
+/// A collider's shape fields as they read now (scale left at zero for the caller).
+inline ShapeParams paramsOf(const Collider* c, ShapeKind kind) {
+  ShapeParams p;
+  p.center = c->center;
+  p.trigger = c->isTrigger;
+  switch (kind) {
+    case ShapeKind::Box:
+      p.a = static_cast<const BoxCollider*>(c)->size;
+      break;
+    case ShapeKind::Sphere:
+      p.b = static_cast<const SphereCollider*>(c)->radius;
+      break;
+    case ShapeKind::Capsule: {
+      auto* k = static_cast<const CapsuleCollider*>(c);
+      p.b = k->radius;
+      p.a = {k->height, 0, 0};
+      p.dir = k->direction;
+      break;
+    }
+    case ShapeKind::Mesh: {
+      auto* m = static_cast<const MeshCollider*>(c);
+      p.convex = m->convex;
+      p.count = m->vertices.size() * 7919 + m->triangles.size() + std::hash<std::string>{}(m->mesh);
+      break;
+    }
+    case ShapeKind::Other:
+      break;
+  }
+  return p;
+}
+/// An object's world scale with signs dropped (shapes have no mirror).
+inline Vector3 absScale(const Transform* t) {
+  Vector3 s = t->lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+/// Logs a mesh collider's bad geometry; an empty one waits quietly (code fills it after AddComponent).
+void reportBadMesh(const Collider* col);
+
+// ---- records ---------------------------------------------------------------
+struct BodyRec;
+
+enum ObjKind : int { kBodyObject = 1, kColliderObject = 2 };
+
 
 /// Where a piece moved by code stood at the end of the last frame, to tell a jump from a motion.
 struct FrameMove {
@@ -89,6 +172,8 @@ struct ColliderRec {
   float volume = 0;
   ShapeParams params;
 };
+
+inline ShapeParams paramsOf(const ColliderRec& r) { return paramsOf(r.collider, r.kind); }
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
@@ -125,11 +210,33 @@ struct JointRec {
 
 struct WheelRec {
   WheelCollider* wheel = nullptr;
-  float omega = 0;  // rad/s
+  float spin = 0;  // rad/s, positive rolling forward
   bool grounded = false;
   WheelHit hit;
   Vector3 wheelPos;
 };
+
+/// What the layer filter and ray casts read of a collision object.
+struct ObjInfo {
+  const BodyRec* body = nullptr;  // owning body (the body itself, or a trigger's body)
+  bool isBody = false;
+  bool trigger = false;
+  uint32_t bits = 1;
+};
+inline ObjInfo infoOf(const btCollisionObject* o) {
+  ObjInfo i;
+  if (o->getUserIndex() == kBodyObject) {
+    i.body = static_cast<const BodyRec*>(o->getUserPointer());
+    i.isBody = true;
+    i.bits = i.body->layerBits;
+  } else if (o->getUserIndex() == kColliderObject) {
+    auto* c = static_cast<const ColliderRec*>(o->getUserPointer());
+    i.body = c->owner;
+    i.trigger = c->trigger;
+    i.bits = 1u << c->layer;
+  }
+  return i;
+}
 
 /// Key of a collider pair from the two instance ids, smaller first; orders as (a, b) does.
 inline uint64_t pairKey(int a, int b) {
@@ -159,68 +266,98 @@ struct PendingEvent {
 // ---- world -----------------------------------------------------------------
 class DynamicsWorld;
 
+/// The physics world: the Bullet objects and the records of every body, collider, joint and wheel.
+/// Its members are defined by concept, one file each (named beside each group).
 class WorldImpl {
  public:
+  // world.cpp: life, the step, world-wide settings
   WorldImpl();
   ~WorldImpl();
+  /// One step of dt s: sync in, joint springs, wheels, Bullet, write-back, touches.
+  void step(float dt);
+  void gravityChanged();
+  void solverIterationsChanged();
+  btDiscreteDynamicsWorld& world();
+  /// The step length (s) last used.
+  float fixedDt() const { return lastDt_; }
 
-  void addBody(Rigidbody* rb);
-  void removeBody(Rigidbody* rb);
+  // dynamics_world.cpp
+  /// End of a frame of frameDt s: notes the pieces whose move this frame was a jump.
+  void frameEnded(float frameDt);
+
+  // shapes.cpp
   void addCollider(Collider* c);
   void removeCollider(Collider* c);
+
+  // bodies.cpp
+  void addBody(Rigidbody* rb);
+  void removeBody(Rigidbody* rb);
+  /// Brings a body's Bullet state up to date with its fields (mass, flags, constraints, …).
+  void syncSettings(BodyRec& b);
+  /// A body's object pose (its centre-of-mass pose moved back by the centre of mass).
+  btTransform bodyObjectPose(const BodyRec& b) const;
+
+  // joints.cpp
   void addJoint(Joint* j);
   void removeJoint(Joint* j);
+
+  // wheels.cpp
   void addWheel(WheelCollider* w);
   void removeWheel(WheelCollider* w);
 
-  void step(float dt);
-  /// End of a frame of frameDt s: notes the pieces whose move this frame was a jump.
-  void frameEnded(float frameDt);
-  void deliverEvents();
-
-  /// Brings a body's Bullet state up to date with its fields (mass, flags, constraints, …).
-  void syncSettings(BodyRec& b);
-  bool raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, RaycastHit& hit, const BodyRec* exclude,
-               bool hitTriggers);
-  void layerMatrixChanged();
-  void gravityChanged();
-  void solverIterationsChanged();
-
-  btDiscreteDynamicsWorld& world();
-  /// The collider a collision object's part index stands for.
-  ColliderRec* colliderOf(const btCollisionObject* o, int part) const;
+  // layers.cpp
   /// True when the broadphase may pair these two objects (layers, bodies, triggers).
   bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
-  btTransform bodyObjectPose(const BodyRec& b) const;
-  float fixedDt() const { return lastDt_; }
+  /// The matrix changed: drops the pairs it now forbids and adds those it allows, at once.
+  void layerMatrixChanged();
+
+  // contacts.cpp
+  /// The collider a collision object's part index stands for.
+  ColliderRec* colliderOf(const btCollisionObject* o, int part) const;
+  /// Delivers the contact and trigger events of the last step to the components (the one place).
+  void deliverEvents();
+
+  // raycasts.cpp
+  /// The nearest hit within maxDistance (m) of a collider in `mask`, leaving out `exclude`'s parts.
+  bool raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, RaycastHit& hit, const BodyRec* exclude,
+               bool hitTriggers);
 
  private:
+  // shapes.cpp
   void attach(ColliderRec& c);
   void detach(ColliderRec& c);
   BodyRec* resolveOwner(const Collider* c) const;
-  void rebuildBody(BodyRec& b);
   bool buildShape(ColliderRec& c, bool forBody);
   void makeStandalone(ColliderRec& c);
   void dropStandalone(ColliderRec& c);
   void reassignSubtree(GameObject* root);
-  void refilterObject(btCollisionObject* o);
-  void addAllowedPairs(btCollisionObject* o);
+  // bodies.cpp
+  void rebuildBody(BodyRec& b);
   void addBodyToWorld(BodyRec& b);
   void removeBodyFromWorld(BodyRec& b);
+  void sortBodies();
+  // joints.cpp
   void createConstraint(JointRec& j);
   void dropConstraint(JointRec& j);
   void dropConstraintsOf(BodyRec& b);
   void shiftJointFrames(BodyRec& b, const btVector3& delta);
+  void stepJointSprings();
+  // wheels.cpp
+  void stepWheels(float dt);
+  // layers.cpp
+  void installLayerFilter();
+  void removeLayerFilter();
+  void refilterObject(btCollisionObject* o);
+  void addAllowedPairs(btCollisionObject* o);
+  // sync.cpp
   void syncIn(float dt);
   void syncCollider(ColliderRec& c, std::vector<BodyRec*>& rebuild,
                     std::vector<btCollisionObject*>& refilter);
   void writeBack();
-  void stepWheels(float dt);
-  void stepJointSprings();
+  // contacts.cpp
   void collectTouches();
   float exactDistance(ColliderRec& a, ColliderRec& b);
   void forgetPairs(int instanceId);
-  void sortBodies();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -271,5 +408,15 @@ class WorldImpl {
 
 /// The live world, or nullptr when no physics system runs.
 WorldImpl* currentWorld();
+
+/// What the physics module keeps for a run: the world-wide settings and the live world and system.
+struct PhysicsState final : ModuleState {
+  PhysicsState() { settings.reset(); }
+  GlobalSettings settings;
+  WorldImpl* world = nullptr;          // the world of the running system
+  engine::PhysicsSystem* system = nullptr;  // the first system of the run
+};
+/// The running engine's physics state.
+PhysicsState& physicsState();
 
 }  // namespace engine::physics

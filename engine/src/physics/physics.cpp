@@ -1,27 +1,22 @@
-// The static physics API: layer names, the collision matrix, world settings and ray casts.
+// The static physics API: layer names (read from the layer table in force), the collision
+// matrix, world settings and ray casts.
 
 #include "engine/physics.h"
 
-#include <array>
-
+#include "core/context.h"
+#include "core/layer_table.h"
 #include "engine/debug.h"
 #include "physics/bullet_world.h"
 
 namespace engine {
 
 namespace {
-constexpr std::array<const char*, 32> kLayerNames = [] {
-  std::array<const char*, 32> n{};
-  for (auto& s : n) s = "";
-  n[0] = "Default";
-  n[1] = "TransparentFX";
-  n[2] = "Ignore Raycast";
-  n[4] = "Water";
-  n[5] = "UI";
-  n[8] = "Motorcycle";
-  n[9] = "Ragdoll";
-  return n;
-}();
+// Outside a running engine there is no scene list to name the game's layers: the engine's own names.
+template <class F>
+auto withLayers(F read) {
+  if (currentContext()) return read(layerTable());
+  return read(LayerTable());
+}
 
 bool validLayer(int l, const char* fn) {
   if (l >= 0 && l < 32) return true;
@@ -31,13 +26,12 @@ bool validLayer(int l, const char* fn) {
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
-  if (name.empty()) return -1;
-  for (int i = 0; i < 32; ++i)
-    if (name == kLayerNames[i]) return i;
-  return -1;
+  return withLayers([name](const LayerTable& t) { return t.layer(name); });
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? kLayerNames[layer] : ""; }
+std::string LayerMask::LayerToName(int layer) {
+  return withLayers([layer](const LayerTable& t) { return t.name(layer); });
+}
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   int mask = 0;

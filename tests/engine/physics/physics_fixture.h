@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core/layer_table.h"
 #include "physics/register_physics.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
@@ -61,6 +63,11 @@ class PhysicsFixture : public ::testing::Test {
     };
     engine_ = std::make_unique<Engine>(o);
     if (!engine_->system<PhysicsSystem>()) engine_->addSystem(createPhysicsSystem());
+    // A bike rig's layer names, given as a game's scene list gives them.
+    auto layers = LayerTable::fromJson(nlohmann::json::parse(R"({"Default": 0, "TransparentFX": 1,
+        "Ignore Raycast": 2, "Water": 4, "UI": 5, "Motorcycle": 8, "Ragdoll": 9})"), "physics_fixture");
+    ASSERT_TRUE(layers.ok()) << layers.error();
+    layerTable() = std::move(layers).value();
     Debug::ClearLog();
   }
   void TearDown() override { engine_.reset(); }

@@ -1,4 +1,4 @@
-// The committed bike and level files are exactly what tools/levelgen writes.
+// The committed bike, level and scene-list files are exactly what tools/levelgen writes.
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ TEST(LevelGen, RegeneratesTheCommittedFilesByteForByte) {
     EXPECT_EQ(slurp(e.path()), slurp(repo / "assets" / rel)) << rel << " differs: edit the generator, then run it";
     ++compared;
   }
-  EXPECT_EQ(compared, 8 + 15 + 1 + 2 + 1 + 7 + 5)
+  EXPECT_EQ(compared, 8 + 15 + 1 + 2 + 1 + 7 + 5 + 1)
       << "eight bikes, fifteen levels, the benchmark's long level, two results scenes, the menu, the older "
-         "front end's seven scenes and its five numbered levels";
+         "front end's seven scenes, its five numbered levels and the scene list";
   fs::remove_all(out);
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,10 @@ class GameTest : public GameTestBase {
       std::ofstream(dir_ / "scenes" / (n + ".json")) << json;
       names.push_back(n);
     }
-    std::string index = "{\"scenes\": [";
-    for (size_t i = 0; i < names.size(); ++i) index += (i ? ", \"" : "\"") + names[i] + "\"";
-    std::ofstream(dir_ / "scenes" / "index.json") << index << "]}";
+    // The game's layer names come with the shipped scene list.
+    nlohmann::json index = nlohmann::json::parse(std::ifstream(real / "scenes" / "index.json"));
+    index["scenes"] = names;
+    std::ofstream(dir_ / "scenes" / "index.json") << index.dump();
     o.assetDir = dir_;
   }
   void SetUp() override {
