@@ -167,8 +167,6 @@ TEST_F(AudioSourceTest, GroupGainsApplyUnderTheMasterVolume) {
   EXPECT_EQ(AudioListener::effectiveVolume(*fx), 0.0f);
   AudioListener::setGroupVolume(AudioGroup::Music, NAN);
   EXPECT_EQ(AudioListener::groupVolume(AudioGroup::Music), 0.0f);
-  AudioListener::setGroupVolume(AudioGroup::Music, 1);
-  AudioListener::setGroupVolume(AudioGroup::Effects, 1);
 }
 
 TEST_F(AudioSourceTest, AOneShotLastsItsLengthOverThePitchItStartedWith) {
@@ -190,7 +188,7 @@ TEST_F(AudioSourceTest, AOneShotLastsItsLengthOverThePitchItStartedWith) {
 }
 
 TEST_F(AudioSourceTest, EveryPlayWithAClipIsRecordedWithItsObjectPitchAndGain) {
-  AudioSource::clearPlayHistory();
+  ASSERT_TRUE(AudioSource::playHistory().empty()) << "a new engine has played nothing";
   GameObject* bike = GameObject::Create("bike");
   GameObject* engineObj = GameObject::Create("engine");
   engineObj->transform()->SetParent(bike->transform());
