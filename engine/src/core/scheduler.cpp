@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/hook_delivery.h"
 #include "core/context.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
@@ -69,7 +70,7 @@ void Scheduler::runDue(double now) {
       if (it == calls_.end()) continue;
       it->due += it->interval > 0 ? it->interval : TimeState::kFixedStep;
     }
-    if (!target || target->destroyRequested() || !target->type()) continue;
+    if (!target || !mayHear(*target, Reach::AnyState) || !target->type()) continue;  // calls reach disabled ones too
     const MethodInfo* m = target->type()->findMethod(c.method);
     if (!m) {
       Debug::LogWarning("timed call: " + target->type()->name + " has no method \"" + c.method + "\"");
@@ -153,7 +154,7 @@ void Scheduler::resumeRoutines(double now, int frame) {
   for (auto& e : routines_) {
     if (!e.frame) continue;
     auto* owner = static_cast<Component*>(Object::Resolve(e.owner));
-    if (!owner || owner->destroyRequested()) continue;
+    if (!owner || !mayHear(*owner, Reach::AnyState)) continue;
     auto& p = e.frame.promise();
     bool go = p.until ? p.until() : p.afterFrame >= 0 ? frame > p.afterFrame : now + kEpsilon >= p.resumeAt;
     if (go) ready.push_back(e.id);
@@ -162,7 +163,7 @@ void Scheduler::resumeRoutines(double now, int frame) {
     auto it = std::find_if(routines_.begin(), routines_.end(), [id](const Entry& e) { return e.id == id; });
     if (it == routines_.end() || !it->frame) continue;
     auto* owner = static_cast<Component*>(Object::Resolve(it->owner));
-    if (!owner || owner->destroyRequested()) continue;
+    if (!owner || !mayHear(*owner, Reach::AnyState)) continue;
     Entry e = *it;  // step() may grow routines_
     bool alive = step(e);
     it = std::find_if(routines_.begin(), routines_.end(), [id](const Entry& x) { return x.id == id; });

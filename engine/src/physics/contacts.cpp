@@ -28,12 +28,14 @@
 // A component or body destroyed during delivery: an event is dropped when
 // either collider is gone or asked to be destroyed when its turn comes; the
 // second side still hears it unless a handler of the first side freed either
-// collider outright. Within one side, a component asked to be destroyed or
-// disabled by an earlier handler is skipped. A collider leaving the world
+// collider outright. Within one side, delivery follows the engine's one rule
+// (core/hook_delivery.h): a component that died, or whose or whose object's
+// destruction was requested, or that an earlier handler disabled, is skipped. A collider leaving the world
 // forgets its pairs at once (no exit event) and its waiting events are dropped.
 
 #include <functional>
 
+#include "core/hook_delivery.h"
 #include "engine/reflection.h"
 #include "physics/bullet_world.h"
 #include "physics/dynamics_world.h"
@@ -185,19 +187,6 @@ void WorldImpl::collectTouches() {
 }
 
 namespace {
-void sendTo(GameObject* go, std::vector<Handle>& seen, Hook hook, const std::function<void(Component*)>& call) {
-  std::vector<Handle> targets;
-  for (auto& c : go->components())
-    if (!c->type() || (c->type()->hooks & hook)) targets.push_back(c->handle());
-  for (Handle h : targets) {
-    if (std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
-    seen.push_back(h);
-    auto* c = static_cast<Component*>(Object::Resolve(h));
-    if (!c || c->destroyRequested() || !c->isActiveAndEnabled()) continue;
-    call(c);
-  }
-}
-
 // Gives one participant its event: its collider's object and its body's object hear it.
 void deliverSide(Collider* self, Collider* other, const PendingEvent& e, bool selfIsA) {
   Rigidbody* selfBody = self->attachedRigidbody();
@@ -208,7 +197,7 @@ void deliverSide(Collider* self, Collider* other, const PendingEvent& e, bool se
     Hook hook = e.began ? HookOnTriggerEnter : HookOnTriggerExit;
     for (GameObject* go : receivers) {
       if (!go->activeInHierarchy()) continue;
-      sendTo(go, seen, hook, [&](Component* c) {
+      deliverHookOnce(go, hook, seen, [&](Component* c) {
         if (e.began)
           c->OnTriggerEnter(other);
         else
@@ -234,7 +223,7 @@ void deliverSide(Collider* self, Collider* other, const PendingEvent& e, bool se
   Hook hook = e.began ? HookOnCollisionEnter : HookOnCollisionExit;
   for (GameObject* go : receivers) {
     if (!go->activeInHierarchy()) continue;
-    sendTo(go, seen, hook, [&](Component* c) {
+    deliverHookOnce(go, hook, seen, [&](Component* c) {
       if (e.began)
         c->OnCollisionEnter(col);
       else

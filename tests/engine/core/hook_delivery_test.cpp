@@ -14,7 +14,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-enum class Kind { Update, MouseDown, MouseUp, Message, LevelWasLoaded, ApplicationQuit, Contact };
+enum class Kind { Update, MouseDown, MouseUp, Message, LevelWasLoaded, ApplicationQuit, Contact, TimedCall };
 
 const char* kindName(Kind k) {
   switch (k) {
@@ -25,6 +25,7 @@ const char* kindName(Kind k) {
     case Kind::LevelWasLoaded: return "LevelWasLoaded";
     case Kind::ApplicationQuit: return "ApplicationQuit";
     case Kind::Contact: return "Contact";
+    case Kind::TimedCall: return "TimedCall";
   }
   return "?";
 }
@@ -55,13 +56,14 @@ class Ear : public Behaviour {
   void OnApplicationQuit() override { hear(Kind::ApplicationQuit); }
   void OnTriggerEnter(Collider*) override { hear(Kind::Contact); }
   void listen() { hear(Kind::Message); }
+  void called() { hear(Kind::TimedCall); }
 };
 
 // One pressable object that survives loads, with three listeners in this order.
 class EarFixture : public enginetest::EngineFixture {
  protected:
   void registerTypes(TypeRegistry& r) override {
-    r.add<Ear>("Ear").field("label", &Ear::label).method("listen", &Ear::listen);
+    r.add<Ear>("Ear").field("label", &Ear::label).method("listen", &Ear::listen).method("called", &Ear::called);
   }
 
   void setUpEars(Kind kind) {
@@ -113,6 +115,10 @@ class HookDeliveryTest : public EarFixture, public ::testing::WithParamInterface
         deliverHookOnce(o, HookOnTriggerEnter, seen, [](Component* c) { c->OnTriggerEnter(nullptr); });
         break;
       }
+      case Kind::TimedCall:
+        for (Ear* e : ears) e->Invoke("called", 0);  // all due this frame, in the order asked
+        frames(1);
+        break;
     }
     g_armed = false;
   }
@@ -157,7 +163,7 @@ TEST_P(HookDeliveryTest, ComponentAddedByAReceiverWaitsForTheNextDelivery) {
 TEST_P(HookDeliveryTest, OnlyMessagesReachADisabledListener) {
   ears[1]->setEnabled(false);
   deliver();
-  if (GetParam() == Kind::Message)
+  if (GetParam() == Kind::Message || GetParam() == Kind::TimedCall)  // as in the classic engines
     EXPECT_THAT(g_heard, ElementsAre("a", "b", "c"));
   else
     EXPECT_THAT(g_heard, ElementsAre("a", "c"));
@@ -182,7 +188,8 @@ TEST_F(ContactDeliveryTest, ATargetHearsOneEventOnceHoweverOftenItsObjectIsReach
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HookDeliveryTest,
                          ::testing::Values(Kind::Update, Kind::MouseDown, Kind::MouseUp, Kind::Message,
-                                           Kind::LevelWasLoaded, Kind::ApplicationQuit, Kind::Contact),
+                                           Kind::LevelWasLoaded, Kind::ApplicationQuit, Kind::Contact,
+                                           Kind::TimedCall),
                          [](const ::testing::TestParamInfo<Kind>& i) { return kindName(i.param); });
 
 }  // namespace
