@@ -92,7 +92,7 @@ class RunnerRun : public ::testing::Test {
     Debug::SetEcho(false);
     Debug::ClearLog();
     saved_ = Resources::assetDir();
-    Resources::setAssetDir(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/core/data");
+    Resources::setAssetDir(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/runtime/data");
     dir_ = std::filesystem::temp_directory_path() / ("runner_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
@@ -145,7 +145,7 @@ class RunnerBadInput : public RunnerRun {
   void SetUp() override {
     RunnerRun::SetUp();
     assets_ = dir_ / "assets";
-    std::filesystem::copy(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/core/data", assets_,
+    std::filesystem::copy(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/runtime/data", assets_,
                           std::filesystem::copy_options::recursive);
     Resources::setAssetDir(assets_);
   }
@@ -179,7 +179,7 @@ TEST_F(RunnerBadInput, BadContentIsRefusedWithExitStatusTwo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     std::filesystem::remove_all(assets_);
-    std::filesystem::copy(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/core/data", assets_,
+    std::filesystem::copy(std::filesystem::path(STUNTBIKE_TEST_DIR) / "engine/runtime/data", assets_,
                           std::filesystem::copy_options::recursive);
     if (c.settings) write(assets_ / "settings.json", c.settings);
     if (c.beta) write(assets_ / "scenes" / "Beta.json", c.beta);
