@@ -1,5 +1,6 @@
 // The recorded TraxLevel-1 ride replayed headless in-process, from the level's load to the
-// results scene: reports game seconds simulated per wall second ("x_real_time", goal >= 300).
+// results scene, pass after pass in one process (each checked to reach the results): reports game
+// seconds simulated per wall second ("x_real_time", goal >= 300).
 //
 //   taskset -c 0 <build>/bench/bench_ride
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -31,6 +33,13 @@ double recordedSeconds(const std::filesystem::path& rec) {
   return total;
 }
 
+// The scene a run's dump says it ended in.
+std::string endScene(const std::filesystem::path& dump) {
+  std::ifstream in(dump);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  return doc.is_object() && doc.contains("scene") && doc["scene"].is_string() ? doc["scene"].get<std::string>() : "";
+}
+
 void BM_RideReplay(benchmark::State& state) {
   engine::Debug::SetEcho(false);
   const auto rec = recording();
@@ -47,10 +56,24 @@ void BM_RideReplay(benchmark::State& state) {
   o.untilScene = "LevelComplete";
   o.seconds = 120;
   o.dataDir = dataDir.string();
+  // Every pass must be the whole recorded ride: a pass that kept an earlier one's state once stood
+  // still until the time cap, and the figure measured that instead.
+  const auto dump = std::filesystem::temp_directory_path() / "stuntbike_bench_ride.json";
+  o.dumpFile = dump.string();
   for (auto _ : state) {
     std::filesystem::remove_all(dataDir);
     int rc = engine::run(o, registerGameTypes);
-    if (rc != 0) state.SkipWithError("the replay failed");
+    if (rc != 0) {
+      state.SkipWithError("the replay failed");
+      break;
+    }
+    state.PauseTiming();
+    const bool finished = endScene(dump) == o.untilScene;
+    state.ResumeTiming();
+    if (!finished) {
+      state.SkipWithError("a pass did not reach the results scene");
+      break;
+    }
   }
   state.counters["game_s"] = game;
   state.counters["x_real_time"] =
