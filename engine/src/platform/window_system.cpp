@@ -174,7 +174,9 @@ Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o)
   Debug::Log(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
              reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
 
-  installResourceHooks(true);
+  // A picture is decoded when it is first drawn and lets its pixels go once uploaded, as headless runs
+  // read only its checked header: a scene's pictures never sit decoded all at once.
+  installResourceHooks(false);
   w->mapper_.setMouseAsTouch(!Settings::Has("input.mouseAsTouch") || Settings::GetBool("input.mouseAsTouch"));
   // Sound is opened apart from video: a missing device never stops the game.
   w->audio_ = AudioDevice::open();

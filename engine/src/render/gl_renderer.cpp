@@ -366,6 +366,9 @@ uint32_t GlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
   uint32_t id = makeTexture(tex->width, tex->height, GL_RGBA, tex->rgba.data(), true, true);
   tex->backendId = id;
   textures_[id] = {tex, tex->version};
+  // The driver keeps its own copy; a picture from a file is decoded again should a renderer ever need
+  // it, so keeping ours would only double the memory. Pictures made in code keep their pixels.
+  if (!tex->path.empty()) std::vector<uint8_t>().swap(tex->rgba);
   return id;
 }
 

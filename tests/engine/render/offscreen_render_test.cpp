@@ -17,6 +17,7 @@
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
+#include "render/screenshot.h"
 #include "engine/screen_image.h"
 #include "engine/text_mesh.h"
 #include "engine/window.h"
@@ -71,7 +72,7 @@ TEST_F(OffscreenRenderTest, DrawsCamerasMeshesScreenImagesAndGui) {
   wo.height = 720;
   wo.benchmark = true;
   wo.screenshotPath = file;
-  wo.screenshotAt = 0;
+  wo.screenshotAt = 0.02f;  // the second frame: pictures uploaded by the first are drawn again
   auto sys = createWindowSystem(wo);
   if (!sys) {
     if (std::getenv("STUNTBIKE_REQUIRE_GL")) FAIL() << sys.error();
@@ -130,7 +131,22 @@ TEST_F(OffscreenRenderTest, DrawsCamerasMeshesScreenImagesAndGui) {
 
   GameObject::Create("painter")->AddComponent<GuiPainter>()->picture = solidTexture(255, 255, 255);
 
-  frames(1);
+  // A picture read from a file lets its pixels go once uploaded, and still draws every frame after.
+  const auto pictureFile = std::filesystem::path(file).replace_extension(".picture.png");
+  auto filePicture = solidTexture(0, 255, 0);
+  ASSERT_TRUE(writePng(pictureFile, 4, 4, filePicture->rgba, nullptr));
+  filePicture->path = pictureFile;
+  GameObject* fromFile = GameObject::Create("fromFile");
+  auto* fileImg = fromFile->AddComponent<ScreenImage>();
+  fileImg->texture = filePicture;
+  fileImg->color = {0.5f, 0.5f, 0.5f, 0.5f};
+  fileImg->pixelInset = {500, 100, 50, 50};
+  fromFile->transform()->setLocalScale({0, 0, 0});
+
+  frames(2);
+  EXPECT_TRUE(filePicture->rgba.empty()) << "the driver holds the uploaded file picture";
+  EXPECT_FALSE(img->texture->rgba.empty()) << "a picture made in code keeps its pixels";
+  std::filesystem::remove(pictureFile);
   std::ifstream in(file, std::ios::binary);
   ASSERT_TRUE(in) << "no screenshot written";
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -143,6 +159,7 @@ TEST_F(OffscreenRenderTest, DrawsCamerasMeshesScreenImagesAndGui) {
   EXPECT_TRUE(near(at(5, 5), 26, 51, 204)) << "main camera clear colour";
   EXPECT_TRUE(near(at(125, 720 - 125), 255, 0, 0)) << "screen image at its inset, drawn at twice its colour";
   EXPECT_TRUE(near(at(325, 720 - 125), 26, 51, 204)) << "alpha 0 image is hidden";
+  EXPECT_TRUE(near(at(525, 720 - 125), 0, 255, 0)) << "the file picture, drawn after its pixels were let go";
   EXPECT_TRUE(near(at(1200, 710), 255, 255, 0)) << "second camera's viewport, lower right";
   EXPECT_TRUE(near(at(1020, 40), 255, 255, 255)) << "GUI picture, origin top left";
   Pixel centre = at(640, 360);
