@@ -20,6 +20,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "render/gl_api.h"
+#include "render/mip_chain.h"
 #include "render/primitives.h"
 #include "render/shadow_reach.h"
 #include "render/texture_decode.h"
@@ -182,7 +183,19 @@ uint32_t makeTexture(int w, int h, GLenum format, const void* pixels, bool smoot
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps && format == GL_RGBA) {
+    std::vector<uint8_t> level;
+    const uint8_t* src = static_cast<const uint8_t*>(pixels);
+    for (int lv = 1; w > 1 || h > 1; ++lv) {
+      int nw = 0, nh = 0;
+      level = halveRgba(src, w, h, &nw, &nh);
+      w = nw, h = nh;
+      glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      src = level.data();
+    }
+  } else if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
   return t;
 }
 

@@ -143,6 +143,23 @@ TEST_F(OffscreenRenderTest, DrawsCamerasMeshesScreenImagesAndGui) {
   fileImg->pixelInset = {500, 100, 50, 50};
   fromFile->transform()->setLocalScale({0, 0, 0});
 
+  // A picture drawn at an eighth of its size reads its smaller levels: a one-pixel checkerboard greys out.
+  auto checker = std::make_shared<Texture>();
+  checker->name = "checker";
+  checker->width = checker->height = 64;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t v = (x + y) % 2 ? 255 : 0;
+      checker->rgba.insert(checker->rgba.end(), {v, v, v, 255});
+    }
+  checker->version = 1;
+  GameObject* small = GameObject::Create("small");
+  auto* smallImg = small->AddComponent<ScreenImage>();
+  smallImg->texture = checker;
+  smallImg->color = {0.5f, 0.5f, 0.5f, 0.5f};
+  smallImg->pixelInset = {700, 100, 8, 8};
+  small->transform()->setLocalScale({0, 0, 0});
+
   frames(2);
   EXPECT_TRUE(filePicture->rgba.empty()) << "the driver holds the uploaded file picture";
   EXPECT_FALSE(img->texture->rgba.empty()) << "a picture made in code keeps its pixels";
@@ -160,6 +177,8 @@ TEST_F(OffscreenRenderTest, DrawsCamerasMeshesScreenImagesAndGui) {
   EXPECT_TRUE(near(at(125, 720 - 125), 255, 0, 0)) << "screen image at its inset, drawn at twice its colour";
   EXPECT_TRUE(near(at(325, 720 - 125), 26, 51, 204)) << "alpha 0 image is hidden";
   EXPECT_TRUE(near(at(525, 720 - 125), 0, 255, 0)) << "the file picture, drawn after its pixels were let go";
+  for (Pixel p : {at(702, 720 - 102), at(705, 720 - 105)})
+    EXPECT_TRUE(near(p, 128, 128, 128, 12)) << "a minified checkerboard, its smaller levels present: " << p.r;
   EXPECT_TRUE(near(at(1200, 710), 255, 255, 0)) << "second camera's viewport, lower right";
   EXPECT_TRUE(near(at(1020, 40), 255, 255, 255)) << "GUI picture, origin top left";
   Pixel centre = at(640, 360);
