@@ -63,7 +63,8 @@ xmoto_run() {
   rm -rf "$scratch/xmhome" && cp -a "$scratch/xmwarm" "$scratch/xmhome"
   HOME="$scratch/xmhome" timed "$xmoto" --nowww --nosound -win -res 1280x720
 }
-timed "$game" "${game_args[@]}" --width 1280 --height 720 --data-dir "$scratch/warm" >/dev/null  # page cache
+# A first run fills the page cache and the saved-data folder, as a player's earlier launch would.
+timed "$game" "${game_args[@]}" --width 1280 --height 720 --data-dir "$scratch/warm" >/dev/null
 
 median() { tr ' ' '\n' | grep -v '^-*$' | sort -g | awk '{a[NR]=$1} END {if (NR) print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2); else print "-"}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b}'; }
@@ -71,7 +72,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) pr
 m=() o=() x=()
 for ((i = 1; i <= runs; ++i)); do
   m+=("$(timed "$minimal")")
-  o+=("$(timed "$game" "${game_args[@]}" --width 1280 --height 720 --data-dir "$scratch/data$i")")
+  o+=("$(timed "$game" "${game_args[@]}" --width 1280 --height 720 --data-dir "$scratch/warm")")
   if ((have_xmoto)); then x+=("$(xmoto_run)"); fi
   echo "  run $i (ms): minimal ${m[-1]}, ours ${o[-1]}${x:+, X-Moto ${x[-1]}}" >&2
 done

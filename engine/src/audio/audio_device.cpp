@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/context.h"
@@ -97,21 +98,35 @@ int AudioDevice::freeChannel() const {
 bool AudioDevice::decode(const AudioClip& clip, std::string* error) {
   if (!open_) return true;
   if (chunkFor(clip)) return true;
-  if (error) *error = clip.path.string() + ": " + Mix_GetError();
+  if (error) *error = clip.path.string() + ": does not decode";
   return false;
 }
 
-Mix_Chunk* AudioDevice::chunkFor(const AudioClip& clip) {
+void AudioDevice::expect(const AudioClip& clip) {
   std::string key = clip.path.string();
+  if (!open_ || key.empty() || chunks_.count(key)) return;
+  if (std::find(pending_.begin(), pending_.end(), key) == pending_.end()) pending_.push_back(std::move(key));
+}
+
+Mix_Chunk* AudioDevice::chunkFor(const AudioClip& clip) { return chunkFor(clip.path.string()); }
+
+Mix_Chunk* AudioDevice::chunkFor(const std::string& key) {
   if (key.empty()) return nullptr;
   if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-  if (chunk) chunks_.emplace(key, chunk);
+  if (chunk && chunk->allocated) {
+    // The mixer converts into a buffer sized for its worst case, about four times what the sound
+    // needs; it frees the buffer with SDL_free, so SDL_realloc may give the rest back.
+    if (void* fit = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fit);
+  }
+  if (!chunk) Debug::LogWarning("audio: " + key + " does not decode (" + Mix_GetError() + "); it plays silent");
+  chunks_.emplace(key, chunk);
   return chunk;
 }
 
 void AudioDevice::update() {
   if (!open_) return;
+  const size_t decodedBefore = chunks_.size();
   std::unordered_set<int> live;
   for (AudioSource* s : AudioSource::all()) {
     const int id = s->GetInstanceID();
@@ -177,6 +192,12 @@ void AudioDevice::update() {
       channelOwner_[it->second.channel] = 0;
     }
     it = voices_.erase(it);
+  }
+  // One expected clip a frame, in a frame that decoded none for a first play.
+  std::erase_if(pending_, [&](const std::string& key) { return chunks_.count(key) != 0; });
+  if (!pending_.empty() && chunks_.size() == decodedBefore) {
+    chunkFor(pending_.front());
+    pending_.pop_front();
   }
 }
 

@@ -3,9 +3,15 @@
 // retries SDL's dummy driver (one warning); if even that fails, sources keep their
 // logical state and nothing is heard. Each frame, update() makes the device play
 // what the AudioSources say.
+//
+// A loaded clip is decoded when it first plays or, before that, in the end of a
+// frame that plays nothing new (one clip a frame), never while a scene loads: the
+// mixer's resampling of a minute of music takes a tenth of a second, and the end of
+// a frame comes after its picture is shown.
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,12 +44,17 @@ class AudioDevice {
 
   /// Decodes the clip's file into a mixer chunk (cached by file); false and *error if it does not decode.
   bool decode(const AudioClip& clip, std::string* error);
+  /// Notes a loaded clip to decode later: at its first play, or in a frame's end while none is due.
+  void expect(const AudioClip& clip);
+  /// Clips expected and not yet decoded.
+  size_t pendingDecodes() const { return pending_.size(); }
   /// Starts, stops and re-levels voices to match every AudioSource and the listener volume.
   void update();
 
  private:
   AudioDevice() = default;
   Mix_Chunk* chunkFor(const AudioClip& clip);
+  Mix_Chunk* chunkFor(const std::string& path);
   int freeChannel() const;
   // What the mixer thread's effect on one channel reads: the voice it renders and the pitch the
   // main thread asks for.
@@ -60,7 +71,8 @@ class AudioDevice {
   };
   bool open_ = false;
   std::string driver_;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file path
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file path; nullptr: did not decode
+  std::deque<std::string> pending_;                     // expected clips not decoded yet, oldest first
   std::unordered_map<int, Voice> voices_;               // by source instance id
   std::vector<int> channelOwner_;                       // source instance id per channel (0 = free)
   std::unique_ptr<Pitched[]> pitched_;                  // one per channel

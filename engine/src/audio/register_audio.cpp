@@ -26,7 +26,7 @@ bool loadClipFile(AudioClip& clip, std::string* error) {
     return false;
   }
   clip.length = static_cast<float>(seconds);
-  if (AudioDevice* dev = AudioDevice::current()) return dev->decode(clip, error);
+  if (AudioDevice* dev = AudioDevice::current()) dev->expect(clip);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
+#include "render/resource_hooks.h"
 
 namespace {
 
@@ -96,6 +97,39 @@ TEST_F(AudioDevicePitch, APitchedOneShotEndsWhenItsVoiceHasReadTheClip) {
   runFor(0.05);
   EXPECT_EQ(Mix_Playing(-1), 0);
   std::remove(file.c_str());
+}
+
+// A scene's load only notes its clips: each is decoded at its first play, or one a frame in frames
+// that decode nothing for a play, so a load never waits for the mixer's resampling.
+TEST_F(AudioDevicePitch, LoadedClipsAreDecodedAtTheirFirstPlayOrOneAFrameLater) {
+  ASSERT_TRUE(device_->usable());
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  for (const char* name : {"first", "second", "third"}) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = testing::TempDir() + name + "_tone.wav";
+    writeTone(clip->path.string(), 0.2);
+    std::string error;
+    ASSERT_TRUE(loadClipFile(*clip, &error)) << error;
+    EXPECT_NEAR(clip->length, 0.2f, 0.01f) << "the length comes from the header, before any decoding";
+    clips.push_back(clip);
+  }
+  EXPECT_EQ(device_->pendingDecodes(), 3u) << "nothing decoded while loading";
+
+  auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+  source->clip = clips[2];
+  source->loop = true;
+  source->Play();
+  frames(1);
+  device_->update();
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the clip played in the frame it was asked for";
+  EXPECT_EQ(device_->pendingDecodes(), 2u) << "a frame that decoded for a play decodes nothing more";
+  device_->update();
+  EXPECT_EQ(device_->pendingDecodes(), 1u);
+  device_->update();
+  EXPECT_EQ(device_->pendingDecodes(), 0u);
+  source->Stop();
+  device_->update();
+  for (auto& c : clips) std::remove(c->path.string().c_str());
 }
 
 }  // namespace
