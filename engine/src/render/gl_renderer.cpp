@@ -38,7 +38,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel, uNormal, uViewProj, uLightViewProj;
+// Two planes (world) a draw of part of a mesh keeps to, where the renderer enables them: dot(plane, w) ≥ 0.
+uniform vec4 uClip[2];
 invariant gl_Position;  // the depth pre-pass must land on exactly these depths
+out float gl_ClipDistance[2];
 out vec3 vNormal; out vec2 vUv; out vec3 vWorld; out vec4 vLight;
 #ifdef FLAT
 // A flat-faced mesh has one normal per face: its sunlight is worked out per vertex, not per pixel.
@@ -56,6 +59,8 @@ void main() {
   vUv = vec2(aUv.x, 1.0 - aUv.y);
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
+  gl_ClipDistance[0] = dot(uClip[0], w);
+  gl_ClipDistance[1] = dot(uClip[1], w);
 })";
 
 // Compiled once per variant (HAS_TEX, USE_SHADOW, POINT_LIGHTS, FLAT defined or not): a software driver runs both
@@ -228,7 +233,7 @@ bool GlRenderer::compileMeshProgram(int v, std::string* error) {
   auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
   mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
           u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
-          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]")};
+          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]"), u("uClip[0]")};
   return true;
 }
 
@@ -252,6 +257,7 @@ bool GlRenderer::init(std::string* error) {
   if (!depthProgram_) return false;
   depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+  depthClip_ = glGetUniformLocation(depthProgram_, "uClip[0]");
   shadowProgram_ = link(kShadowVs, kShadowFs, error);
   spriteProgram_ = shadowProgram_ ? link(kSpriteVs, kSpriteFs, error) : 0;
   if (!spriteProgram_) return false;
@@ -450,7 +456,9 @@ void GlRenderer::collectDrawItems() {
                 0,
                 scale.x * scale.y * scale.z < 0,
                 0,
-                false};
+                false,
+                false,
+                {}};
     it.normal = it.model.normalMatrix();
     it.bounds = Bounds::transformed(it.model, meshes_[it.mesh].boundsMin, meshes_[it.mesh].boundsMax);
     items_.push_back(it);
@@ -588,41 +596,79 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   // Opaque meshes lay down their depth first, so each pixel is shaded once, by the surface that shows:
   // a software driver pays for every shaded pixel, and large layers overlap (ground under ground).
   const bool prepass = !transparentPass;
+  // A receiver whose shadows fall on a small part of it is drawn in parts, cut by planes square to one
+  // axis: the part shadows may reach with the lookup, the rest without. A software driver pays the lookup
+  // on every pixel of a draw that has it, whatever a branch around it says (a band test in the shader
+  // saved nothing). Both passes draw the same parts, so each part's pixels get the same depths in both.
+  // The planes are set on every draw, wide open when not cutting: left unset, the driver clips against
+  // zero planes even with clipping off.
+  splits_.assign(pass_.size(), Split{});
+  for (size_t i = 0; prepass && shadowReady_ && shadowBandsOn_ && i < pass_.size(); ++i)
+    if (pass_[i]->shadowed && pass_[i]->banded) splits_[i] = splitByBand(*pass_[i]);
+  static constexpr float kKeepAll[8] = {0, 0, 0, 1, 0, 0, 0, 1};
+  auto clipTo = [&](int location, const Part* part) {
+    glUniform4fv(location, 2, part ? part->planes : kKeepAll);
+  };
   if (prepass) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
-    for (const DrawItem* it : pass_) {
+    for (size_t i = 0; i < pass_.size(); ++i) {
+      const DrawItem* it = pass_[i];
       if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
       setFrontFace(it->mirrored);
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, it->model.m);
-      glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
+      const Split& sp = splits_[i];
+      if (sp.count) glEnable(GL_CLIP_DISTANCE0), glEnable(GL_CLIP_DISTANCE1);
+      for (int k = 0; k < std::max(1, sp.count); ++k) {
+        clipTo(depthClip_, sp.count ? &sp.parts[k] : nullptr);
+        glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+      }
+      if (sp.count) glDisable(GL_CLIP_DISTANCE0), glDisable(GL_CLIP_DISTANCE1);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
   }
   uint32_t boundTex = ~0u;
-  for (const DrawItem* it : pass_) {
-    MeshRenderer* r = it->renderer;
-    int variant = (it->texture ? kVariantTexture : 0) |
-                  (shadowReady_ && it->shadowed ? kVariantShadow : 0) |
-                  (points > 0 ? kVariantPoints : 0) | (isFlatFaced(it->mesh) ? kVariantFlat : 0);
-    variant = meshVariant(variant);
+  auto drawAs = [&](const DrawItem* it, int variant) {
     use(variant);
     const MeshUniforms& u = meshPrograms_[variant].u;
-    if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
-    if (it->texture && it->texture != boundTex)
-      glBindTexture(GL_TEXTURE_2D, it->texture), boundTex = it->texture;
-    setFrontFace(it->mirrored);
-    Color c = r->material.color;
+    const Color c = it->renderer->material.color;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, it->model.m);
     glUniformMatrix4fv(u.normal, 1, GL_FALSE, it->normal.m);
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+  };
+  for (size_t i = 0; i < pass_.size(); ++i) {
+    const DrawItem* it = pass_[i];
+    const bool lookup = shadowReady_ && it->shadowed;
+    const int plain = (it->texture ? kVariantTexture : 0) | (points > 0 ? kVariantPoints : 0) |
+                      (isFlatFaced(it->mesh) ? kVariantFlat : 0);
+    if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
+    if (it->texture && it->texture != boundTex)
+      glBindTexture(GL_TEXTURE_2D, it->texture), boundTex = it->texture;
+    setFrontFace(it->mirrored);
     ++stats_.meshes;
-    if (variant & kVariantShadow) ++stats_.shadowLookups;
+    if (lookup) ++stats_.shadowLookups;
+    const Split& sp = splits_[i];
+    if (!sp.count) {
+      const int variant = meshVariant(plain | (lookup ? kVariantShadow : 0));
+      use(variant);
+      clipTo(meshPrograms_[variant].u.clip, nullptr);
+      drawAs(it, variant);
+      continue;
+    }
+    ++stats_.shadowBands;
+    glEnable(GL_CLIP_DISTANCE0), glEnable(GL_CLIP_DISTANCE1);
+    for (int k = 0; k < sp.count; ++k) {
+      const int variant = meshVariant(plain | (sp.parts[k].shadow ? kVariantShadow : 0));
+      use(variant);
+      clipTo(meshPrograms_[variant].u.clip, &sp.parts[k]);
+      drawAs(it, variant);
+    }
+    glDisable(GL_CLIP_DISTANCE0), glDisable(GL_CLIP_DISTANCE1);
   }
   if (prepass) glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -719,10 +765,106 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowReady_ = true;
-  // Receivers no drawn caster can reach are drawn without the lookup.
-  for (DrawItem* r : receivers_)
-    r->shadowed = std::any_of(casters_.begin(), casters_.end(),
-                              [&](const DrawItem* c) { return mayShade(*c, *r, lightDir, margin); });
+  // Receivers no drawn caster can reach are drawn without the lookup; the others know where shadows may fall.
+  for (DrawItem* r : receivers_) findShadowReach(*r, lightDir, margin);
+}
+
+void GlRenderer::findShadowReach(DrawItem& r, Vector3 lightDir, float margin) {
+  // A box standing square to the world axes has its own box as bounds, so its faces are known: only a face
+  // turned to the light can show a shadow (the others are unlit and read no shadow), and a shadow may fall
+  // on it only where some caster's shadow meets that face.
+  const bool flat = isFlatFaced(r.mesh);
+  bool square = flat;
+  for (int col = 0; col < 3 && square; ++col) {
+    int axes = 0;
+    for (int row = 0; row < 3; ++row) axes += std::fabs(r.model.at(row, col)) > 1e-5f;
+    square = axes == 1;
+  }
+  Bounds faces[6];
+  int faceAxis[6];
+  float faceSide[6];
+  int lit = 0;
+  if (square) {
+    const float n[3] = {-lightDir.x, -lightDir.y, -lightDir.z};
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {-1.0f, 1.0f}) {
+        if (n[axis] * side <= 0) continue;
+        Bounds f = r.bounds;
+        float* centre[3] = {&f.centre.x, &f.centre.y, &f.centre.z};
+        float* extent[3] = {&f.extents.x, &f.extents.y, &f.extents.z};
+        *centre[axis] += side * *extent[axis];
+        *extent[axis] = 0;
+        faceAxis[lit] = axis;
+        faceSide[lit] = side;
+        faces[lit++] = f;
+      }
+  }
+  r.shadowed = r.banded = false;
+  for (const DrawItem* c : casters_) {
+    if (c == &r && flat) continue;
+    if (!square) {
+      if (shadowMayReach(r.bounds, c->bounds, lightDir, margin)) {
+        r.shadowed = true;
+        return;
+      }
+      continue;
+    }
+    for (int k = 0; k < lit; ++k) {
+      // A caster wholly behind the face's plane throws its shadow further behind it: the light travels
+      // into the face. (Ground lying under ground: its box would meet the face's within the margin.)
+      const float casterCentre[3] = {c->bounds.centre.x, c->bounds.centre.y, c->bounds.centre.z};
+      const float casterExtent[3] = {c->bounds.extents.x, c->bounds.extents.y, c->bounds.extents.z};
+      const float faceAt[3] = {faces[k].centre.x, faces[k].centre.y, faces[k].centre.z};
+      const int a = faceAxis[k];
+      if (faceSide[k] * (casterCentre[a] - faceAt[a]) + casterExtent[a] < 0) continue;
+      std::optional<Bounds> reach = shadowReach(faces[k], c->bounds, lightDir, margin);
+      if (!reach) continue;
+      r.shadowBand = r.banded ? boundsUnion(r.shadowBand, *reach) : *reach;
+      r.shadowed = r.banded = true;
+    }
+  }
+}
+
+GlRenderer::Split GlRenderer::splitByBand(const DrawItem& r) {
+  // Across the axis on which the band is the smallest share of the receiver; not worth it above 60 %.
+  const float rc[3] = {r.bounds.centre.x, r.bounds.centre.y, r.bounds.centre.z};
+  const float re[3] = {r.bounds.extents.x, r.bounds.extents.y, r.bounds.extents.z};
+  const Bounds& b = r.shadowBand;
+  const float bc[3] = {b.centre.x, b.centre.y, b.centre.z}, be[3] = {b.extents.x, b.extents.y, b.extents.z};
+  int axis = -1;
+  float best = 0.6f, lo = 0, hi = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (re[k] <= 0) continue;
+    const float l = std::max(bc[k] - be[k], rc[k] - re[k]), h = std::min(bc[k] + be[k], rc[k] + re[k]);
+    const float share = std::max(0.0f, h - l) / (2 * re[k]);
+    if (share < best) best = share, axis = k, lo = l, hi = h;
+  }
+  Split sp;
+  if (axis < 0) return sp;
+  // The parts overlap by kSeam, so rounding where a plane cuts a triangle leaves no pixel out; where they
+  // overlap both draw the same colour, as no shadow falls there.
+  constexpr float kSeam = 0.05f;
+  auto plane = [&](float sign, float at, float* out) {  // keeps sign · (x_axis − at) ≥ 0
+    out[0] = out[1] = out[2] = 0;
+    out[axis] = sign;
+    out[3] = -sign * at;
+  };
+  auto add = [&](bool shadow) -> Part& {
+    Part& p = sp.parts[sp.count++];
+    p.shadow = shadow;
+    for (int k = 0; k < 2; ++k) p.planes[k * 4 + 0] = p.planes[k * 4 + 1] = p.planes[k * 4 + 2] = 0,
+                                p.planes[k * 4 + 3] = 1;
+    return p;
+  };
+  const float rLo = rc[axis] - re[axis], rHi = rc[axis] + re[axis];
+  if (lo - kSeam > rLo) plane(-1, lo, add(false).planes);
+  if (hi > lo) {
+    Part& band = add(true);
+    plane(1, lo - kSeam, band.planes);
+    plane(-1, hi + kSeam, band.planes + 4);
+  }
+  if (hi + kSeam < rHi) plane(1, hi, add(false).planes);
+  return sp;
 }
 
 bool GlRenderer::isFlatFaced(int mesh) {

@@ -30,6 +30,7 @@ struct RenderStats {
   int culledCasters = 0;  ///< casters skipped as outside the shadow map's volume
   int idleCasters = 0;    ///< casters in the shadow map's volume whose shadow can reach no receiver: not drawn
   int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
+  int shadowBands = 0;    ///< of those, draws that read it only inside the box where a shadow may fall on them
   int quads = 0;          ///< 2D and billboard quads
 };
 
@@ -49,6 +50,8 @@ class GlRenderer {
   const RenderStats& stats() const { return stats_; }
   /// Turns the directional light's shadow map on or off (default on).
   void setShadows(bool on) { shadowsOn_ = on; }
+  /// Turns on or off reading the shadow map only where a shadow may fall on a receiver (default on).
+  void setShadowBands(bool on) { shadowBandsOn_ = on; }
 
  private:
   GlRenderer() = default;
@@ -67,6 +70,8 @@ class GlRenderer {
     bool mirrored;     // negative scale flips the winding
     float sortKey;     // per pass: distance to the eye
     bool shadowed;     // receives shadows and a caster of this frame's map may reach it
+    bool banded;       // shadowed, and shadowBand bounds where: a box standing square, lit on some faces
+    Bounds shadowBand;  // the parts of its lit faces the shadows of this frame's casters may reach
   };
   struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
@@ -84,6 +89,21 @@ class GlRenderer {
   static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
   static bool mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
+  // Works out whether this frame's casters may shade the receiver, and where.
+  void findShadowReach(DrawItem& receiver, Vector3 lightDir, float margin);
+  // A draw of part of a mesh: the two planes it keeps to (world; dot(plane, p) ≥ 0) and whether it looks up
+  // the shadow map.
+  struct Part {
+    float planes[8];
+    bool shadow;
+  };
+  // A mesh drawn in parts (count 0: whole).
+  struct Split {
+    Part parts[3];
+    int count = 0;
+  };
+  // The parts of a banded receiver: where its band lies across one axis, and the rest.
+  static Split splitByBand(const DrawItem& receiver);
   void setFrontFace(bool mirrored);
   void drawParticles(const Camera& cam, const Mat4& viewProj);
   void drawTextMeshes(const Mat4& viewProj);
@@ -99,7 +119,7 @@ class GlRenderer {
   void sweepTextures();
 
   uint32_t shadowProgram_ = 0, spriteProgram_ = 0, depthProgram_ = 0;
-  int depthModel_ = -1, depthViewProj_ = -1;
+  int depthModel_ = -1, depthViewProj_ = -1, depthClip_ = -1;
   GpuMesh meshes_[6];
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<SpriteVertex> spriteVerts_;
@@ -110,6 +130,7 @@ class GlRenderer {
   uint32_t shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024;
   bool shadowsOn_ = true;
+  bool shadowBandsOn_ = true;
   bool shadowReady_ = false;
   Mat4 lightViewProj_;
   struct Uploaded {
@@ -120,6 +141,7 @@ class GlRenderer {
   int frames_ = 0;
   std::vector<DrawItem> items_;
   std::vector<const DrawItem*> pass_;
+  std::vector<Split> splits_;  // one per pass_ item
   std::vector<const DrawItem*> casters_;    // drawn into this frame's shadow map
   std::vector<DrawItem*> receivers_;        // in the shadow map's volume, receiving shadows
   bool frontMirrored_ = false;
@@ -127,7 +149,7 @@ class GlRenderer {
   RenderStats stats_;
   struct MeshUniforms {
     int model, normal, viewProj, lightViewProj, color, tex, lightDir, lightColor, ambient, shadowMap,
-        pointCount, pointPos, pointColor;
+        pointCount, pointPos, pointColor, clip;
   };
   // Mesh shader variants by the features a draw uses.
   static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kVariantFlat = 8,

@@ -257,6 +257,54 @@ TEST_F(CullingRenderTest, OnlyCastersAndReceiversAShadowCanJoinUseTheShadowMap) 
   EXPECT_LT(shade[0] + shade[1] + shade[2] + 60, lit[0] + lit[1] + lit[2]) << "the shadow still shows";
 }
 
+TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLooksTheSame) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setPosition({0, 0, -10});
+  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  GameObject* sun = GameObject::Create("sun");
+  sun->transform()->setEulerAngles({60, 0, 0});  // down and away from the viewer
+  sun->AddComponent<Light>();
+  // A long ground with a block above it near its front, and a lower ground under it whose box meets the
+  // upper one's but which cannot shade its top face.
+  box("ground", {0, -2, 20}, {20, 1, 40}, {0.4f, 0.4f, 0.4f, 1});  // dark enough not to saturate when lit
+  box("ground under it", {0, -2.4f, 20}, {30, 1, 60}, {0.2f, 0.5f, 0.2f, 1});
+  box("block", {0, 0, 2}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
+
+  auto render = [&](bool shadows, bool bands) {
+    renderer_->setShadows(shadows);
+    renderer_->setShadowBands(bands);
+    draw();
+    return pixels_;
+  };
+  const std::vector<uint8_t> unshadowed = render(false, false);
+  const std::vector<uint8_t> whole = render(true, false);
+  const int lookups = renderer_->stats().shadowLookups;
+  EXPECT_EQ(renderer_->stats().shadowBands, 0);
+  const std::vector<uint8_t> parts = render(true, true);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GE(renderer_->stats().shadowBands, 1) << "the long ground is drawn in parts";
+  EXPECT_EQ(renderer_->stats().shadowLookups, lookups) << "the same meshes read the map, in part or whole";
+
+  auto isBackground = [](const std::vector<uint8_t>& px, size_t i) {
+    return px[i] < 10 && px[i + 1] < 10 && px[i + 2] > 245;
+  };
+  int differing = 0, holes = 0, shaded = 0;
+  for (size_t i = 0; i < parts.size(); i += 4) {
+    bool differs = false, shade = false;
+    for (size_t c = 0; c < 3; ++c) {
+      differs |= parts[i + c] != whole[i + c];
+      shade |= parts[i + c] + 30 < unshadowed[i + c];
+    }
+    differing += differs;
+    holes += isBackground(parts, i) && !isBackground(whole, i);
+    shaded += shade;
+  }
+  EXPECT_EQ(holes, 0) << "no pixel of the ground goes missing where its parts meet";
+  EXPECT_LT(differing, 50) << "only a few edge pixels, where a cut meets the box's outline, change hands";
+  EXPECT_GT(shaded, 300) << "the block's shadow still shows on the ground";
+}
+
 TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame) {
   // Opaque meshes are drawn nearest first by their boxes, so a wide slab that holds the eye's x and z goes
   // before the strip lying on it; the strip must still show on top, and the slab where nothing covers it.
