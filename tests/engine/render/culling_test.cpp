@@ -169,6 +169,17 @@ class CullingRenderTest : public enginetest::EngineFixture {
     mr->material.color = c;
     return mr;
   }
+  // The main camera at (0, 0, -10) looking along +z over a blue background, and a sun shining down and
+  // away from it.
+  void cameraAndSun() {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform()->setPosition({0, 0, -10});
+    camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+    GameObject* sun = GameObject::Create("sun");
+    sun->transform()->setEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>();
+  }
   void draw() {
     frames(1);
     renderer_->renderScene(kW, kH);
@@ -231,13 +242,7 @@ TEST_F(CullingRenderTest, MeshOutsideTheViewIsNotDrawnNorCastIntoTheShadowMap) {
 }
 
 TEST_F(CullingRenderTest, OnlyCastersAndReceiversAShadowCanJoinUseTheShadowMap) {
-  GameObject* camObj = GameObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->transform()->setPosition({0, 0, -10});
-  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
-  GameObject* sun = GameObject::Create("sun");
-  sun->transform()->setEulerAngles({60, 0, 0});  // down and away from the viewer
-  sun->AddComponent<Light>();
+  cameraAndSun();
 
   box("ground", {0, -2, 5}, {20, 1, 10}, {0.9f, 0.9f, 0.9f, 1});
   box("block", {0, 0, 2}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
@@ -258,13 +263,7 @@ TEST_F(CullingRenderTest, OnlyCastersAndReceiversAShadowCanJoinUseTheShadowMap) 
 }
 
 TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLooksTheSame) {
-  GameObject* camObj = GameObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->transform()->setPosition({0, 0, -10});
-  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
-  GameObject* sun = GameObject::Create("sun");
-  sun->transform()->setEulerAngles({60, 0, 0});  // down and away from the viewer
-  sun->AddComponent<Light>();
+  cameraAndSun();
   // A long ground with a block above it near its front, and a lower ground under it whose box meets the
   // upper one's but which cannot shade its top face.
   box("ground", {0, -2, 20}, {20, 1, 40}, {0.4f, 0.4f, 0.4f, 1});  // dark enough not to saturate when lit
