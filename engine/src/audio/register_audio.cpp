@@ -2,10 +2,8 @@
 
 #include "audio/register_audio.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "audio/audio_device.h"
+#include "core/text_file.h"
 #include "engine/audio_source.h"
 #include "engine/reflection.h"
 #include "render/resource_hooks.h"
@@ -13,14 +11,16 @@
 namespace engine {
 
 bool loadClipFile(AudioClip& clip, std::string* error) {
-  std::ifstream in(clip.path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + clip.path.string();
+  // One read of the whole file: a clip's length may sit in its last page (OGG).
+  constexpr size_t kMaxClipBytes = 256u << 20;
+  auto file = readTextFile(clip.path, kMaxClipBytes);
+  if (!file) {
+    if (error) *error = file.error();
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = file.value();
   std::string why;
-  double seconds = audioClipLength(bytes.data(), bytes.size(), &why);
+  double seconds = audioClipLength(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &why);
   if (seconds < 0) {
     if (error) *error = clip.path.string() + ": " + why;
     return false;

@@ -1,9 +1,8 @@
 #include "render/font_atlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "core/text_file.h"
 #include "engine/debug.h"
 #include "engine/resources.h"
 
@@ -56,14 +55,16 @@ uint32_t nextCodepoint(std::string_view s, size_t* pos) {
 
 std::unique_ptr<FontAtlas> FontAtlas::bake(const std::filesystem::path& file, float pixelSize,
                                            std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open font " + file.string();
+  constexpr size_t kMaxFontBytes = 64u << 20;
+  auto read = readTextFile(file, kMaxFontBytes);
+  if (!read) {
+    if (error) *error = "cannot read font: " + read.error();
     return nullptr;
   }
-  std::vector<uint8_t> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = read.value();
+  const auto* ttf = reinterpret_cast<const unsigned char*>(bytes.data());
   stbtt_fontinfo info;
-  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (bytes.empty() || !stbtt_InitFont(&info, ttf, stbtt_GetFontOffsetForIndex(ttf, 0))) {
     if (error) *error = file.string() + " is not a TrueType font";
     return nullptr;
   }
@@ -83,7 +84,7 @@ std::unique_ptr<FontAtlas> FontAtlas::bake(const std::filesystem::path& file, fl
       return nullptr;
     }
     stbtt_PackSetOversampling(&pc, pixelSize < 40 ? 2 : 1, 1);
-    bool ok = stbtt_PackFontRange(&pc, ttf.data(), 0, pixelSize, kFirstChar, kCharCount, packed.data());
+    bool ok = stbtt_PackFontRange(&pc, ttf, 0, pixelSize, kFirstChar, kCharCount, packed.data());
     stbtt_PackEnd(&pc);
     if (ok) break;
     if (side >= 4096) {
