@@ -132,9 +132,10 @@ const char* kSpriteFs = R"(#version 330 core
 in vec2 vUv; in vec4 vColor;
 uniform sampler2D uTex; uniform int uMode;
 out vec4 frag;
+// One fetch for every mode: a software driver runs both sides of a branch, each with its own fetch.
 void main() {
-  if (uMode == 2) frag = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
-  else frag = vColor * texture(uTex, vUv);
+  vec4 t = texture(uTex, vUv);
+  frag = uMode == 2 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 })";
 
 uint32_t compile(GLenum kind, const char* src, std::string* error) {
