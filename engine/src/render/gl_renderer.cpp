@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/screen.h"
 #include "engine/camera.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -14,6 +13,7 @@
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
+#include "engine/screen.h"
 #include "engine/screen_image.h"
 #include "engine/screen_text.h"
 #include "engine/text_mesh.h"
@@ -22,7 +22,7 @@
 #include "render/gl_api.h"
 #include "render/mip_chain.h"
 #include "render/primitives.h"
-#include "render/shadow_reach.h"
+#include "render/shadow_plan.h"
 #include "render/texture_decode.h"
 
 namespace engine {
@@ -63,8 +63,8 @@ void main() {
   gl_ClipDistance[1] = dot(uClip[1], w);
 })";
 
-// Compiled once per variant (HAS_TEX, USE_SHADOW, POINT_LIGHTS, FLAT defined or not): a software driver runs both
-// sides of a branch on a uniform, so features a draw does not use must not be in its shader at all.
+// Compiled once per variant (HAS_TEX, USE_SHADOW, POINT_LIGHTS, FLAT defined or not): a software driver runs
+// both sides of a branch on a uniform, so features a draw does not use must not be in its shader at all.
 const char* kMeshFs = R"(
 in vec3 vNormal; in vec2 vUv; in vec3 vWorld; in vec4 vLight;
 uniform vec4 uColor; uniform sampler2D uTex;
@@ -111,8 +111,16 @@ void main() {
 
 const char* kShadowVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
+uniform mat4 uMvp, uModel;
+// Two planes (world) a caster drawn in part keeps to, where the renderer enables them: dot(plane, w) ≥ 0.
+uniform vec4 uClip[2];
+out float gl_ClipDistance[2];
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  gl_ClipDistance[0] = dot(uClip[0], w);
+  gl_ClipDistance[1] = dot(uClip[1], w);
+  gl_Position = uMvp * vec4(aPos, 1.0);
+})";
 
 const char* kShadowFs = R"(#version 330 core
 void main() {})";
@@ -232,8 +240,8 @@ bool GlRenderer::compileMeshProgram(int v, std::string* error) {
   mp.id = link(vs.c_str(), fs.c_str(), error);
   if (!mp.id) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
-  mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),     u("uLightViewProj"), u("uColor"),
-          u("uTex"),        u("uLightDir"),    u("uLightColor"),   u("uAmbient"),       u("uShadowMap"),
+  mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),      u("uLightViewProj"), u("uColor"),
+          u("uTex"),        u("uLightDir"),    u("uLightColor"),    u("uAmbient"),       u("uShadowMap"),
           u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]"), u("uClip[0]")};
   return true;
 }
@@ -263,6 +271,8 @@ bool GlRenderer::init(std::string* error) {
   spriteProgram_ = shadowProgram_ ? link(kSpriteVs, kSpriteFs, error) : 0;
   if (!spriteProgram_) return false;
   shadowMvp_ = glGetUniformLocation(shadowProgram_, "uMvp");
+  shadowModel_ = glGetUniformLocation(shadowProgram_, "uModel");
+  shadowClip_ = glGetUniformLocation(shadowProgram_, "uClip[0]");
   spriteMatrix_ = glGetUniformLocation(spriteProgram_, "uMatrix");
   spriteModeLoc_ = glGetUniformLocation(spriteProgram_, "uMode");
   spriteTexLoc_ = glGetUniformLocation(spriteProgram_, "uTex");
@@ -604,7 +614,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   // The planes are set on every draw, wide open when not cutting: left unset, the driver clips against
   // zero planes even with clipping off.
   splits_.assign(pass_.size(), Split{});
-  for (size_t i = 0; prepass && shadowReady_ && shadowBandsOn_ && i < pass_.size(); ++i)
+  for (size_t i = 0; prepass && shadowReady_ && shadowPlanOn_ && i < pass_.size(); ++i)
     if (pass_[i]->shadowed && pass_[i]->banded) splits_[i] = splitByBand(*pass_[i]);
   static constexpr float kKeepAll[8] = {0, 0, 0, 1, 0, 0, 0, 1};
   auto clipTo = [&](int location, const Part* part) {
@@ -733,32 +743,38 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   // The map's 2 × 2 filter reads a texel beyond a caster's edge, and rasterising may widen it by one more.
   const Vector3 lightDir = sun->transform()->forward();
   const float margin = 3 * texel;
-  receivers_.clear();
-  for (DrawItem& it : items_)
-    if (it.renderer->receiveShadows && volume.intersects(it.bounds)) receivers_.push_back(&it);
+  planShadows(volume, lightDir, margin);
   int bound = -1;
-  casters_.clear();
-  for (const DrawItem& it : items_) {
-    MeshRenderer* r = it.renderer;
-    if (!r->castShadows || r->material.color.a < 0.5f) continue;
-    if (!volume.intersects(it.bounds)) {
-      ++stats_.culledCasters;
-      continue;
-    }
-    // A caster only ever shadowing empty space changes no lookup: ground far from the view, for one.
-    if (std::none_of(receivers_.begin(), receivers_.end(),
-                     [&](const DrawItem* rc) { return mayShade(it, *rc, lightDir, margin); })) {
+  static constexpr float kKeepAll[8] = {0, 0, 0, 1, 0, 0, 0, 1};
+  for (size_t i = 0; i < shadowItems_.size(); ++i) {
+    const ShadowRole& role = shadowRoles_[i];
+    const DrawItem& it = *shadowItems_[i];
+    if (!shadowMeshes_[i].caster) continue;
+    if (!role.cast) {
       ++stats_.idleCasters;
       continue;
+    }
+    // Only the part whose shadow may fall on something seen: ground lying beside and under ground would
+    // otherwise fill the whole map, for the sliver of shadow at its edge.
+    std::optional<AxisCut> cut = shadowPlanOn_ ? cutAcross(it.bounds, role.castPart, 0.6f) : std::nullopt;
+    float planes[8];
+    std::copy(kKeepAll, kKeepAll + 8, planes);
+    if (cut) {
+      planes[cut->axis] = 1, planes[3] = -cut->lo;      // x_axis ≥ lo
+      planes[4 + cut->axis] = -1, planes[7] = cut->hi;  // x_axis ≤ hi
+      glEnable(GL_CLIP_DISTANCE0), glEnable(GL_CLIP_DISTANCE1);
+      ++stats_.cutCasters;
     }
     Mat4 mvp = lightViewProj_ * it.model;
     if (it.mesh != bound) glBindVertexArray(meshes_[it.mesh].vao), bound = it.mesh;
     setFrontFace(it.mirrored);
     glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, it.model.m);
+    glUniform4fv(shadowClip_, 2, planes);
     glDrawElements(GL_TRIANGLES, meshes_[it.mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    if (cut) glDisable(GL_CLIP_DISTANCE0), glDisable(GL_CLIP_DISTANCE1);
     ++stats_.drawCalls;
     ++stats_.shadowCasters;
-    casters_.push_back(&it);
   }
   setFrontFace(false);
   glDisable(GL_CULL_FACE);
@@ -766,82 +782,69 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowReady_ = true;
-  // Receivers no drawn caster can reach are drawn without the lookup; the others know where shadows may fall.
-  for (DrawItem* r : receivers_) findShadowReach(*r, lightDir, margin);
 }
 
-void GlRenderer::findShadowReach(DrawItem& r, Vector3 lightDir, float margin) {
-  // A box standing square to the world axes has its own box as bounds, so its faces are known: only a face
-  // turned to the light can show a shadow (the others are unlit and read no shadow), and a shadow may fall
-  // on it only where some caster's shadow meets that face.
-  const bool flat = isFlatFaced(r.mesh);
-  bool square = flat;
-  for (int col = 0; col < 3 && square; ++col) {
-    int axes = 0;
-    for (int row = 0; row < 3; ++row) axes += std::fabs(r.model.at(row, col)) > 1e-5f;
-    square = axes == 1;
-  }
-  Bounds faces[6];
-  int faceAxis[6];
-  float faceSide[6];
-  int lit = 0;
-  if (square) {
-    const float n[3] = {-lightDir.x, -lightDir.y, -lightDir.z};
-    for (int axis = 0; axis < 3; ++axis)
-      for (float side : {-1.0f, 1.0f}) {
-        if (n[axis] * side <= 0) continue;
-        Bounds f = r.bounds;
-        float* centre[3] = {&f.centre.x, &f.centre.y, &f.centre.z};
-        float* extent[3] = {&f.extents.x, &f.extents.y, &f.extents.z};
-        *centre[axis] += side * *extent[axis];
-        *extent[axis] = 0;
-        faceAxis[lit] = axis;
-        faceSide[lit] = side;
-        faces[lit++] = f;
-      }
-  }
-  r.shadowed = r.banded = false;
-  for (const DrawItem* c : casters_) {
-    if (c == &r && flat) continue;
-    if (!square) {
-      if (shadowMayReach(r.bounds, c->bounds, lightDir, margin)) {
-        r.shadowed = true;
-        return;
-      }
+void GlRenderer::planShadows(const Frustum& volume, Vector3 lightDir, float margin) {
+  // Meshes outside the map's volume neither cast into it nor read it.
+  shadowItems_.clear();
+  shadowMeshes_.clear();
+  std::vector<Vector3> eyes;
+  for (Camera* c : Camera::allCameras()) eyes.push_back(c->transform()->position());
+  for (DrawItem& it : items_) {
+    it.shadowed = it.banded = false;
+    MeshRenderer* r = it.renderer;
+    const bool caster = r->castShadows && r->material.color.a >= 0.5f;
+    const bool opaque = r->material.color.a >= 0.999f;
+    if (!caster && !r->receiveShadows && !opaque) continue;
+    if (!volume.intersects(it.bounds)) {
+      if (caster) ++stats_.culledCasters;
       continue;
     }
-    for (int k = 0; k < lit; ++k) {
-      // A caster wholly behind the face's plane throws its shadow further behind it: the light travels
-      // into the face. (Ground lying under ground: its box would meet the face's within the margin.)
-      const float casterCentre[3] = {c->bounds.centre.x, c->bounds.centre.y, c->bounds.centre.z};
-      const float casterExtent[3] = {c->bounds.extents.x, c->bounds.extents.y, c->bounds.extents.z};
-      const float faceAt[3] = {faces[k].centre.x, faces[k].centre.y, faces[k].centre.z};
-      const int a = faceAxis[k];
-      if (faceSide[k] * (casterCentre[a] - faceAt[a]) + casterExtent[a] < 0) continue;
-      std::optional<Bounds> reach = shadowReach(faces[k], c->bounds, lightDir, margin);
-      if (!reach) continue;
-      r.shadowBand = r.banded ? boundsUnion(r.shadowBand, *reach) : *reach;
-      r.shadowed = r.banded = true;
+    ShadowMesh m;
+    m.bounds = it.bounds;
+    m.caster = caster;
+    m.receiver = r->receiveShadows;
+    m.flat = isFlatFaced(it.mesh);
+    m.square = m.flat;
+    for (int col = 0; col < 3 && m.square; ++col) {
+      int axes = 0;
+      for (int row = 0; row < 3; ++row) axes += std::fabs(it.model.at(row, col)) > 1e-5f;
+      m.square = axes == 1;
     }
+    m.solid =
+        shadowPlanOn_ && opaque && m.square && it.mesh == static_cast<int>(PrimitiveMesh::Box) &&
+        std::none_of(eyes.begin(), eyes.end(), [&](Vector3 e) { return it.bounds.sqrDistanceTo(e) <= 0; });
+    shadowItems_.push_back(&it);
+    shadowMeshes_.push_back(m);
+  }
+  if (shadowPlanOn_) {
+    engine::planShadows(shadowMeshes_, lightDir, margin, shadowRoles_);
+  } else {
+    // The reference: every caster drawn whole, every receiver reading the map wherever it is lit.
+    shadowRoles_.assign(shadowMeshes_.size(), ShadowRole{});
+    for (size_t i = 0; i < shadowMeshes_.size(); ++i) {
+      shadowRoles_[i].cast = shadowMeshes_[i].caster;
+      shadowRoles_[i].castPart = shadowMeshes_[i].bounds;
+      shadowRoles_[i].shadowed = shadowMeshes_[i].receiver;
+    }
+  }
+  for (size_t i = 0; i < shadowItems_.size(); ++i) {
+    DrawItem& it = *shadowItems_[i];
+    it.shadowed = shadowRoles_[i].shadowed;
+    it.banded = shadowRoles_[i].banded;
+    it.shadowBand = shadowRoles_[i].band;
   }
 }
 
 GlRenderer::Split GlRenderer::splitByBand(const DrawItem& r) {
   // Across the axis on which the band is the smallest share of the receiver; not worth it above 60 %.
+  Split sp;
+  const std::optional<AxisCut> cut = cutAcross(r.bounds, r.shadowBand, 0.6f);
+  if (!cut) return sp;
+  const int axis = cut->axis;
+  const float lo = cut->lo, hi = cut->hi;
   const float rc[3] = {r.bounds.centre.x, r.bounds.centre.y, r.bounds.centre.z};
   const float re[3] = {r.bounds.extents.x, r.bounds.extents.y, r.bounds.extents.z};
-  const Bounds& b = r.shadowBand;
-  const float bc[3] = {b.centre.x, b.centre.y, b.centre.z}, be[3] = {b.extents.x, b.extents.y, b.extents.z};
-  int axis = -1;
-  float best = 0.6f, lo = 0, hi = 0;
-  for (int k = 0; k < 3; ++k) {
-    if (re[k] <= 0) continue;
-    const float l = std::max(bc[k] - be[k], rc[k] - re[k]), h = std::min(bc[k] + be[k], rc[k] + re[k]);
-    const float share = std::max(0.0f, h - l) / (2 * re[k]);
-    if (share < best) best = share, axis = k, lo = l, hi = h;
-  }
-  Split sp;
-  if (axis < 0) return sp;
   // The parts overlap by kSeam, so rounding where a plane cuts a triangle leaves no pixel out; where they
   // overlap both draw the same colour, as no shadow falls there.
   constexpr float kSeam = 0.05f;
@@ -853,8 +856,8 @@ GlRenderer::Split GlRenderer::splitByBand(const DrawItem& r) {
   auto add = [&](bool shadow) -> Part& {
     Part& p = sp.parts[sp.count++];
     p.shadow = shadow;
-    for (int k = 0; k < 2; ++k) p.planes[k * 4 + 0] = p.planes[k * 4 + 1] = p.planes[k * 4 + 2] = 0,
-                                p.planes[k * 4 + 3] = 1;
+    for (int k = 0; k < 2; ++k)
+      p.planes[k * 4 + 0] = p.planes[k * 4 + 1] = p.planes[k * 4 + 2] = 0, p.planes[k * 4 + 3] = 1;
     return p;
   };
   const float rLo = rc[axis] - re[axis], rHi = rc[axis] + re[axis];
@@ -871,13 +874,6 @@ GlRenderer::Split GlRenderer::splitByBand(const DrawItem& r) {
 bool GlRenderer::isFlatFaced(int mesh) {
   const auto kind = static_cast<PrimitiveMesh>(mesh);
   return kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane || kind == PrimitiveMesh::Quad;
-}
-
-bool GlRenderer::mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin) {
-  // A flat-faced convex mesh never shades its own lit faces (its unlit ones read no shadow); a rounded
-  // one may, where its smooth normal still faces the light.
-  if (&caster == &receiver && isFlatFaced(caster.mesh)) return false;
-  return shadowMayReach(receiver.bounds, caster.bounds, lightDir, margin);
 }
 
 // ---- particles and 3D text ---------------------------------------------------

@@ -13,6 +13,7 @@
 #include "render/font_atlas.h"
 #include "render/frustum.h"
 #include "render/mat4.h"
+#include "render/shadow_plan.h"
 
 namespace engine {
 
@@ -27,11 +28,12 @@ struct RenderStats {
   int meshes = 0;         ///< mesh renderers drawn (all cameras)
   int culledMeshes = 0;   ///< mesh renderers skipped as outside a camera's view (all cameras)
   int shadowCasters = 0;  ///< mesh renderers drawn into the shadow map
+  int cutCasters = 0;     ///< of those, drawn only in the part whose shadow may fall on something seen
   int culledCasters = 0;  ///< casters skipped as outside the shadow map's volume
-  int idleCasters = 0;    ///< casters in the shadow map's volume whose shadow can reach no receiver: not drawn
+  int idleCasters = 0;  ///< casters in the shadow map's volume whose shadow can reach no receiver: not drawn
   int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
-  int shadowBands = 0;    ///< of those, draws that read it only inside the box where a shadow may fall on them
-  int quads = 0;          ///< 2D and billboard quads
+  int shadowBands = 0;  ///< of those, draws that read it only inside the box where a shadow may fall on them
+  int quads = 0;        ///< 2D and billboard quads
 };
 
 class GlRenderer {
@@ -50,8 +52,10 @@ class GlRenderer {
   const RenderStats& stats() const { return stats_; }
   /// Turns the directional light's shadow map on or off (default on).
   void setShadows(bool on) { shadowsOn_ = on; }
-  /// Turns on or off reading the shadow map only where a shadow may fall on a receiver (default on).
-  void setShadowBands(bool on) { shadowBandsOn_ = on; }
+  /// Turns on or off planning the shadow map (default on): on, only what may shade something seen is drawn
+  /// into it and only where a shadow may fall is it read; off, every caster in its volume is drawn whole and
+  /// every receiver in it reads it wherever it is lit (the reference picture).
+  void setShadowPlan(bool on) { shadowPlanOn_ = on; }
 
  private:
   GlRenderer() = default;
@@ -66,11 +70,11 @@ class GlRenderer {
     Mat4 model, normal;
     Bounds bounds;
     int mesh;
-    uint32_t texture;  // 0: none
-    bool mirrored;     // negative scale flips the winding
-    float sortKey;     // per pass: distance to the eye
-    bool shadowed;     // receives shadows and a caster of this frame's map may reach it
-    bool banded;       // shadowed, and shadowBand bounds where: a box standing square, lit on some faces
+    uint32_t texture;   // 0: none
+    bool mirrored;      // negative scale flips the winding
+    float sortKey;      // per pass: distance to the eye
+    bool shadowed;      // receives shadows and a caster of this frame's map may reach it
+    bool banded;        // shadowed, and shadowBand bounds where: a box standing square, lit on some faces
     Bounds shadowBand;  // the parts of its lit faces the shadows of this frame's casters may reach
   };
   struct SpriteVertex {
@@ -87,10 +91,9 @@ class GlRenderer {
   void drawCamera(Camera& cam, int width, int height);
   void renderShadowMap(const Camera& cam);
   static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
-  static bool mayShade(const DrawItem& caster, const DrawItem& receiver, Vector3 lightDir, float margin);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
-  // Works out whether this frame's casters may shade the receiver, and where.
-  void findShadowReach(DrawItem& receiver, Vector3 lightDir, float margin);
+  // Decides this frame's casters, the part of each drawn, and the receivers' shadowed flags and bands.
+  void planShadows(const Frustum& volume, Vector3 lightDir, float margin);
   // A draw of part of a mesh: the two planes it keeps to (world; dot(plane, p) ≥ 0) and whether it looks up
   // the shadow map.
   struct Part {
@@ -130,7 +133,7 @@ class GlRenderer {
   uint32_t shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024;
   bool shadowsOn_ = true;
-  bool shadowBandsOn_ = true;
+  bool shadowPlanOn_ = true;
   bool shadowReady_ = false;
   Mat4 lightViewProj_;
   struct Uploaded {
@@ -142,8 +145,10 @@ class GlRenderer {
   std::vector<DrawItem> items_;
   std::vector<const DrawItem*> pass_;
   std::vector<Split> splits_;  // one per pass_ item
-  std::vector<const DrawItem*> casters_;    // drawn into this frame's shadow map
-  std::vector<DrawItem*> receivers_;        // in the shadow map's volume, receiving shadows
+  // This frame's meshes in the shadow map's volume, as the planner sees them, and its roles for them.
+  std::vector<DrawItem*> shadowItems_;
+  std::vector<ShadowMesh> shadowMeshes_;
+  std::vector<ShadowRole> shadowRoles_;
   bool frontMirrored_ = false;
   FontCache fonts_;
   RenderStats stats_;
@@ -160,7 +165,8 @@ class GlRenderer {
     MeshUniforms u{};
   };
   MeshProgram meshPrograms_[kMeshVariants];
-  int shadowMvp_ = -1, spriteMatrix_ = -1, spriteModeLoc_ = -1, spriteTexLoc_ = -1;
+  int shadowMvp_ = -1, shadowModel_ = -1, shadowClip_ = -1, spriteMatrix_ = -1, spriteModeLoc_ = -1,
+      spriteTexLoc_ = -1;
 };
 
 }  // namespace engine

@@ -270,9 +270,9 @@ TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLook
   box("ground under it", {0, -2.4f, 20}, {30, 1, 60}, {0.2f, 0.5f, 0.2f, 1});
   box("block", {0, 0, 2}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
 
-  auto render = [&](bool shadows, bool bands) {
+  auto render = [&](bool shadows, bool plan) {
     renderer_->setShadows(shadows);
-    renderer_->setShadowBands(bands);
+    renderer_->setShadowPlan(plan);
     draw();
     return pixels_;
   };
@@ -280,10 +280,13 @@ TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLook
   const std::vector<uint8_t> whole = render(true, false);
   const int lookups = renderer_->stats().shadowLookups;
   EXPECT_EQ(renderer_->stats().shadowBands, 0);
+  EXPECT_EQ(lookups, 3) << "the reference: every receiver reads the map, the block too";
   const std::vector<uint8_t> parts = render(true, true);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_GE(renderer_->stats().shadowBands, 1) << "the long ground is drawn in parts";
-  EXPECT_EQ(renderer_->stats().shadowLookups, lookups) << "the same meshes read the map, in part or whole";
+  EXPECT_EQ(renderer_->stats().shadowLookups, 2) << "the ground's shadow cannot reach up onto the block";
+  EXPECT_EQ(renderer_->stats().shadowBands, 2)
+      << "both grounds read the map in part: the lower one only beyond the upper one's far end";
 
   auto isBackground = [](const std::vector<uint8_t>& px, size_t i) {
     return px[i] < 10 && px[i + 1] < 10 && px[i + 2] > 245;
@@ -302,6 +305,45 @@ TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLook
   EXPECT_EQ(holes, 0) << "no pixel of the ground goes missing where its parts meet";
   EXPECT_LT(differing, 50) << "only a few edge pixels, where a cut meets the box's outline, change hands";
   EXPECT_GT(shaded, 300) << "the block's shadow still shows on the ground";
+}
+
+TEST_F(CullingRenderTest, GroundUnderGroundCastsOnlyTheEdgeWhoseShadowShowsAndLooksTheSame) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setPosition({0, 0, -10});
+  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  // The sun shines along the track (+x), as in a level: the deck's right end throws its shadow onto the
+  // lower ground beyond it, whose top runs through the deck everywhere else.
+  GameObject* sun = GameObject::Create("sun");
+  sun->transform()->setEulerAngles({60, 90, 0});
+  sun->AddComponent<Light>();
+  box("deck", {-5, -2.5f, 5}, {10, 3, 10}, {0.4f, 0.4f, 0.4f, 1});
+  box("lower ground", {0, -4, 5}, {30, 2, 10}, {0.4f, 0.4f, 0.4f, 1});
+
+  auto render = [&](bool plan) {
+    renderer_->setShadowPlan(plan);
+    draw();
+    return pixels_;
+  };
+  const std::vector<uint8_t> whole = render(false);
+  EXPECT_EQ(renderer_->stats().shadowCasters, 2) << "the reference draws both grounds whole";
+  // The lower ground's top at z = 5 (15 m off) lies about 125 px below the middle; the deck ends at x = 0.
+  auto shade = at(640 + 20, 485), lit = at(640 + 150, 485);
+  EXPECT_LT(shade[0] + shade[1] + shade[2] + 60, lit[0] + lit[1] + lit[2]) << "the deck's edge shadow shows";
+  const std::vector<uint8_t> planned = render(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const RenderStats& s = renderer_->stats();
+  EXPECT_EQ(s.shadowCasters, 1) << "the lower ground's shadow falls on nothing seen";
+  EXPECT_EQ(s.cutCasters, 1) << "and only the deck's end is drawn into the map";
+
+  int differing = 0;
+  for (size_t i = 0; i < planned.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(planned[i + c] - whole[i + c]) > 2) {
+        ++differing;
+        break;
+      }
+  EXPECT_LT(differing, 20) << "the planned map shades the same pixels";
 }
 
 TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame) {
