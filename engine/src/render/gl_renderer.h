@@ -30,10 +30,10 @@ struct RenderStats {
   int shadowCasters = 0;  ///< mesh renderers drawn into the shadow map
   int cutCasters = 0;     ///< of those, drawn only in the part whose shadow may fall on something seen
   int culledCasters = 0;  ///< casters skipped as outside the shadow map's volume
-  int idleCasters = 0;  ///< casters in the shadow map's volume whose shadow can reach no receiver: not drawn
+  int idleCasters = 0;    ///< casters in the map's volume whose shadow falls on nothing seen: not drawn
   int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
-  int shadowBands = 0;  ///< of those, draws that read it only inside the box where a shadow may fall on them
-  int quads = 0;        ///< 2D and billboard quads
+  int shadowBands = 0;    ///< of those, draws that read it only in the part a shadow may fall on
+  int quads = 0;          ///< 2D and billboard quads
 };
 
 class GlRenderer {
