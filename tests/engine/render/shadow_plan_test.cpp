@@ -2,12 +2,12 @@
 // part of each, and where receivers read it, on the shapes a side-view level is
 // made of (ground lying under ground, blocks over ground, rounded parts).
 
+#include "render/shadow_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
-
-#include "render/shadow_plan.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
   const ShadowMesh deck = slab({-10, -4, 0}, {0, -1, 10}), lower = slab({-15, -5, 0}, {15, -3, 10});
   ShadowMesh eyeInDeck = deck;
   eyeInDeck.solid = false;
-  const ShadowMesh block = slab({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}), ground = slab({-10, -2, -5}, {10, -1, 5});
+  const ShadowMesh block = slab({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}),
+                   ground = slab({-10, -2, -5}, {10, -1, 5});
   ShadowMesh ball = slab({-1, -3, -1}, {1, -1, 1});
   ball.flat = ball.square = ball.solid = false;
   const ShadowMesh upLight = slab({-30, -2, -5}, {-10, -1, 5});
