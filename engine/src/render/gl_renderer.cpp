@@ -4,6 +4,7 @@
 #include "render/gl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/camera.h"
@@ -507,12 +508,7 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
   glClear(cam.clearDepthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 
   const Transform* t = cam.transform();
-  float aspect = static_cast<float>(w) / static_cast<float>(h);
-  float n = std::max(cam.nearClipPlane, 0.001f), f = std::max(cam.farClipPlane, n + 0.01f);
-  Mat4 proj = cam.orthographic ? Mat4::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
-                                             -cam.orthographicSize, cam.orthographicSize, n, f)
-                               : Mat4::perspective(cam.fieldOfView, aspect, n, f);
-  Mat4 viewProj = proj * Mat4::view(t->position(), t->rotation());
+  const Mat4 viewProj = cameraMatrix(cam, static_cast<float>(w) / static_cast<float>(h), cam.farClipPlane);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -530,6 +526,16 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
   drawTextMeshes(viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+}
+
+Mat4 GlRenderer::cameraMatrix(const Camera& cam, float aspect, float farthest) {
+  const float n = std::max(cam.nearClipPlane, 0.001f);
+  const float f = std::max(std::min(cam.farClipPlane, farthest), n + 0.01f);
+  const Mat4 proj = cam.orthographic
+                        ? Mat4::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                      -cam.orthographicSize, cam.orthographicSize, n, f)
+                        : Mat4::perspective(cam.fieldOfView, aspect, n, f);
+  return proj * Mat4::view(cam.transform()->position(), cam.transform()->rotation());
 }
 
 void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass) {
@@ -727,7 +733,18 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   lightViewProj_ =
       Mat4::ortho(cx - half, cx + half, cy - half, cy + half, lo[2] - kCasterReach, hi[2]) * view;
   Frustum volume = Frustum::fromMatrix(lightViewProj_);
-
+  // The cameras' views as far as the map reaches (the farthest corner of its box): shadows show only there.
+  std::array<Vector3, 8> corners;
+  size_t n = 0;
+  for (float x : {cx - half, cx + half})
+    for (float y : {cy - half, cy + half})
+      for (float z : {lo[2] - kCasterReach, hi[2]}) corners[n++] = lightRot * Vector3{x, y, z};
+  shadowViews_.clear();
+  for (Camera* c : Camera::allCameras()) {
+    float reach = 0;
+    for (Vector3 p : corners) reach = std::max(reach, (p - c->transform()->position()).magnitude());
+    shadowViews_.push_back(Frustum::fromMatrix(cameraMatrix(*c, c->aspect(), reach)));
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -818,7 +835,7 @@ void GlRenderer::planShadows(const Frustum& volume, Vector3 lightDir, float marg
     shadowMeshes_.push_back(m);
   }
   if (shadowPlanOn_) {
-    engine::planShadows(shadowMeshes_, lightDir, margin, shadowRoles_);
+    engine::planShadows(shadowMeshes_, lightDir, margin, shadowViews_, shadowRoles_);
   } else {
     // The reference: every caster drawn whole, every receiver reading the map wherever it is lit.
     shadowRoles_.assign(shadowMeshes_.size(), ShadowRole{});

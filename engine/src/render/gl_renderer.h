@@ -91,6 +91,8 @@ class GlRenderer {
   void drawCamera(Camera& cam, int width, int height);
   void renderShadowMap(const Camera& cam);
   static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
+  // The camera's view and projection, its far plane no farther than `farthest` (m).
+  static Mat4 cameraMatrix(const Camera& cam, float aspect, float farthest);
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
   // Decides this frame's casters, the part of each drawn, and the receivers' shadowed flags and bands.
   void planShadows(const Frustum& volume, Vector3 lightDir, float margin);
@@ -149,6 +151,7 @@ class GlRenderer {
   std::vector<DrawItem*> shadowItems_;
   std::vector<ShadowMesh> shadowMeshes_;
   std::vector<ShadowRole> shadowRoles_;
+  std::vector<Frustum> shadowViews_;  // every camera's view, as far as the map reaches
   bool frontMirrored_ = false;
   FontCache fonts_;
   RenderStats stats_;

@@ -93,8 +93,14 @@ bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis,
 }  // namespace
 
 void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float margin,
-                 std::vector<ShadowRole>& roles) {
+                 const std::vector<Frustum>& views, std::vector<ShadowRole>& roles) {
   roles.assign(meshes.size(), ShadowRole{});
+  // Nobody sees a shadow outside every view.
+  auto seen = [&](const Bounds& area) {
+    return views.empty() ||
+           std::any_of(views.begin(), views.end(), [&](const Frustum& v) { return v.intersects(area); });
+  };
+
   const Vector3 towardsLight{-lightDir.x, -lightDir.y, -lightDir.z};
   for (size_t ci = 0; ci < meshes.size(); ++ci) {
     const ShadowMesh& c = meshes[ci];
@@ -111,7 +117,7 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
       if (!r.receiver || (ri == ci && c.flat)) continue;
       ShadowRole& receive = roles[ri];
       if (!r.square) {
-        if (!shadowMayReach(r.bounds, c.bounds, lightDir, margin)) continue;
+        if (!seen(r.bounds) || !shadowMayReach(r.bounds, c.bounds, lightDir, margin)) continue;
         receive.shadowed = true;
         castsOnto(r.bounds);
         continue;
@@ -120,6 +126,7 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
       const int lit = litFaces(r, lightDir, faces);
       for (int k = 0; k < lit; ++k) {
         if (whollyBehind(c.bounds, faces[k])) continue;
+        if (!seen(faces[k].box)) continue;
         std::optional<Bounds> reach = shadowReach(faces[k].box, c.bounds, lightDir, margin);
         if (!reach) continue;
         if (!trimBuried(*reach, shadowReach(faces[k].box, c.bounds, lightDir, 0), faces[k].axis, meshes))

@@ -5,6 +5,8 @@
 // and under one another, each large enough to fill the whole map.
 //
 // A caster matters only where its shadow can fall on a lit face someone can see:
+// - only a face some camera sees can show a shadow (the far end of a long ground, the front of the
+//   ground behind the eye cannot);
 // - the shadow is the caster's box swept along the light (shadowReach), met with each
 //   face of a receiver that is turned to the light (for a box standing square to the
 //   axes; any other receiver is taken whole);
@@ -43,9 +45,10 @@ struct ShadowRole {
 };
 
 /// The roles of `meshes` (one each, same order) for light travelling along `lightDir` (unit), the shadow
-/// map's filter footprint and texel size taken as `margin` (m).
+/// map's filter footprint and texel size taken as `margin` (m), and `views` the cameras' view volumes
+/// (none: seen from everywhere).
 void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float margin,
-                 std::vector<ShadowRole>& roles);
+                 const std::vector<Frustum>& views, std::vector<ShadowRole>& roles);
 
 /// A cut of `whole` to `part` across one axis: the axis on which the part is the smallest share of the whole,
 /// when that share is below `maxShare`, and the part's span on it (m). Nothing when no axis is worth it.

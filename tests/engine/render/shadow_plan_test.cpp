@@ -44,7 +44,13 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
     const char* what;
     std::vector<ShadowMesh> meshes;
     std::function<void(const std::vector<ShadowRole>&)> check;
+    std::vector<Frustum> views;  // none: seen from everywhere
   };
+  // A camera at (0, 0, -10) looking along +z, 60° high, 16:9, as far as 100 m.
+  const std::vector<Frustum> camera = {Frustum::fromMatrix(Mat4::perspective(60, 16.0f / 9.0f, 0.3f, 100) *
+                                                           Mat4::view({0, 0, -10}, Quaternion::identity()))};
+  const ShadowMesh blockAway = slab({199.5f, 0, -0.5f}, {200.5f, 1, 0.5f}),
+                   groundAway = slab({190, -2, -5}, {210, -1, 5});
   const Case cases[] = {
       {"ground under ground: the deck casts only its end, the lower ground reads only the gap",
        {deck, lower},
@@ -86,6 +92,20 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
          EXPECT_TRUE(r[1].shadowed);
          EXPECT_FALSE(r[1].banded);
        }},
+      {"the same block and ground, seen: cast and read",
+       {block, ground},
+       [](const std::vector<ShadowRole>& r) {
+         EXPECT_TRUE(r[0].cast);
+         EXPECT_TRUE(r[1].banded);
+       },
+       camera},
+      {"a block over ground 200 m off to the side, seen by no camera: nothing",
+       {blockAway, groundAway},
+       [](const std::vector<ShadowRole>& r) {
+         EXPECT_FALSE(r[0].cast);
+         EXPECT_FALSE(r[1].shadowed);
+       },
+       camera},
       {"a shadow falling on nothing: no caster, no lookup",
        {block, upLight},
        [](const std::vector<ShadowRole>& r) {
@@ -97,7 +117,7 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<ShadowRole> roles;
-    planShadows(c.meshes, kLight, kMargin, roles);
+    planShadows(c.meshes, kLight, kMargin, c.views, roles);
     ASSERT_EQ(roles.size(), c.meshes.size());
     c.check(roles);
   }
