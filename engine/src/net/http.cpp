@@ -8,8 +8,6 @@
 
 #include "engine/http.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cassert>
 #include <cerrno>
@@ -22,6 +20,7 @@
 
 #include "core/context.h"
 #include "engine/main_thread.h"
+#include "net/curl_library.h"
 
 namespace engine {
 namespace {
@@ -63,11 +62,6 @@ struct HttpRequestAccess {
 
 namespace {
 
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 void deliver(std::shared_ptr<HttpRequest> request, std::string error, long status,
              std::vector<uint8_t> bytes) {
   if (!request) return;  // nobody holds it any more
@@ -81,29 +75,29 @@ void deliver(std::shared_ptr<HttpRequest> request, std::string error, long statu
 
 // Empty when `url` is an absolute http(s) address; otherwise why not. The feed hands us addresses
 // from the network, so nothing but http(s) may reach curl (no file://, no other protocols).
-std::string checkUrl(const std::string& url) {
+std::string checkUrl(const CurlLibrary& curl, const std::string& url) {
   if (url.empty()) return "empty URL";
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return "URL contains a space or control character: " + url;
-  CURLU* u = curl_url();
+  CURLU* u = curl.url();
   if (!u) return "out of memory parsing URL";
   std::string problem;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (curl.url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     problem = "malformed URL: " + url;
   } else {
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
+    if (curl.url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
       problem = "URL has no scheme: " + url;
     } else if (std::string(scheme) != "http" && std::string(scheme) != "https") {
       problem = "unsupported URL scheme \"" + std::string(scheme) + "\" (only http and https): " + url;
-    } else if (curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
+    } else if (curl.url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
       problem = "URL has no host: " + url;
     }
-    curl_free(scheme);
-    curl_free(host);
+    curl.free(scheme);
+    curl.free(host);
   }
-  curl_url_cleanup(u);
+  curl.url_cleanup(u);
   return problem;
 }
 
@@ -147,31 +141,31 @@ std::string fmtSeconds(double s) {
   return buf;
 }
 
-bool setUp(Transfer& t) {
-  t.easy = curl_easy_init();
+bool setUp(const CurlLibrary& curl, Transfer& t) {
+  t.easy = curl.easy_init();
   if (!t.easy) return false;
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(t.opts.connectTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(t.opts.totalTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.opts.maxBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
+  curl.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+  curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(t.opts.connectTimeoutSeconds));
+  curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(t.opts.totalTimeoutSeconds));
+  curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.opts.maxBytes));
+  curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
+  curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl.easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
   return true;
 }
 
 // The error text for a transfer that ended with `code` (empty for a 2xx reply).
-std::string errorText(Transfer& t, CURLcode code, long status) {
-  const std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(code));
+std::string errorText(const CurlLibrary& curl, Transfer& t, CURLcode code, long status) {
+  const std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl.easy_strerror(code));
   if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
     return "response over the size cap of " + std::to_string(t.opts.maxBytes) + " bytes: " + t.url;
   switch (code) {
@@ -179,14 +173,14 @@ std::string errorText(Transfer& t, CURLcode code, long status) {
       return (status >= 200 && status < 300) ? std::string() : "HTTP " + std::to_string(status);
     case CURLE_OPERATION_TIMEDOUT: {
       double connectTime = 0;
-      curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME, &connectTime);
+      curl.easy_getinfo(t.easy, CURLINFO_CONNECT_TIME, &connectTime);
       if (connectTime <= 0)
         return "connect timed out after " + fmtSeconds(t.opts.connectTimeoutSeconds) + " s: " + detail;
       return "timed out after " + fmtSeconds(t.opts.totalTimeoutSeconds) + " s: " + detail;
     }
     case CURLE_COULDNT_CONNECT: {
       long osErrno = 0;
-      curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osErrno);
+      curl.easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osErrno);
       return std::string(osErrno == ECONNREFUSED ? "connection refused: " : "could not connect: ") + detail;
     }
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -196,7 +190,7 @@ std::string errorText(Transfer& t, CURLcode code, long status) {
     case CURLE_TOO_MANY_REDIRECTS:
       return "too many redirects: " + detail;
     default:
-      return std::string(curl_easy_strerror(code)) + ": " + detail;
+      return std::string(curl.easy_strerror(code)) + ": " + detail;
   }
 }
 
@@ -215,14 +209,14 @@ class Client {
     std::lock_guard lock(mutex_);
     if (!running_) start();
     incoming_.push_back(std::move(t));
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
   }
 
   void cancel(uint64_t id) {
     std::lock_guard lock(mutex_);
     if (!running_) return;
     cancels_.push_back(id);
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
   }
 
   uint64_t nextId() {
@@ -236,7 +230,7 @@ class Client {
       std::lock_guard lock(mutex_);
       if (!running_) return;
       stop_ = true;
-      curl_multi_wakeup(multi_);
+      curl_->multi_wakeup(multi_);
       worker = std::move(worker_);
     }
     worker.join();
@@ -244,7 +238,7 @@ class Client {
     // Requests submitted while the worker was stopping never reached it.
     for (auto& t : incoming_) deliver(take(*t), "aborted: HTTP client shut down", 0, {});
     incoming_.clear();
-    curl_multi_cleanup(multi_);
+    curl_->multi_cleanup(multi_);
     multi_ = nullptr;
     running_ = false;
     stop_ = false;
@@ -254,8 +248,8 @@ class Client {
  private:
   // Called with mutex_ held.
   void start() {
-    globalInit();
-    multi_ = curl_multi_init();
+    curl_ = curlLibrary();  // Get opened it before any transfer was made
+    multi_ = curl_->multi_init();
     assert(multi_ && "curl_multi_init failed");
     running_ = true;
     worker_ = std::thread([this] { run(); });
@@ -274,11 +268,11 @@ class Client {
         stop = stop_;
       }
       for (auto& t : added) {
-        if (!setUp(*t)) {
+        if (!setUp(*curl_, *t)) {
           deliver(take(*t), "could not start the transfer (curl_easy_init failed)", 0, {});
           continue;
         }
-        curl_multi_add_handle(multi_, t->easy);
+        curl_->multi_add_handle(multi_, t->easy);
         CURL* easy = t->easy;
         active.emplace(easy, std::move(t));
       }
@@ -299,16 +293,16 @@ class Client {
       }
 
       int stillRunning = 0;
-      curl_multi_perform(multi_, &stillRunning);
+      curl_->multi_perform(multi_, &stillRunning);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = active.find(msg->easy_handle);
         if (it == active.end()) continue;
         Transfer& t = *it->second;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        std::string error = errorText(t, msg->data.result, status);
+        curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        std::string error = errorText(*curl_, t, msg->data.result, status);
         // A partial body after a transport failure is not data anyone should use; an HTTP
         // error page is kept, as a server sent it whole.
         std::vector<uint8_t> body;
@@ -318,13 +312,13 @@ class Client {
         active.erase(it);
         deliver(std::move(request), std::move(error), status, std::move(body));
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
   void release(Transfer& t) {
-    curl_multi_remove_handle(multi_, t.easy);
-    curl_easy_cleanup(t.easy);
+    curl_->multi_remove_handle(multi_, t.easy);
+    curl_->easy_cleanup(t.easy);
     t.easy = nullptr;
   }
 
@@ -332,6 +326,7 @@ class Client {
   bool running_ = false;
   bool stop_ = false;
   uint64_t lastId_ = 0;
+  const CurlLibrary* curl_ = nullptr;
   CURLM* multi_ = nullptr;
   std::thread worker_;
   std::vector<std::unique_ptr<Transfer>> incoming_;
@@ -364,13 +359,18 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts) {
 std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts,
                                        std::function<void(HttpRequest&)> onDone) {
   assert(opts.connectTimeoutSeconds > 0 && opts.totalTimeoutSeconds > 0 && opts.maxBytes > 0);
-  globalInit();
+  std::string unavailable;
+  const CurlLibrary* curl = curlLibrary(&unavailable);
   auto request = HttpRequestAccess::make(url);
   const bool onDoneSet = static_cast<bool>(onDone);
   HttpRequestAccess::setCallback(*request, std::move(onDone));
   Client& c = client();
   HttpRequestAccess::setId(*request, c.nextId());
-  if (std::string problem = checkUrl(url); !problem.empty()) {
+  if (!curl) {
+    deliver(request, "no HTTP: " + unavailable, 0, {});
+    return request;
+  }
+  if (std::string problem = checkUrl(*curl, url); !problem.empty()) {
     deliver(request, std::move(problem), 0, {});
     return request;
   }

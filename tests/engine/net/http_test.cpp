@@ -9,6 +9,7 @@
 
 #include "engine/main_thread.h"
 #include "engine/net/test_http_server.h"
+#include "net/curl_library.h"
 
 using engine::HttpOptions;
 using engine::HttpRequest;
@@ -300,6 +301,23 @@ TEST_F(HttpTest, ExitWithTransfersInFlightIsClean) {
         std::exit(server.hits("/hang") == 1 ? 0 : 3);  // static destructors stop the client
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// libcurl is opened at the first request: the real library resolves, anything else says what is missing.
+TEST(CurlLibraryTest, OpensEveryEntryPointOrSaysWhatIsMissing) {
+  engine::CurlLibrary api;
+  std::string error;
+  ASSERT_TRUE(engine::openCurlLibrary("libcurl.so.4", api, error)) << error;
+  EXPECT_NE(api.easy_setopt, nullptr);
+  EXPECT_NE(api.multi_cleanup, nullptr);
+  EXPECT_STREQ(api.easy_strerror(CURLE_OK), "No error");
+
+  engine::CurlLibrary none;
+  EXPECT_FALSE(engine::openCurlLibrary("libcurl-absent.so.9", none, error));
+  EXPECT_THAT(error, HasSubstr("cannot open libcurl-absent.so.9"));
+  EXPECT_EQ(none.easy_init, nullptr) << "nothing half-filled";
+  EXPECT_FALSE(engine::openCurlLibrary("libz.so.1", none, error));
+  EXPECT_EQ(error, "libz.so.1 has no curl_global_init");
 }
 
 }  // namespace
