@@ -35,7 +35,9 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export SDL_AUDIODRIVER=dummy
 screen="-screen 0 1280x720x24"
-# Each X server gets a number of its own (xvfb-run -a races when runs start together elsewhere).
+# Each X server gets a number of its own (xvfb-run -a races when runs start together elsewhere); the
+# runs are called in $(...), so the number moves on before each call, where the change is kept: moved on
+# inside one, every run used the same number and one could start before the last server let it go.
 server=$((200 + $$ % 500))
 next_server() { server=$((server + 1)); }
 
@@ -66,7 +68,6 @@ figures() {  # OUTFILE CPU FRAMES-SED FPS-SED
   awk -v f="$fps" -v c="$2" -v n="$frames" 'BEGIN {printf "%s %.2f\n", f, c * 1000 / n}'
 }
 run_xmoto() {  # PREFIX...
-  next_server
   local cpu
   cpu=$(HOME="$scratch/xmhome" timed "$scratch/out" "$@" xvfb-run -n "$server" -s "$screen" "$xmoto" --nowww \
     --nosound -win -res 1280x720 --timedemo --benchmark "$scratch/xmdata/credits.rpl")
@@ -76,7 +77,6 @@ run_game() {  # ARGS -- PREFIX...
   local args=() data cpu
   while [[ "$1" != -- ]]; do args+=("$1"); shift; done
   shift
-  next_server
   data="$(mktemp -d "$scratch/data.XXXX")"
   cpu=$(timed "$scratch/out" "$@" xvfb-run -n "$server" -s "$screen" "$game" "${args[@]}" --benchmark --data-dir "$data")
   figures "$scratch/out" "$cpu" 's/^frames \([0-9]*\),.*/\1/p' 's/^frames .* fps \([0-9.]*\).*/\1/p'
@@ -95,10 +95,10 @@ measure() {  # LABEL PREFIX...
   local xf=() xc=() of=() oc=() ff=() fc=() x="n/a n/a" o f
   for ((i = 1; i <= runs; ++i)); do
     if ((have_xmoto)); then
-      x=$(run_xmoto "$@"); xf+=("${x% *}"); xc+=("${x#* }")
+      next_server; x=$(run_xmoto "$@"); xf+=("${x% *}"); xc+=("${x#* }")
     fi
-    o=$(run_ours "$@"); of+=("${o% *}"); oc+=("${o#* }")
-    f=$(run_floor "$@"); ff+=("${f% *}"); fc+=("${f#* }")
+    next_server; o=$(run_ours "$@"); of+=("${o% *}"); oc+=("${o#* }")
+    next_server; f=$(run_floor "$@"); ff+=("${f% *}"); fc+=("${f#* }")
     echo "  $label, run $i (fps, CPU ms/frame): X-Moto $x, ours $o, floor $f" >&2
   done
   local xm="-" xcm="-" om ocm fm fcm
