@@ -805,8 +805,6 @@ void GlRenderer::planShadows(const Frustum& volume, Vector3 lightDir, float marg
   // Meshes outside the map's volume neither cast into it nor read it.
   shadowItems_.clear();
   shadowMeshes_.clear();
-  std::vector<Vector3> eyes;
-  for (Camera* c : Camera::allCameras()) eyes.push_back(c->transform()->position());
   for (DrawItem& it : items_) {
     it.shadowed = it.banded = false;
     MeshRenderer* r = it.renderer;
@@ -828,9 +826,10 @@ void GlRenderer::planShadows(const Frustum& volume, Vector3 lightDir, float marg
       for (int row = 0; row < 3; ++row) axes += std::fabs(it.model.at(row, col)) > 1e-5f;
       m.square = axes == 1;
     }
-    m.solid =
-        shadowPlanOn_ && opaque && m.square && it.mesh == static_cast<int>(PrimitiveMesh::Box) &&
-        std::none_of(eyes.begin(), eyes.end(), [&](Vector3 e) { return it.bounds.sqrDistanceTo(e) <= 0; });
+    m.solid = shadowPlanOn_ && opaque && m.square && it.mesh == static_cast<int>(PrimitiveMesh::Box) &&
+              std::none_of(Camera::allCameras().begin(), Camera::allCameras().end(), [&](const Camera* c) {
+                return it.bounds.sqrDistanceTo(c->transform()->position()) <= 0;
+              });
     shadowItems_.push_back(&it);
     shadowMeshes_.push_back(m);
   }

@@ -169,15 +169,15 @@ class CullingRenderTest : public enginetest::EngineFixture {
     mr->material.color = c;
     return mr;
   }
-  // The main camera at (0, 0, -10) looking along +z over a blue background, and a sun shining down and
-  // away from it.
-  void cameraAndSun() {
+  // The main camera at (0, 0, -10) looking along +z over a blue background, and a sun turned to `sunAngles`
+  // (by default shining down and away from the camera).
+  void cameraAndSun(Vector3 sunAngles = {60, 0, 0}) {
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     camObj->transform()->setPosition({0, 0, -10});
     camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
     GameObject* sun = GameObject::Create("sun");
-    sun->transform()->setEulerAngles({60, 0, 0});
+    sun->transform()->setEulerAngles(sunAngles);
     sun->AddComponent<Light>();
   }
   void draw() {
@@ -308,15 +308,9 @@ TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLook
 }
 
 TEST_F(CullingRenderTest, GroundUnderGroundCastsOnlyTheEdgeWhoseShadowShowsAndLooksTheSame) {
-  GameObject* camObj = GameObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->transform()->setPosition({0, 0, -10});
-  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
   // The sun shines along the track (+x), as in a level: the deck's right end throws its shadow onto the
   // lower ground beyond it, whose top runs through the deck everywhere else.
-  GameObject* sun = GameObject::Create("sun");
-  sun->transform()->setEulerAngles({60, 90, 0});
-  sun->AddComponent<Light>();
+  cameraAndSun({60, 90, 0});
   box("deck", {-5, -2.5f, 5}, {10, 3, 10}, {0.4f, 0.4f, 0.4f, 1});
   box("lower ground", {0, -4, 5}, {30, 2, 10}, {0.4f, 0.4f, 0.4f, 1});
 
