@@ -42,10 +42,17 @@ std::string readAll(const std::filesystem::path& p, bool* ok) {
   return ss.str();
 }
 
+// Read a block at a time: the build's hash reads the executable, megabytes a whole read would hold twice.
 std::uint64_t fileHash(const std::filesystem::path& p) {
-  bool ok = false;
-  std::string bytes = readAll(p, &ok);
-  return ok ? contentHash(bytes) : 0;
+  std::ifstream in(p, std::ios::binary);
+  if (!in.is_open()) return 0;
+  std::uint64_t h = kContentHashStart;
+  std::vector<char> block(64 * 1024);
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    h = contentHash(std::string_view(block.data(), static_cast<size_t>(in.gcount())), h);
+  }
+  return in.eof() ? h : 0;
 }
 
 // Splits "a b c" at spaces.
@@ -81,8 +88,7 @@ bool readFlag(std::string_view w, bool& out) {
 
 }  // namespace
 
-std::uint64_t contentHash(std::string_view bytes) {
-  std::uint64_t h = 14695981039346656037ull;
+std::uint64_t contentHash(std::string_view bytes, std::uint64_t h) {
   for (unsigned char c : bytes) {
     h ^= c;
     h *= 1099511628211ull;

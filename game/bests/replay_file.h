@@ -44,8 +44,10 @@ struct ReplayFile {
   std::string mismatch() const;
 };
 
-/// 64-bit FNV-1a of some bytes.
-std::uint64_t contentHash(std::string_view bytes);
+/// FNV-1a's 64-bit offset basis: the hash of no bytes.
+inline constexpr std::uint64_t kContentHashStart = 14695981039346656037ull;
+/// 64-bit FNV-1a of some bytes, or of `h`'s bytes followed by these when `h` is a hash so far.
+std::uint64_t contentHash(std::string_view bytes, std::uint64_t h = kContentHashStart);
 /// Hash of the level scene's file ("TraxLevel-3"), 0 when it cannot be read.
 std::uint64_t levelContentHash(const std::string& level);
 /// Hash of the bike asset's file ("Playerbike2"), 0 when it cannot be read.

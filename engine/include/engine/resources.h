@@ -40,6 +40,9 @@ std::shared_ptr<Font> LoadFont(std::string_view name);
 std::shared_ptr<Prefab> LoadPrefab(std::string_view name);
 /// Drops every cached resource.
 void ClearCache();
+/// Drops the cached resources nothing else holds (a scene load calls it once the new scene is in, so the
+/// last scene's pictures leave the driver before the new ones arrive); returns how many went.
+size_t UnloadUnusedAssets();
 /// Backend hooks a renderer / audio module installs to fill resources after they are found.
 struct Loaders {
   bool (*texture)(Texture&, std::string* error) = nullptr;  ///< decode pixels or check the header (null: not read)

@@ -123,6 +123,11 @@ void Resources::ClearCache() {
   if (currentContext()) cache().clear();
 }
 
+size_t Resources::UnloadUnusedAssets() {
+  if (!currentContext()) return 0;
+  return std::erase_if(cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view name, std::string* error) {
   auto key = std::make_pair(static_cast<int>(kind), std::string(name));
   if (auto it = cache().find(key); it != cache().end()) return it->second;

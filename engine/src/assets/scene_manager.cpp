@@ -88,6 +88,9 @@ void installScene(SceneState& s, StagedObjects staged, Scene scene) {
   if (s.startHook) s.startHook(s.active.name);
   context().world.activateBatch(staged.all);
   context().world.broadcastLevelWasLoaded(s.active.buildIndex);
+  // What the new scene shares with the last one was found in the cache while it was built; the rest of
+  // the last scene's resources go now rather than sit beside the new scene's.
+  Resources::UnloadUnusedAssets();
 }
 
 Result<void> loadByIndex(SceneState& s, int index) {

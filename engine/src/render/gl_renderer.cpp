@@ -424,7 +424,7 @@ uint32_t GlRenderer::atlasTexture(FontAtlas& atlas) {
 
 void GlRenderer::renderScene(int width, int height) {
   stats_ = {};
-  if (++frames_ % 300 == 0) sweepTextures();
+  sweepTextures();  // a few dozen entries; a scene load's released pictures leave before the next uploads
   for (ParticleSystem* p : ParticleSystem::all()) p->simulate(Time::deltaTime());
 
   std::vector<Camera*> cams = Camera::allCameras();

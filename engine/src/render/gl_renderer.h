@@ -143,7 +143,6 @@ class GlRenderer {
     uint32_t version = 0;
   };
   std::unordered_map<uint32_t, Uploaded> textures_;
-  int frames_ = 0;
   std::vector<DrawItem> items_;
   std::vector<const DrawItem*> pass_;
   std::vector<Split> splits_;  // one per pass_ item

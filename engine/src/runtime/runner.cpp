@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 
 #include "runtime/engine_state.h"
@@ -281,6 +282,13 @@ int runMain(int argc, char** argv, const Product& product, std::function<void(Ty
     return 0;
   }
   parsed->product = product;
+  // A picture is decoded into a buffer of megabytes that lives until the driver has its copy. glibc raises
+  // its mmap threshold past the first such buffer freed, so later ones came from the heap and stayed
+  // resident after their free (about 5 MB of a level ride's peak); a fixed threshold hands each back.
+  // Fixing it also fixes the trim threshold at its 128 KiB, which gave the heap's top back and took it
+  // again dozens of times a frame: it is set to what the raised one would have been.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
   return run(parsed.value(), std::move(registerGameTypes));
 }
 

@@ -90,6 +90,9 @@ class TextureLookupTest : public enginetest::EngineFixture {
     auto png = encode(12, 6);
     std::ofstream(dir / "textures" / "Details" / "SHARE ON FB UNLK.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+    for (const char* name : {"old", "shared", "held"})
+      std::ofstream(dir / "textures" / (std::string(name) + ".png"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
     std::ofstream(dir / "textures" / "broken.png") << "not a picture";
     o.assetDir = dir;
   }
@@ -124,6 +127,27 @@ TEST_F(TextureLookupTest, APictureThatDoesNotDecodeIsMissingWithTheReason) {
   Debug::ClearLog();
   EXPECT_EQ(Resources::LoadTexture("broken"), nullptr);
   EXPECT_TRUE(Debug::Contains("broken.png")) << (Debug::Lines().empty() ? "" : Debug::Lines()[0].text);
+}
+
+// A scene load lets go of the last scene's pictures that nothing holds any more (the renderer then
+// deletes their driver copies), and keeps those the new scene shares or a script still holds.
+TEST_F(TextureLookupTest, ASceneLoadReleasesOnlyWhatNothingHolds) {
+  installResourceHooks(false);
+  auto image = [](const char* texture) {
+    return std::string(R"({"name": "i", "components": [{"type": "ScreenImage", "texture": ")") + texture +
+           R"(", "pixelInset": [0, 0, 10, 10]}]})";
+  };
+  loadScene(R"({"objects": [)" + image("old") + "," + image("shared") + "]}", "first");
+  std::weak_ptr<Texture> old = Resources::LoadTexture("old");
+  std::weak_ptr<Texture> shared = Resources::LoadTexture("shared");
+  std::shared_ptr<Texture> held = Resources::LoadTexture("held");
+  ASSERT_FALSE(old.expired());
+
+  loadScene(R"({"objects": [)" + image("shared") + "]}", "second");
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(Resources::LoadTexture("shared"), shared.lock());  // found in the cache, not read again
+  EXPECT_EQ(Resources::LoadTexture("held"), held);
+  EXPECT_NE(Resources::LoadTexture("old"), nullptr);  // read again when asked for
 }
 
 TEST(ScreenshotPng, WritesAPictureThatReadsBack) {

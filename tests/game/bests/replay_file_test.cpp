@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/scoped_context.h"
 #include "game/bests/ghost_track.h"
 #include "game/bests/replay_file.h"
@@ -146,3 +150,29 @@ TEST(BestTexts, TimesAndGaps) {
 }
 
 }  // namespace
+
+// A file's hash is read a block at a time (the build's is the whole executable): it must be the hash
+// of all its bytes, however they fall across blocks.
+TEST(ContentHash, AFileHashesAsAllItsBytes) {
+  enginetest::ScopedContext context;
+  const auto saved = engine::Resources::assetDir();
+  const auto root = std::filesystem::temp_directory_path() / ("content_hash_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenes");
+  engine::Resources::setAssetDir(root);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(root / "scenes" / (name + ".json"), std::ios::binary) << bytes;
+  };
+  std::string big;
+  for (int i = 0; i < 3 * 65536 + 17; ++i) big += static_cast<char>((i * 2654435761u) >> 24);
+  write("Big", big);
+  write("Empty", "");
+
+  EXPECT_EQ(levelContentHash("Big"), contentHash(big));
+  EXPECT_EQ(contentHash(big.substr(65536), contentHash(big.substr(0, 65536))), contentHash(big));
+  EXPECT_NE(levelContentHash("Big"), contentHash(big.substr(0, big.size() - 1)));
+  EXPECT_EQ(levelContentHash("Empty"), kContentHashStart);
+  EXPECT_EQ(levelContentHash("Missing"), 0u);
+
+  engine::Resources::setAssetDir(saved);
+  std::filesystem::remove_all(root);
+}
