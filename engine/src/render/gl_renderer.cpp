@@ -278,8 +278,12 @@ bool GlRenderer::init(std::string* error) {
   spriteModeLoc_ = glGetUniformLocation(spriteProgram_, "uMode");
   spriteTexLoc_ = glGetUniformLocation(spriteProgram_, "uTex");
 
-  for (int i = 0; i < 6; ++i) {
-    MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(i));
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const bool rounded = i >= kPrimitiveCount;
+    const int kind = rounded ? static_cast<int>(PrimitiveMesh::Sphere) + static_cast<int>(i - kPrimitiveCount) % kRoundedCount
+                             : static_cast<int>(i);
+    const int detail = rounded ? 1 + static_cast<int>(i - kPrimitiveCount) / kRoundedCount : 0;
+    MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(kind), detail);
     GpuMesh& m = meshes_[i];
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -465,6 +469,8 @@ void GlRenderer::collectDrawItems() {
                 {},
                 {},
                 static_cast<int>(r->primitive()),
+                static_cast<int>(r->primitive()),
+                0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}),
                 0,
                 scale.x * scale.y * scale.z < 0,
                 0,
@@ -515,11 +521,15 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  drawMeshes(viewProj, t->position(), false);
+  // Pixels a metre covers: at 1 m from a perspective camera's eye, anywhere in an orthographic view.
+  const float halfHeight = 0.5f * static_cast<float>(h);
+  const float perMetre = cam.orthographic ? halfHeight / std::max(cam.orthographicSize, 1e-6f)
+                                          : halfHeight / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+  drawMeshes(viewProj, t->position(), false, perMetre, !cam.orthographic);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawMeshes(viewProj, t->position(), true);
+  drawMeshes(viewProj, t->position(), true, perMetre, !cam.orthographic);
   setFrontFace(false);
   glDisable(GL_CULL_FACE);  // billboards and 3D text face either way
   drawParticles(cam, viewProj);
@@ -538,7 +548,8 @@ Mat4 GlRenderer::cameraMatrix(const Camera& cam, float aspect, float farthest) {
   return proj * Mat4::view(cam.transform()->position(), cam.transform()->rotation());
 }
 
-void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass) {
+void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass, float pixelsPerMetre,
+                            bool perspective) {
   Frustum view = Frustum::fromMatrix(viewProj);
   pass_.clear();
   for (DrawItem& it : items_) {
@@ -552,6 +563,12 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     // Transparent: farthest first by position, for blending.
     it.sortKey = transparentPass ? (it.renderer->transform()->position() - eye).sqrMagnitude()
                                  : it.bounds.sqrDistanceTo(eye);
+    // A rounded primitive a few pixels across is drawn from fewer triangles; its nearest point sets the size.
+    const float nearest = std::sqrt(it.bounds.sqrDistanceTo(eye));
+    const float pixels = perspective ? (nearest > 0 ? it.radius * pixelsPerMetre / nearest : 1e30f)
+                                     : it.radius * pixelsPerMetre;
+    it.drawMesh = detailOn_ ? detailMesh(it.mesh, pixels) : it.mesh;
+    stats_.coarseMeshes += it.drawMesh != it.mesh;
     pass_.push_back(&it);
   }
   if (pass_.empty()) return;
@@ -632,14 +649,14 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
     for (size_t i = 0; i < pass_.size(); ++i) {
       const DrawItem* it = pass_[i];
-      if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
+      if (it->drawMesh != boundMesh) glBindVertexArray(meshes_[it->drawMesh].vao), boundMesh = it->drawMesh;
       setFrontFace(it->mirrored);
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, it->model.m);
       const Split& sp = splits_[i];
       if (sp.count) glEnable(GL_CLIP_DISTANCE0), glEnable(GL_CLIP_DISTANCE1);
       for (int k = 0; k < std::max(1, sp.count); ++k) {
         clipTo(depthClip_, sp.count ? &sp.parts[k] : nullptr);
-        glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, meshes_[it->drawMesh].indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
       }
       if (sp.count) glDisable(GL_CLIP_DISTANCE0), glDisable(GL_CLIP_DISTANCE1);
@@ -655,7 +672,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glUniformMatrix4fv(u.model, 1, GL_FALSE, it->model.m);
     glUniformMatrix4fv(u.normal, 1, GL_FALSE, it->normal.m);
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
-    glDrawElements(GL_TRIANGLES, meshes_[it->mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, meshes_[it->drawMesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   };
   for (size_t i = 0; i < pass_.size(); ++i) {
@@ -663,7 +680,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     const bool lookup = shadowReady_ && it->shadowed;
     const int plain = (it->texture ? kVariantTexture : 0) | (points > 0 ? kVariantPoints : 0) |
                       (isFlatFaced(it->mesh) ? kVariantFlat : 0);
-    if (it->mesh != boundMesh) glBindVertexArray(meshes_[it->mesh].vao), boundMesh = it->mesh;
+    if (it->drawMesh != boundMesh) glBindVertexArray(meshes_[it->drawMesh].vao), boundMesh = it->drawMesh;
     if (it->texture && it->texture != boundTex)
       glBindTexture(GL_TEXTURE_2D, it->texture), boundTex = it->texture;
     setFrontFace(it->mirrored);
@@ -783,12 +800,13 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
       ++stats_.cutCasters;
     }
     Mat4 mvp = lightViewProj_ * it.model;
-    if (it.mesh != bound) glBindVertexArray(meshes_[it.mesh].vao), bound = it.mesh;
+    const int mesh = detailOn_ ? detailMesh(it.mesh, it.radius / texel) : it.mesh;
+    if (mesh != bound) glBindVertexArray(meshes_[mesh].vao), bound = mesh;
     setFrontFace(it.mirrored);
     glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, mvp.m);
     glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, it.model.m);
     glUniform4fv(shadowClip_, 2, planes);
-    glDrawElements(GL_TRIANGLES, meshes_[it.mesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_INT, nullptr);
     if (cut) glDisable(GL_CLIP_DISTANCE0), glDisable(GL_CLIP_DISTANCE1);
     ++stats_.drawCalls;
     ++stats_.shadowCasters;
@@ -885,6 +903,13 @@ GlRenderer::Split GlRenderer::splitByBand(const DrawItem& r) {
   }
   if (hi + kSeam < rHi) plane(1, hi, add(false).planes);
   return sp;
+}
+
+int GlRenderer::detailMesh(int mesh, float radiusPixels) {
+  const int rounded = mesh - static_cast<int>(PrimitiveMesh::Sphere);
+  if (rounded < 0 || rounded >= kRoundedCount) return mesh;
+  const int detail = primitiveDetailFor(radiusPixels);
+  return detail == 0 ? mesh : kPrimitiveCount + (detail - 1) * kRoundedCount + rounded;
 }
 
 bool GlRenderer::isFlatFaced(int mesh) {

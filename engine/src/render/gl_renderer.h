@@ -3,6 +3,7 @@
 // light, shadow map and point lights; particles; 3D text), then the screen
 // images and screen texts, then the GUI draw list. Needs a current GL context.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "render/font_atlas.h"
 #include "render/frustum.h"
 #include "render/mat4.h"
+#include "render/primitives.h"
 #include "render/shadow_plan.h"
 
 namespace engine {
@@ -33,6 +35,7 @@ struct RenderStats {
   int idleCasters = 0;    ///< casters in the map's volume whose shadow falls on nothing seen: not drawn
   int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
   int shadowBands = 0;    ///< of those, draws that read it only in the part a shadow may fall on
+  int coarseMeshes = 0;   ///< rounded mesh renderers drawn from fewer triangles, as small on screen (all cameras)
   int quads = 0;          ///< 2D and billboard quads
 };
 
@@ -56,6 +59,9 @@ class GlRenderer {
   /// into it and only where a shadow may fall is it read; off, every caster in its volume is drawn whole and
   /// every receiver in it reads it wherever it is lit (the reference picture).
   void setShadowPlan(bool on) { shadowPlanOn_ = on; }
+  /// Turns on or off drawing rounded primitives from fewer triangles where they are small on screen or in the
+  /// shadow map (default on; within half a pixel of the full outline); off, all at full detail (the reference).
+  void setPrimitiveDetail(bool on) { detailOn_ = on; }
 
  private:
   GlRenderer() = default;
@@ -69,7 +75,9 @@ class GlRenderer {
     MeshRenderer* renderer;
     Mat4 model, normal;
     Bounds bounds;
-    int mesh;
+    int mesh;           // the primitive (a PrimitiveMesh)
+    int drawMesh;       // per pass: the mesh drawn for it, the primitive at the detail its size on screen needs
+    float radius;       // half its largest scale (m): a rounded primitive's largest radius
     uint32_t texture;   // 0: none
     bool mirrored;      // negative scale flips the winding
     float sortKey;      // per pass: distance to the eye
@@ -93,7 +101,9 @@ class GlRenderer {
   static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
   // The camera's view and projection, its far plane no farther than `farthest` (m).
   static Mat4 cameraMatrix(const Camera& cam, float aspect, float farthest);
-  void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass);
+  // pixelsPerMetre: how many pixels a metre covers, at 1 m from the eye when `perspective`, else anywhere.
+  void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass, float pixelsPerMetre,
+                  bool perspective);
   // Decides this frame's casters, the part of each drawn, and the receivers' shadowed flags and bands.
   void planShadows(const Frustum& volume, Vector3 lightDir, float margin);
   // A draw of part of a mesh: the two planes it keeps to (world; dot(plane, p) ≥ 0) and whether it looks up
@@ -125,7 +135,11 @@ class GlRenderer {
 
   uint32_t shadowProgram_ = 0, spriteProgram_ = 0, depthProgram_ = 0;
   int depthModel_ = -1, depthViewProj_ = -1, depthClip_ = -1;
-  GpuMesh meshes_[6];
+  // The six primitives, then the rounded ones (sphere, cylinder, capsule) at each coarser detail.
+  static constexpr int kPrimitiveCount = 6, kRoundedCount = 3;
+  std::array<GpuMesh, kPrimitiveCount + kRoundedCount * (kPrimitiveDetailCount - 1)> meshes_;
+  /// The mesh to draw for primitive `mesh` whose largest radius covers `radiusPixels` pixels (or texels).
+  static int detailMesh(int mesh, float radiusPixels);
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<SpriteVertex> spriteVerts_;
   uint32_t spriteTex_ = 0;
@@ -136,6 +150,7 @@ class GlRenderer {
   int shadowSize_ = 1024;
   bool shadowsOn_ = true;
   bool shadowPlanOn_ = true;
+  bool detailOn_ = true;
   bool shadowReady_ = false;
   Mat4 lightViewProj_;
   struct Uploaded {

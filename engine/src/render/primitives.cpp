@@ -86,36 +86,36 @@ void orientAndBound(MeshData& m) {
   }
 }
 
-MeshData buildUnoriented(PrimitiveMesh which) {
-  constexpr int kSegments = 24;
+MeshData buildUnoriented(PrimitiveMesh which, const PrimitiveDetail& d) {
   switch (which) {
     case PrimitiveMesh::Box:
       return box();
     case PrimitiveMesh::Sphere: {
       std::vector<std::array<float, 4>> p;
-      for (int i = 0; i <= 16; ++i) {
-        float t = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(i) / 16;
+      for (int i = 0; i <= d.sphereRows; ++i) {
+        float t = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(i) / static_cast<float>(d.sphereRows);
         p.push_back({0.5f * std::cos(t), 0.5f * std::sin(t), std::cos(t), std::sin(t)});
       }
-      return lathe(p, kSegments);
+      return lathe(p, d.segments);
     }
     case PrimitiveMesh::Cylinder: {
-      MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
-      addDisc(m, 1, 0.5f, 1, kSegments);
-      addDisc(m, -1, 0.5f, -1, kSegments);
+      MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, d.segments);
+      addDisc(m, 1, 0.5f, 1, d.segments);
+      addDisc(m, -1, 0.5f, -1, d.segments);
       return m;
     }
     case PrimitiveMesh::Capsule: {
       std::vector<std::array<float, 4>> p;
-      for (int i = 0; i <= 8; ++i) {  // lower hemisphere, then upper
-        float t = -Mathf::PI / 2 + Mathf::PI / 2 * static_cast<float>(i) / 8;
+      const auto rows = static_cast<float>(d.capRows);
+      for (int i = 0; i <= d.capRows; ++i) {  // lower hemisphere, then upper
+        float t = -Mathf::PI / 2 + Mathf::PI / 2 * static_cast<float>(i) / rows;
         p.push_back({0.5f * std::cos(t), -0.5f + 0.5f * std::sin(t), std::cos(t), std::sin(t)});
       }
-      for (int i = 0; i <= 8; ++i) {
-        float t = Mathf::PI / 2 * static_cast<float>(i) / 8;
+      for (int i = 0; i <= d.capRows; ++i) {
+        float t = Mathf::PI / 2 * static_cast<float>(i) / rows;
         p.push_back({0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t), std::cos(t), std::sin(t)});
       }
-      return lathe(p, kSegments);
+      return lathe(p, d.segments);
     }
     case PrimitiveMesh::Plane: {
       MeshData m;
@@ -133,8 +133,18 @@ MeshData buildUnoriented(PrimitiveMesh which) {
 
 }  // namespace
 
-MeshData buildPrimitive(PrimitiveMesh which) {
-  MeshData m = buildUnoriented(which);
+int primitiveDetailFor(float radiusPixels) {
+  // A circle of radius r cut into n chords strays r (1 - cos(pi / n)) inside itself at each chord's middle.
+  int best = 0;
+  for (int i = 1; i < kPrimitiveDetailCount; ++i) {
+    const float n = static_cast<float>(kPrimitiveDetails[i].segments);
+    if (radiusPixels * (1 - std::cos(Mathf::PI / n)) <= 0.5f) best = i;
+  }
+  return best;
+}
+
+MeshData buildPrimitive(PrimitiveMesh which, int detail) {
+  MeshData m = buildUnoriented(which, kPrimitiveDetails[std::clamp(detail, 0, kPrimitiveDetailCount - 1)]);
   orientAndBound(m);
   return m;
 }

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/camera.h"
@@ -92,6 +93,23 @@ TEST(ShadowReachTest, OnlyBoxesAlongTheLightFromTheCasterCanBeReached) {
     EXPECT_EQ(shadowMayReach({c.centre, c.extents}, caster, c.dir, c.margin), c.reached) << c.what;
 }
 
+// A rounded primitive is cut as coarsely as keeps its outline within half a pixel of the circle.
+TEST(PrimitiveDetailTest, TheCoarsestCutWithinHalfAPixel) {
+  struct Case {
+    float radiusPixels;
+    int detail;
+  };
+  // Each cut's largest radius: 0.5 / (1 - cos(pi / n)), about 26.0 px for 16 segments, 14.7 for 12, 6.6 for 8.
+  const Case cases[] = {{1e30f, 0}, {300, 0}, {26.5f, 0}, {25.5f, 1}, {15, 1}, {14.5f, 2}, {7, 2},
+                        {6.5f, 3}, {0.5f, 3}, {0, 3}};
+  for (const Case& c : cases) EXPECT_EQ(primitiveDetailFor(c.radiusPixels), c.detail) << c.radiusPixels << " px";
+  EXPECT_EQ(primitiveDetailFor(std::nanf("")), 0) << "no size known: full detail";
+  for (PrimitiveMesh round : {PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule})
+    for (int d = 1; d < kPrimitiveDetailCount; ++d)
+      EXPECT_LT(buildPrimitive(round, d).indices.size(), buildPrimitive(round, d - 1).indices.size());
+  EXPECT_EQ(buildPrimitive(PrimitiveMesh::Box, 3).indices.size(), buildPrimitive(PrimitiveMesh::Box).indices.size());
+}
+
 TEST(PrimitiveWindingTest, EveryFrontFaceIsCounterClockwiseFromOutsideAndBoundsFit) {
   struct Case {
     PrimitiveMesh mesh;
@@ -106,8 +124,10 @@ TEST(PrimitiveWindingTest, EveryFrontFaceIsCounterClockwiseFromOutsideAndBoundsF
       {PrimitiveMesh::Plane, "plane", {-5, 0, -5}, {5, 0, 5}},
       {PrimitiveMesh::Quad, "quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
   };
-  for (const Case& c : cases) {
-    MeshData m = buildPrimitive(c.mesh);
+  for (const Case& c : cases)
+  for (int detail = 0; detail < kPrimitiveDetailCount; ++detail) {
+    SCOPED_TRACE("detail " + std::to_string(detail));
+    MeshData m = buildPrimitive(c.mesh, detail);
     int wrong = 0;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
       const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
@@ -338,6 +358,43 @@ TEST_F(CullingRenderTest, GroundUnderGroundCastsOnlyTheEdgeWhoseShadowShowsAndLo
         break;
       }
   EXPECT_LT(differing, 20) << "the planned map shades the same pixels";
+}
+
+TEST_F(CullingRenderTest, SmallRoundMeshesAreDrawnCoarserAndLookTheSame) {
+  cameraAndSun();
+  auto round = [&](const char* name, const char* mesh, Vector3 pos, float size) {
+    box(name, pos, {size, size, size}, {0.8f, 0.5f, 0.2f, 1})->mesh = mesh;
+  };
+  round("near ball", "sphere", {-2, 0, -4}, 2);  // about 600 px across
+  round("far ball", "sphere", {2, 0, 30}, 0.6f);  // about 10 px across
+  round("far limb", "capsule", {3, 0, 30}, 0.3f);
+  box("ground", {0, -2, 20}, {20, 1, 40}, {0.4f, 0.4f, 0.4f, 1});
+
+  auto render = [&](bool detail) {
+    renderer_->setPrimitiveDetail(detail);
+    draw();
+    return pixels_;
+  };
+  const std::vector<uint8_t> full = render(false);
+  EXPECT_EQ(renderer_->stats().coarseMeshes, 0);
+  const std::vector<uint8_t> coarse = render(true);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(renderer_->stats().coarseMeshes, 2) << "the far ball and limb; the near ball keeps every triangle";
+  int outline = 0, far = 0;
+  double sum = 0;
+  for (size_t i = 0; i < coarse.size(); i += 4) {
+    bool flips = false;
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(coarse[i + c] - full[i + c]);
+      flips |= d > 40;
+      sum += d;
+    }
+    outline += flips;
+    far += full[i] > 150 && full[i + 2] < 100 && (i / 4) % kW > 640;  // the far ball's and limb's orange
+  }
+  EXPECT_GT(far, 40) << "the far meshes are in the picture";
+  EXPECT_LT(outline, 12) << "a few outline pixels change hands";
+  EXPECT_LT(sum / static_cast<double>(coarse.size() / 4 * 3), 0.01) << "mean difference per channel";
 }
 
 TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame) {
