@@ -73,6 +73,10 @@
   X(PFNGLDRAWBUFFERPROC, glDrawBuffer) \
   X(PFNGLREADBUFFERPROC, glReadBuffer) \
   X(PFNGLFINISHPROC, glFinish) \
+  X(PFNGLFLUSHPROC, glFlush) \
+  X(PFNGLFENCESYNCPROC, glFenceSync) \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync) \
+  X(PFNGLDELETESYNCPROC, glDeleteSync) \
   X(PFNGLFRONTFACEPROC, glFrontFace)
 // clang-format on
 

@@ -263,6 +263,9 @@ bool GlRenderer::init(std::string* error) {
   // The other variants are compiled when a draw first needs one: a scene uses a few of them, and each
   // costs start-up time and driver memory.
   if (!compileMeshProgram(0, error)) return false;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  cpuRaster_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
   depthProgram_ = link((std::string("#version 330 core\n") + kMeshVs).c_str(), kDepthFs, error);
   if (!depthProgram_) return false;
   depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
@@ -354,6 +357,7 @@ bool GlRenderer::init(std::string* error) {
 }
 
 GlRenderer::~GlRenderer() {
+  dropShadowFence();
   for (auto& m : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -435,6 +439,7 @@ void GlRenderer::renderScene(int width, int height) {
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   collectDrawItems();
   shadowReady_ = false;
+  dropShadowFence();  // a frame with no opaque pass never looked at the last one
   if (Camera* main = Camera::main(); main && shadowsOn_) renderShadowMap(*main);
 
   // A first camera that clears the whole screen makes the frame's own clear redundant.
@@ -649,6 +654,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
     for (size_t i = 0; i < pass_.size(); ++i) {
       const DrawItem* it = pass_[i];
+      if (shadowDone_) startAfterShadowMap(i + 1 == pass_.size());
       if (it->drawMesh != boundMesh) glBindVertexArray(meshes_[it->drawMesh].vao), boundMesh = it->drawMesh;
       setFrontFace(it->mirrored);
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, it->model.m);
@@ -816,6 +822,7 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   shadowReady_ = true;
 }
 
@@ -903,6 +910,26 @@ GlRenderer::Split GlRenderer::splitByBand(const DrawItem& r) {
   }
   if (hi + kSeam < rHi) plane(1, hi, add(false).planes);
   return sp;
+}
+
+void GlRenderer::dropShadowFence() {
+  if (shadowDone_) glDeleteSync(static_cast<GLsync>(shadowDone_));
+  shadowDone_ = nullptr;
+}
+
+// llvmpipe waits for all it has been given, the depth pass too, the first time a draw reads a texture an
+// unretired batch of its drew into, and a batch is retired only when a later one starts after it is done.
+// So once the map is done, what was drawn so far is sent off and the rest of the depth pass starts a new
+// batch, which retires the map's: the lookups then wait for nothing, and the depth pass is rasterised
+// while the shaded pass is prepared. The last depth draw waits for the map if the driver rasterises on
+// this machine (where the driver would otherwise wait for more); a GPU's may run a frame behind, so there
+// it is only polled.
+void GlRenderer::startAfterShadowMap(bool last) {
+  const auto done = static_cast<GLsync>(shadowDone_);
+  const bool wait = last && cpuRaster_;
+  if (glClientWaitSync(done, 0, wait ? 1'000'000'000ull : 0) == GL_TIMEOUT_EXPIRED && !last) return;
+  dropShadowFence();
+  glFlush();
 }
 
 int GlRenderer::detailMesh(int mesh, float radiusPixels) {

@@ -151,6 +151,11 @@ class GlRenderer {
   bool shadowsOn_ = true;
   bool shadowPlanOn_ = true;
   bool detailOn_ = true;
+  // This frame's shadow map done (a GLsync), until the opaque pass has seen it done; see drawMeshes.
+  void* shadowDone_ = nullptr;
+  bool cpuRaster_ = false;  // the driver rasterises on this machine's own cores (llvmpipe, softpipe)
+  void dropShadowFence();
+  void startAfterShadowMap(bool last);  // called before each depth-pass draw while the map's fence is open
   bool shadowReady_ = false;
   Mat4 lightViewProj_;
   struct Uploaded {
