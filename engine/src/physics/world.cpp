@@ -45,7 +45,12 @@ WorldImpl::WorldImpl() {
   settings().reset();
   if (Settings::Has("physics.solverIterations"))
     settings().solverIterations = std::max(1, Settings::GetInt("physics.solverIterations"));
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools default to 4,096 contact manifolds and pair algorithms, 4.4 MB written through at start;
+  // the busiest level needs 63 and 72. Past its pool Bullet allocates each one on its own.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   // Bullet's default pairs a sphere with a box by its general convex test, whose tolerance grows with
   // the larger shape: on a track slab tens of metres long it misses contacts at random steps, and a

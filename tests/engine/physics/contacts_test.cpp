@@ -204,5 +204,19 @@ TEST_F(ContactsTest, MeshColliderCatchesABodyAndBadMeshDataIsReported) {
   EXPECT_TRUE(Debug::Contains("\"triangles\"[2] = 7"));
 }
 
+// More touching pairs than Bullet's pools hold (256 manifolds): the rest are allocated one by one and
+// every ball still comes to rest on the ground, each heard touching it.
+TEST_F(ContactsTest, MoreContactsThanThePoolsHoldAllLand) {
+  GameObject* ground = box("ground", {0, -0.5f, 0}, {200, 1, 200});
+  EventLog* log = logOn(ground);
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 300; ++i)
+    balls.push_back(ball("ball " + std::to_string(i), {static_cast<float>(i % 20) * 2 - 19, 0.6f,
+                                                       static_cast<float>(i / 20) * 2 - 15}, 0.5f));
+  step(100);
+  EXPECT_EQ(log->count("enter"), 300);
+  for (GameObject* b : balls) EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.02f) << b->name;
+}
+
 }  // namespace
 }  // namespace engine::test
