@@ -265,7 +265,8 @@ bool GlRenderer::init(std::string* error) {
   if (!compileMeshProgram(0, error)) return false;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer = name ? name : "";
-  cpuRaster_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+  cpuRaster_ =
+      renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
   depthProgram_ = link((std::string("#version 330 core\n") + kMeshVs).c_str(), kDepthFs, error);
   if (!depthProgram_) return false;
   depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
@@ -283,7 +284,8 @@ bool GlRenderer::init(std::string* error) {
 
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const bool rounded = i >= kPrimitiveCount;
-    const int kind = rounded ? static_cast<int>(PrimitiveMesh::Sphere) + static_cast<int>(i - kPrimitiveCount) % kRoundedCount
+    const int kind = rounded ? static_cast<int>(PrimitiveMesh::Sphere) +
+                                   static_cast<int>(i - kPrimitiveCount) % kRoundedCount
                              : static_cast<int>(i);
     const int detail = rounded ? 1 + static_cast<int>(i - kPrimitiveCount) / kRoundedCount : 0;
     MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(kind), detail);

@@ -35,7 +35,7 @@ struct RenderStats {
   int idleCasters = 0;    ///< casters in the map's volume whose shadow falls on nothing seen: not drawn
   int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
   int shadowBands = 0;    ///< of those, draws that read it only in the part a shadow may fall on
-  int coarseMeshes = 0;   ///< rounded mesh renderers drawn from fewer triangles, as small on screen (all cameras)
+  int coarseMeshes = 0;   ///< rounded mesh renderers drawn coarser, as small on screen (all cameras)
   int quads = 0;          ///< 2D and billboard quads
 };
 
@@ -59,8 +59,8 @@ class GlRenderer {
   /// into it and only where a shadow may fall is it read; off, every caster in its volume is drawn whole and
   /// every receiver in it reads it wherever it is lit (the reference picture).
   void setShadowPlan(bool on) { shadowPlanOn_ = on; }
-  /// Turns on or off drawing rounded primitives from fewer triangles where they are small on screen or in the
-  /// shadow map (default on; within half a pixel of the full outline); off, all at full detail (the reference).
+  /// Turns on or off drawing rounded primitives from fewer triangles where they are small on screen or in
+  /// the shadow map (default on; within half a pixel of the full outline); off, all at full detail.
   void setPrimitiveDetail(bool on) { detailOn_ = on; }
 
  private:
@@ -75,9 +75,9 @@ class GlRenderer {
     MeshRenderer* renderer;
     Mat4 model, normal;
     Bounds bounds;
-    int mesh;           // the primitive (a PrimitiveMesh)
-    int drawMesh;       // per pass: the mesh drawn for it, the primitive at the detail its size on screen needs
-    float radius;       // half its largest scale (m): a rounded primitive's largest radius
+    int mesh;      // the primitive (a PrimitiveMesh)
+    int drawMesh;  // per pass: the mesh drawn for it, the primitive at the detail its size on screen needs
+    float radius;  // half its largest scale (m): a rounded primitive's largest radius
     uint32_t texture;   // 0: none
     bool mirrored;      // negative scale flips the winding
     float sortKey;      // per pass: distance to the eye

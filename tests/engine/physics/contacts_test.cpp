@@ -211,8 +211,9 @@ TEST_F(ContactsTest, MoreContactsThanThePoolsHoldAllLand) {
   EventLog* log = logOn(ground);
   std::vector<GameObject*> balls;
   for (int i = 0; i < 300; ++i)
-    balls.push_back(ball("ball " + std::to_string(i), {static_cast<float>(i % 20) * 2 - 19, 0.6f,
-                                                       static_cast<float>(i / 20) * 2 - 15}, 0.5f));
+    balls.push_back(ball("ball " + std::to_string(i),
+                         {static_cast<float>(i % 20) * 2 - 19, 0.6f, static_cast<float>(i / 20) * 2 - 15},
+                         0.5f));
   step(100);
   EXPECT_EQ(log->count("enter"), 300);
   for (GameObject* b : balls) EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.02f) << b->name;

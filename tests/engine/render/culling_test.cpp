@@ -99,15 +99,17 @@ TEST(PrimitiveDetailTest, TheCoarsestCutWithinHalfAPixel) {
     float radiusPixels;
     int detail;
   };
-  // Each cut's largest radius: 0.5 / (1 - cos(pi / n)), about 26.0 px for 16 segments, 14.7 for 12, 6.6 for 8.
-  const Case cases[] = {{1e30f, 0}, {300, 0}, {26.5f, 0}, {25.5f, 1}, {15, 1}, {14.5f, 2}, {7, 2},
-                        {6.5f, 3}, {0.5f, 3}, {0, 3}};
-  for (const Case& c : cases) EXPECT_EQ(primitiveDetailFor(c.radiusPixels), c.detail) << c.radiusPixels << " px";
+  // Each cut's largest radius, 0.5 / (1 - cos(pi / n)): about 26.0 px for n = 16, 14.7 for 12, 6.6 for 8.
+  const Case cases[] = {{1e30f, 0}, {300, 0}, {26.5f, 0}, {25.5f, 1}, {15, 1},
+                        {14.5f, 2}, {7, 2},   {6.5f, 3},  {0.5f, 3},  {0, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(primitiveDetailFor(c.radiusPixels), c.detail) << c.radiusPixels << " px";
   EXPECT_EQ(primitiveDetailFor(std::nanf("")), 0) << "no size known: full detail";
   for (PrimitiveMesh round : {PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule})
     for (int d = 1; d < kPrimitiveDetailCount; ++d)
       EXPECT_LT(buildPrimitive(round, d).indices.size(), buildPrimitive(round, d - 1).indices.size());
-  EXPECT_EQ(buildPrimitive(PrimitiveMesh::Box, 3).indices.size(), buildPrimitive(PrimitiveMesh::Box).indices.size());
+  EXPECT_EQ(buildPrimitive(PrimitiveMesh::Box, 3).indices.size(),
+            buildPrimitive(PrimitiveMesh::Box).indices.size());
 }
 
 TEST(PrimitiveWindingTest, EveryFrontFaceIsCounterClockwiseFromOutsideAndBoundsFit) {
@@ -124,26 +126,27 @@ TEST(PrimitiveWindingTest, EveryFrontFaceIsCounterClockwiseFromOutsideAndBoundsF
       {PrimitiveMesh::Plane, "plane", {-5, 0, -5}, {5, 0, 5}},
       {PrimitiveMesh::Quad, "quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
   };
-  for (const Case& c : cases)
-  for (int detail = 0; detail < kPrimitiveDetailCount; ++detail) {
-    SCOPED_TRACE("detail " + std::to_string(detail));
-    MeshData m = buildPrimitive(c.mesh, detail);
-    int wrong = 0;
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-      const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
-                       &d = m.vertices[m.indices[t + 2]];
-      Vector3 e1{b.px - a.px, b.py - a.py, b.pz - a.pz}, e2{d.px - a.px, d.py - a.py, d.pz - a.pz};
-      Vector3 n{a.nx + b.nx + d.nx, a.ny + b.ny + d.ny, a.nz + b.nz + d.nz};
-      // Left-handed axes: counter-clockwise on screen is a cross product against the outward normal.
-      if (Vector3::Dot(Vector3::Cross(e1, e2), n) > 1e-7f) ++wrong;
-    }
-    EXPECT_EQ(wrong, 0) << c.name << ": triangles wound the wrong way";
-    for (int k = 0; k < 3; ++k) {
-      const float lo[3] = {m.boundsMin.x, m.boundsMin.y, m.boundsMin.z},
-                  hi[3] = {m.boundsMax.x, m.boundsMax.y, m.boundsMax.z};
-      const float wantLo[3] = {c.lo.x, c.lo.y, c.lo.z}, wantHi[3] = {c.hi.x, c.hi.y, c.hi.z};
-      EXPECT_NEAR(lo[k], wantLo[k], 1e-4f) << c.name << " axis " << k;
-      EXPECT_NEAR(hi[k], wantHi[k], 1e-4f) << c.name << " axis " << k;
+  for (const Case& c : cases) {
+    for (int detail = 0; detail < kPrimitiveDetailCount; ++detail) {
+      SCOPED_TRACE("detail " + std::to_string(detail));
+      MeshData m = buildPrimitive(c.mesh, detail);
+      int wrong = 0;
+      for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                         &d = m.vertices[m.indices[t + 2]];
+        Vector3 e1{b.px - a.px, b.py - a.py, b.pz - a.pz}, e2{d.px - a.px, d.py - a.py, d.pz - a.pz};
+        Vector3 n{a.nx + b.nx + d.nx, a.ny + b.ny + d.ny, a.nz + b.nz + d.nz};
+        // Left-handed axes: counter-clockwise on screen is a cross product against the outward normal.
+        if (Vector3::Dot(Vector3::Cross(e1, e2), n) > 1e-7f) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << c.name << ": triangles wound the wrong way";
+      for (int k = 0; k < 3; ++k) {
+        const float lo[3] = {m.boundsMin.x, m.boundsMin.y, m.boundsMin.z},
+                    hi[3] = {m.boundsMax.x, m.boundsMax.y, m.boundsMax.z};
+        const float wantLo[3] = {c.lo.x, c.lo.y, c.lo.z}, wantHi[3] = {c.hi.x, c.hi.y, c.hi.z};
+        EXPECT_NEAR(lo[k], wantLo[k], 1e-4f) << c.name << " axis " << k;
+        EXPECT_NEAR(hi[k], wantHi[k], 1e-4f) << c.name << " axis " << k;
+      }
     }
   }
 }
@@ -365,7 +368,7 @@ TEST_F(CullingRenderTest, SmallRoundMeshesAreDrawnCoarserAndLookTheSame) {
   auto round = [&](const char* name, const char* mesh, Vector3 pos, float size) {
     box(name, pos, {size, size, size}, {0.8f, 0.5f, 0.2f, 1})->mesh = mesh;
   };
-  round("near ball", "sphere", {-2, 0, -4}, 2);  // about 600 px across
+  round("near ball", "sphere", {-2, 0, -4}, 2);   // about 600 px across
   round("far ball", "sphere", {2, 0, 30}, 0.6f);  // about 10 px across
   round("far limb", "capsule", {3, 0, 30}, 0.3f);
   box("ground", {0, -2, 20}, {20, 1, 40}, {0.4f, 0.4f, 0.4f, 1});
@@ -379,7 +382,8 @@ TEST_F(CullingRenderTest, SmallRoundMeshesAreDrawnCoarserAndLookTheSame) {
   EXPECT_EQ(renderer_->stats().coarseMeshes, 0);
   const std::vector<uint8_t> coarse = render(true);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(renderer_->stats().coarseMeshes, 2) << "the far ball and limb; the near ball keeps every triangle";
+  EXPECT_EQ(renderer_->stats().coarseMeshes, 2)
+      << "the far ball and limb; the near ball keeps every triangle";
   int outline = 0, far = 0;
   double sum = 0;
   for (size_t i = 0; i < coarse.size(); i += 4) {
