@@ -568,10 +568,10 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     }
     // Opaque: nearest first, so the depth test rejects hidden pixels before they are shaded.
     // Transparent: farthest first by position, for blending.
-    it.sortKey = transparentPass ? (it.renderer->transform()->position() - eye).sqrMagnitude()
-                                 : it.bounds.sqrDistanceTo(eye);
+    const float nearestSqr = it.bounds.sqrDistanceTo(eye);
+    it.sortKey = transparentPass ? (it.renderer->transform()->position() - eye).sqrMagnitude() : nearestSqr;
     // A rounded primitive a few pixels across is drawn from fewer triangles; its nearest point sets the size.
-    const float nearest = std::sqrt(it.bounds.sqrDistanceTo(eye));
+    const float nearest = std::sqrt(nearestSqr);
     const float pixels = perspective ? (nearest > 0 ? it.radius * pixelsPerMetre / nearest : 1e30f)
                                      : it.radius * pixelsPerMetre;
     it.drawMesh = detailOn_ ? detailMesh(it.mesh, pixels) : it.mesh;

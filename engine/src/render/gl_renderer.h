@@ -104,6 +104,8 @@ class GlRenderer {
   // pixelsPerMetre: how many pixels a metre covers, at 1 m from the eye when `perspective`, else anywhere.
   void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass, float pixelsPerMetre,
                   bool perspective);
+  void dropShadowFence();
+  void startAfterShadowMap(bool last);  // before each depth-pass draw while the map's fence is open
   // Decides this frame's casters, the part of each drawn, and the receivers' shadowed flags and bands.
   void planShadows(const Frustum& volume, Vector3 lightDir, float margin);
   // A draw of part of a mesh: the two planes it keeps to (world; dot(plane, p) ≥ 0) and whether it looks up
@@ -151,11 +153,9 @@ class GlRenderer {
   bool shadowsOn_ = true;
   bool shadowPlanOn_ = true;
   bool detailOn_ = true;
-  // This frame's shadow map done (a GLsync), until the opaque pass has seen it done; see drawMeshes.
+  // This frame's shadow map done (a GLsync), until the depth pass has seen it done; see startAfterShadowMap.
   void* shadowDone_ = nullptr;
   bool cpuRaster_ = false;  // the driver rasterises on this machine's own cores (llvmpipe, softpipe)
-  void dropShadowFence();
-  void startAfterShadowMap(bool last);  // called before each depth-pass draw while the map's fence is open
   bool shadowReady_ = false;
   Mat4 lightViewProj_;
   struct Uploaded {

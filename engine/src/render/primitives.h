@@ -2,6 +2,7 @@
 // Vertex data of the primitive meshes (positions in metres, outward normals, uv).
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/math.h"
@@ -28,7 +29,7 @@ struct PrimitiveDetail {
 };
 /// The details a rounded primitive is built at, finest first; the first is the one every primitive has.
 inline constexpr PrimitiveDetail kPrimitiveDetails[] = {{24, 16, 8}, {16, 10, 5}, {12, 8, 4}, {8, 6, 3}};
-inline constexpr int kPrimitiveDetailCount = 4;
+inline constexpr int kPrimitiveDetailCount = static_cast<int>(std::size(kPrimitiveDetails));
 
 /// The coarsest detail (index into kPrimitiveDetails) whose outline lies within half a pixel of the true
 /// curve when the primitive's largest radius covers `radiusPixels` pixels; 0 for any larger.
