@@ -154,10 +154,32 @@ def looked_backdrop(x0, x1, look):
         out.append({"name": name, "position": [x, 120, -40], "scale": [1, 290, 260],
                     "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "backgrounds/level_sky",
                                     "castShadows": False, "receiveShadows": False}]})
-    out.append({"name": "far grass", "position": [(lo + hi) / 2, -3.2, -20], "scale": [hi - lo + 2, 4, 200],
-                "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
+    out += far_grass(lo - 1, hi + 1, -120, 80, [o for o in out if o["name"] in ("grass", "near grass")])
     tint([o for o in out if o["name"].startswith("sky")], look["sky"])
     tint([o for o in out if "grass" in o["name"]], look["grass"])
+    return out
+
+
+def far_grass(x0, x1, z0, z1, strips):
+    """The ground 0.2 m under the grass strips, from z0 to z1, laid only where no strip lies over it: a
+    software renderer pays for every pixel of ground drawn under other ground, even where it never shows.
+    Each piece takes its part of the picture, so the ground looks as one box would."""
+    covered = sorted((o["position"][2] - o["scale"][2] / 2, o["position"][2] + o["scale"][2] / 2) for o in strips)
+    gaps, z = [], z0
+    for lo, hi in covered:
+        if lo > z:
+            gaps.append((z, min(lo, z1)))
+        z = max(z, hi)
+    if z < z1:
+        gaps.append((z, z1))
+    out = []
+    for i, (lo, hi) in enumerate(g for g in gaps if g[1] > g[0]):
+        # The box's top face runs v from its -z edge to its +z edge.
+        out.append({"name": "far grass" if i == 0 else "far grass %d" % (i + 1),
+                    "position": [(x0 + x1) / 2, -3.2, (lo + hi) / 2], "scale": [x1 - x0, 4, hi - lo],
+                    "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass",
+                                    "receiveShadows": True, "mainTextureScale": [1, (hi - lo) / (z1 - z0)],
+                                    "mainTextureOffset": [0, (lo - z0) / (z1 - z0)]}]})
     return out
 
 

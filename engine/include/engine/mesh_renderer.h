@@ -18,6 +18,10 @@ namespace engine {
 struct Material {
   Color color = Color::white();          ///< tint and opacity; fades change its alpha
   std::shared_ptr<Texture> mainTexture;  ///< null: the colour alone
+  /// The part of the texture the mesh's texture coordinates (0–1, v up) reach: uv × scale + offset, in
+  /// texture widths. Lets one surface be drawn as several pieces with the texture lying as on the whole.
+  Vector2 mainTextureScale{1, 1};
+  Vector2 mainTextureOffset{0, 0};  ///< added after the scale (texture widths)
 };
 
 /// The primitive shapes a MeshRenderer can draw.
@@ -27,7 +31,7 @@ enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";    ///< primitive name: box, sphere, cylinder, capsule, plane, quad
-  Material material;           ///< scene fields "color" and "mainTexture" set it
+  Material material;           ///< scene fields "color", "mainTexture", "mainTextureScale", "…Offset" set it
   bool castShadows = true;     ///< darkens what lies below it in the light
   bool receiveShadows = true;  ///< shows shadows cast onto it
 

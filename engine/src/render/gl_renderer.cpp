@@ -39,6 +39,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel, uNormal, uViewProj, uLightViewProj;
+uniform vec4 uTexST;  // the material's texture scale (xy) and offset (zw), v up
 // Two planes (world) a draw of part of a mesh keeps to, where the renderer enables them: dot(plane, w) ≥ 0.
 uniform vec4 uClip[2];
 invariant gl_Position;  // the depth pre-pass must land on exactly these depths
@@ -57,7 +58,8 @@ void main() {
   vFlatNormal = normalize(vNormal);
   vFlatLit = max(dot(vFlatNormal, -uLightDir), 0.0);
 #endif
-  vUv = vec2(aUv.x, 1.0 - aUv.y);
+  vec2 uv = aUv * uTexST.xy + uTexST.zw;
+  vUv = vec2(uv.x, 1.0 - uv.y);  // pictures are uploaded top row first
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
   gl_ClipDistance[0] = dot(uClip[0], w);
@@ -243,7 +245,7 @@ bool GlRenderer::compileMeshProgram(int v, std::string* error) {
   auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
   mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),      u("uLightViewProj"), u("uColor"),
           u("uTex"),        u("uLightDir"),    u("uLightColor"),    u("uAmbient"),       u("uShadowMap"),
-          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]"), u("uClip[0]")};
+          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]"), u("uClip[0]"),   u("uTexST")};
   return true;
 }
 
@@ -676,10 +678,13 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   auto drawAs = [&](const DrawItem* it, int variant) {
     use(variant);
     const MeshUniforms& u = meshPrograms_[variant].u;
-    const Color c = it->renderer->material.color;
+    const Material& m = it->renderer->material;
+    const Color c = m.color;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, it->model.m);
     glUniformMatrix4fv(u.normal, 1, GL_FALSE, it->normal.m);
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
+    glUniform4f(u.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
     glDrawElements(GL_TRIANGLES, meshes_[it->drawMesh].indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   };

@@ -176,7 +176,7 @@ class GlRenderer {
   RenderStats stats_;
   struct MeshUniforms {
     int model, normal, viewProj, lightViewProj, color, tex, lightDir, lightColor, ambient, shadowMap,
-        pointCount, pointPos, pointColor, clip;
+        pointCount, pointPos, pointColor, clip, texST;
   };
   // Mesh shader variants by the features a draw uses.
   static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kVariantFlat = 8,

@@ -39,6 +39,12 @@ void registerRenderTypes(TypeRegistry& r) {
   mesh.info().fields.push_back(
       {"mainTexture", fieldTypeOf<std::shared_ptr<Texture>>(),
        [](Component* c) -> void* { return &static_cast<MeshRenderer*>(c)->material.mainTexture; }});
+  mesh.info().fields.push_back({"mainTextureScale", fieldTypeOf<Vector2>(), [](Component* c) -> void* {
+                                  return &static_cast<MeshRenderer*>(c)->material.mainTextureScale;
+                                }});
+  mesh.info().fields.push_back({"mainTextureOffset", fieldTypeOf<Vector2>(), [](Component* c) -> void* {
+                                  return &static_cast<MeshRenderer*>(c)->material.mainTextureOffset;
+                                }});
 
   r.add<ParticleSystem>("ParticleSystem")
       .field("emissionRate", &ParticleSystem::emissionRate)

@@ -427,4 +427,72 @@ TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame
   }
 }
 
+TEST_F(CullingRenderTest, TextureScaleAndOffsetLayThePictureOfTheWholeOverItsPieces) {
+  // A 64 × 64 picture in four colours, one per quarter (top row first), with a gradient inside each so a
+  // misplaced piece shows. Two pieces with the matching scale and offset must look like the whole.
+  auto picture = std::make_shared<Texture>();
+  picture->name = "quarters";
+  picture->width = picture->height = 64;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool right = x >= 32, top = y < 32;
+      const auto shade = static_cast<uint8_t>(100 + 2 * (x % 32) + (y % 32));
+      const uint8_t r = right ? shade : 20, g = top ? shade : 20, b = right == top ? 200 : 20;
+      picture->rgba.insert(picture->rgba.end(), {r, g, b, 255});
+    }
+  picture->version = 1;
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setPosition({0, 0, -10});
+  camObj->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+  // No sunlight and a white ambient: the picture's own colours.
+  GameObject* sun = GameObject::Create("sun");
+  auto* light = sun->AddComponent<Light>();
+  light->intensity = 0;
+  light->shadows = false;
+  Light::setAmbientLight(Color::white());
+  auto quad = [&](const char* name, Vector3 pos, Vector3 scale, Vector2 texScale, Vector2 texOffset) {
+    MeshRenderer* r = box(name, pos, scale, Color::white());
+    r->mesh = "quad";
+    r->material.mainTexture = picture;
+    r->material.mainTextureScale = texScale;
+    r->material.mainTextureOffset = texOffset;
+    return r->gameObject();
+  };
+
+  GameObject* whole = quad("whole", {0, 0, 0}, {8, 8, 1}, {1, 1}, {0, 0});
+  draw();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<uint8_t> wholePixels = pixels_;
+  Destroy(whole);
+  // The left quarter (x −4…−2) and the rest: u 0–0.25 and 0.25–1 of the whole.
+  quad("left piece", {-3, 0, 0}, {2, 8, 1}, {0.25f, 1}, {0, 0});
+  quad("right piece", {1, 0, 0}, {6, 8, 1}, {0.75f, 1}, {0.25f, 0});
+  draw();
+  ASSERT_FALSE(HasFatalFailure());
+  int differing = 0;
+  for (size_t i = 0; i < pixels_.size(); ++i) differing += std::abs(pixels_[i] - wholePixels[i]) > 2;
+  EXPECT_LE(differing, 3 * kH) << "the pieces show the picture as the whole did, but for their seam";
+  // The whole quad spans about 495 px around the centre: its top-right quarter is the top-right colours.
+  auto topRight = at(640 + 120, 360 - 120), bottomLeft = at(640 - 120, 360 + 120);
+  EXPECT_GT(topRight[0], 90);
+  EXPECT_GT(topRight[1], 90);
+  EXPECT_GT(topRight[2], 150);
+  EXPECT_LT(bottomLeft[0], 40);
+  EXPECT_LT(bottomLeft[1], 40);
+  EXPECT_GT(bottomLeft[2], 150);
+
+  // Only the top right quarter of the picture: v runs up, so that is offset (0.5, 0.5).
+  for (GameObject* go : {GameObject::Find("left piece"), GameObject::Find("right piece")}) Destroy(go);
+  quad("corner", {0, 0, 0}, {8, 8, 1}, {0.5f, 0.5f}, {0.5f, 0.5f});
+  draw();
+  ASSERT_FALSE(HasFatalFailure());
+  for (auto [x, y] : {std::pair{640 - 200, 360 - 200}, {640 + 200, 360 + 200}, {640, 360}}) {
+    auto p = at(x, y);
+    EXPECT_GT(p[0], 90) << x << "," << y;
+    EXPECT_GT(p[1], 90) << x << "," << y;
+    EXPECT_GT(p[2], 150) << x << "," << y;
+  }
+}
+
 }  // namespace
