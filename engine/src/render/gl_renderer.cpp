@@ -639,6 +639,9 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   // Opaque meshes lay down their depth first, so each pixel is shaded once, by the surface that shows:
   // a software driver pays for every shaded pixel, and large layers overlap (ground under ground).
   const bool prepass = !transparentPass;
+  // The nearest mesh is shaded first: nothing shaded before it can hide behind it, so it lays its depth
+  // as it shades, and the pre-pass leaves it out.
+  const size_t firstInPrepass = prepass ? 1 : 0;
   // A receiver whose shadows fall on a small part of it is drawn in parts, cut by planes square to one
   // axis: the part shadows may reach with the lookup, the rest without. A software driver pays the lookup
   // on every pixel of a draw that has it, whatever a branch around it says (a band test in the shader
@@ -656,7 +659,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
-    for (size_t i = 0; i < pass_.size(); ++i) {
+    for (size_t i = firstInPrepass; i < pass_.size(); ++i) {
       const DrawItem* it = pass_[i];
       if (shadowDone_) startAfterShadowMap(i + 1 == pass_.size());
       if (it->drawMesh != boundMesh) glBindVertexArray(meshes_[it->drawMesh].vao), boundMesh = it->drawMesh;
@@ -690,6 +693,8 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   };
   for (size_t i = 0; i < pass_.size(); ++i) {
     const DrawItem* it = pass_[i];
+    if (prepass && i < firstInPrepass) glDepthMask(GL_TRUE);
+    if (prepass && i == firstInPrepass) glDepthMask(GL_FALSE);
     const bool lookup = shadowReady_ && it->shadowed;
     const int plain = (it->texture ? kVariantTexture : 0) | (points > 0 ? kVariantPoints : 0) |
                       (isFlatFaced(it->mesh) ? kVariantFlat : 0);
