@@ -485,6 +485,7 @@ void GlRenderer::collectDrawItems() {
                 0,
                 false,
                 false,
+                false,
                 {}};
     it.normal = it.model.normalMatrix();
     it.bounds = Bounds::transformed(it.model, meshes_[it.mesh].boundsMin, meshes_[it.mesh].boundsMax);
@@ -578,6 +579,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
                                      : it.radius * pixelsPerMetre;
     it.drawMesh = detailOn_ ? detailMesh(it.mesh, pixels) : it.mesh;
     stats_.coarseMeshes += it.drawMesh != it.mesh;
+    it.occluder = !transparentPass && pixels >= kOccluderPixels;
     pass_.push_back(&it);
   }
   if (pass_.empty()) return;
@@ -637,11 +639,12 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
 
   int boundMesh = -1;
   // Opaque meshes lay down their depth first, so each pixel is shaded once, by the surface that shows:
-  // a software driver pays for every shaded pixel, and large layers overlap (ground under ground).
+  // a software driver pays for every shaded pixel, and large layers overlap (ground under ground). A mesh
+  // left out of the pre-pass (small on screen, or the nearest) writes its depth as it shades instead: the
+  // picture is the same, what it hides of a mesh shaded before it is shaded twice, and it saves a draw.
   const bool prepass = !transparentPass;
-  // The nearest mesh is shaded first: nothing shaded before it can hide behind it, so it lays its depth
-  // as it shades, and the pre-pass leaves it out.
-  const size_t firstInPrepass = prepass ? 1 : 0;
+  // The nearest mesh is shaded first: nothing shaded before it can hide behind it.
+  auto inPrepass = [&](size_t i) { return prepass && i > 0 && pass_[i]->occluder; };
   // A receiver whose shadows fall on a small part of it is drawn in parts, cut by planes square to one
   // axis: the part shadows may reach with the lookup, the rest without. A software driver pays the lookup
   // on every pixel of a draw that has it, whatever a branch around it says (a band test in the shader
@@ -659,9 +662,14 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
-    for (size_t i = firstInPrepass; i < pass_.size(); ++i) {
+    size_t last = 0;
+    for (size_t i = 0; i < pass_.size(); ++i)
+      if (inPrepass(i)) last = i;
+    for (size_t i = 0; i < pass_.size(); ++i) {
       const DrawItem* it = pass_[i];
-      if (shadowDone_) startAfterShadowMap(i + 1 == pass_.size());
+      if (!inPrepass(i)) continue;
+      ++stats_.occluders;
+      if (shadowDone_) startAfterShadowMap(i == last);
       if (it->drawMesh != boundMesh) glBindVertexArray(meshes_[it->drawMesh].vao), boundMesh = it->drawMesh;
       setFrontFace(it->mirrored);
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, it->model.m);
@@ -678,6 +686,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
     glDepthMask(GL_FALSE);
   }
   uint32_t boundTex = ~0u;
+  bool depthWrites = false;  // in the shaded opaque pass, only meshes the pre-pass left out write depth
   auto drawAs = [&](const DrawItem* it, int variant) {
     use(variant);
     const MeshUniforms& u = meshPrograms_[variant].u;
@@ -693,8 +702,10 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   };
   for (size_t i = 0; i < pass_.size(); ++i) {
     const DrawItem* it = pass_[i];
-    if (prepass && i < firstInPrepass) glDepthMask(GL_TRUE);
-    if (prepass && i == firstInPrepass) glDepthMask(GL_FALSE);
+    if (prepass && inPrepass(i) == depthWrites) {
+      depthWrites = !depthWrites;
+      glDepthMask(depthWrites ? GL_TRUE : GL_FALSE);
+    }
     const bool lookup = shadowReady_ && it->shadowed;
     const int plain = (it->texture ? kVariantTexture : 0) | (points > 0 ? kVariantPoints : 0) |
                       (isFlatFaced(it->mesh) ? kVariantFlat : 0);

@@ -36,6 +36,7 @@ struct RenderStats {
   int shadowLookups = 0;  ///< mesh draws that read the shadow map (receivers some caster's shadow may reach)
   int shadowBands = 0;    ///< of those, draws that read it only in the part a shadow may fall on
   int coarseMeshes = 0;   ///< rounded mesh renderers drawn coarser, as small on screen (all cameras)
+  int occluders = 0;      ///< opaque mesh renderers laid in the depth pre-pass; the rest write depth as they shade
   int quads = 0;          ///< 2D and billboard quads
 };
 
@@ -81,6 +82,7 @@ class GlRenderer {
     uint32_t texture;   // 0: none
     bool mirrored;      // negative scale flips the winding
     float sortKey;      // per pass: distance to the eye
+    bool occluder;      // per pass: large enough on screen to lay its depth in the pre-pass
     bool shadowed;      // receives shadows and a caster of this frame's map may reach it
     bool banded;        // shadowed, and shadowBand bounds where: a box standing square, lit on some faces
     Bounds shadowBand;  // the parts of its lit faces the shadows of this frame's casters may reach
@@ -139,6 +141,9 @@ class GlRenderer {
   int depthModel_ = -1, depthViewProj_ = -1, depthClip_ = -1;
   // The six primitives, then the rounded ones (sphere, cylinder, capsule) at each coarser detail.
   static constexpr int kPrimitiveCount = 6, kRoundedCount = 3;
+  // On-screen radius (px) under which a mesh is left out of the depth pre-pass: it hides a few thousand
+  // pixels at most, and costs a draw there.
+  static constexpr float kOccluderPixels = 40;
   std::array<GpuMesh, kPrimitiveCount + kRoundedCount * (kPrimitiveDetailCount - 1)> meshes_;
   /// The mesh to draw for primitive `mesh` whose largest radius covers `radiusPixels` pixels (or texels).
   static int detailMesh(int mesh, float radiusPixels);

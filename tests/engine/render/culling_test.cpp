@@ -427,6 +427,26 @@ TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame
   }
 }
 
+TEST_F(CullingRenderTest, SmallMeshesWriteTheirDepthAsTheyShadeAndHideWhatIsDrawnAfter) {
+  // Only meshes large on screen lay their depth in the pre-pass; the nearest and the small ones write
+  // theirs as they are shaded. The ball is shaded before the wall behind it (nearest first): had it left
+  // no depth, the wall would be painted over it.
+  cameraAndSun();
+  box("pebble", {1.5f, -1, -6}, {0.3f, 0.3f, 0.3f}, {0.2f, 0.2f, 0.9f, 1});
+  MeshRenderer* ball = box("ball", {0, 0, 10}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  ball->mesh = "sphere";
+  box("wall", {0, 0, 30}, {100, 40, 1}, {0.1f, 0.9f, 0.1f, 1});
+  for (int frame = 0; frame < 2; ++frame) {
+    draw();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(renderer_->stats().meshes, 3) << "frame " << frame;
+    EXPECT_EQ(renderer_->stats().occluders, 1) << "frame " << frame << ": only the wall is in the pre-pass";
+    auto ballPx = at(640, 360), wallPx = at(640 + 200, 360);
+    EXPECT_GT(ballPx[0], 2 * ballPx[1]) << "frame " << frame << ": the ball shows in front of the wall";
+    EXPECT_GT(wallPx[1], 2 * wallPx[0]) << "frame " << frame << ": the wall shows beside it";
+  }
+}
+
 TEST_F(CullingRenderTest, TextureScaleAndOffsetLayThePictureOfTheWholeOverItsPieces) {
   // A 64 × 64 picture in four colours, one per quarter (top row first), with a gradient inside each so a
   // misplaced piece shows. Two pieces with the matching scale and offset must look like the whole.
