@@ -1,5 +1,8 @@
 // The shadow planner: casters, the parts of them that matter, and receivers' bands.
 // See shadow_plan.h for the rules; shadow_reach.h for the sweep test they rest on.
+// It runs every frame before anything is drawn, over every caster and receiver
+// pair, so what depends on the receiver alone (its lit faces, whether they are
+// seen, the few solids that could bury part of each) is worked out once.
 
 #include "render/shadow_plan.h"
 
@@ -63,19 +66,24 @@ bool whollyBehind(const Bounds& caster, const Face& f) {
 // Cuts off `reach`, lying on a face square to `axis`, what a solid hides: a solid the face's plane passes
 // through that covers `core` (the reach without the filter's margin) from edge to edge along one of the
 // face's axes, and one end of it along the other. The margin beyond a covered end goes with it: only the
-// fringe of the filter could fall there. False when nothing but such fringes is left.
-bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis,
-                const std::vector<ShadowMesh>& meshes) {
+// fringe of the filter could fall there. False when nothing but such fringes is left. `near` are the
+// solids that may meet the face (solidsNear), `all` every solid: while the core has width across the face,
+// a solid apart from the face can neither cover it nor cut the reach where it has not already ended.
+bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis, const std::vector<ShadowMesh>& meshes,
+                const std::vector<int>& near, const std::vector<int>& all) {
   if (!core) return true;           // a fringe alone: left as it is
   constexpr float kInside = 1e-3f;  // the plane must pass through the solid, not along its side
   Box r = boxOf(reach), k = boxOf(*core);
   const float at = k.lo[axis];
   const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+  // A core only touching the face (no width across it) is dropped by the first solid through the plane
+  // that spans it, wherever that solid lies.
+  const bool touching = !(k.lo[a] < k.hi[a]) || !(k.lo[b] < k.hi[b]) || !(r.lo[a] < r.hi[a]) || !(r.lo[b] < r.hi[b]);
+  const std::vector<int>& solids = touching ? all : near;
   // Twice: a solid may cover the reach across only once another has cut it.
   for (int round = 0; round < 2; ++round)
-    for (const ShadowMesh& m : meshes) {
-      if (!m.solid) continue;
-      const Box s = boxOf(m.bounds);
+    for (int si : solids) {
+      const Box s = boxOf(meshes[si].bounds);
       if (!(s.lo[axis] < at - kInside && s.hi[axis] > at + kInside)) continue;
       for (auto [u, v] : {std::pair{a, b}, std::pair{b, a}}) {
         if (!(s.lo[u] <= k.lo[u] && s.hi[u] >= k.hi[u])) continue;
@@ -90,6 +98,31 @@ bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis,
   return true;
 }
 
+// The solids, in order, that the face's plane passes through and that meet `face` grown by `margin` across
+// its two axes. A reach lies in the face grown by the margin and its core in the face, so a solid apart
+// from that on either axis can cover neither edge of the core there, and cuts the reach nowhere it has not
+// already ended. Both tests are looser than trimBuried's by more than rounding could move a reach.
+void solidsNear(const Face& face, float margin, const std::vector<ShadowMesh>& meshes, std::vector<int>& out) {
+  out.clear();
+  const float slack = margin * 1.01f + 1e-4f;
+  const Box f = boxOf(face.box);
+  const int axis = face.axis, a = (axis + 1) % 3, b = (axis + 2) % 3;
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    if (!meshes[i].solid) continue;
+    const Box s = boxOf(meshes[i].bounds);
+    bool meets = s.lo[axis] < f.lo[axis] && s.hi[axis] > f.lo[axis];
+    for (int k : {a, b}) meets = meets && s.lo[k] <= f.hi[k] + slack && s.hi[k] >= f.lo[k] - slack;
+    if (meets) out.push_back(static_cast<int>(i));
+  }
+}
+
+// A receiver's lit face, whether a camera sees it, and the solids near it: the same for every caster.
+struct LitFace {
+  Face face;
+  bool seen;
+  std::vector<int> solids;
+};
+
 }  // namespace
 
 void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float margin,
@@ -100,6 +133,30 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
     return views.empty() ||
            std::any_of(views.begin(), views.end(), [&](const Frustum& v) { return v.intersects(area); });
   };
+  // What the receivers need of every caster, worked out once: a rounded one's box seen, a square one's lit
+  // faces (faces[firstFace[ri]] up to faces[firstFace[ri + 1]]).
+  std::vector<char> receiverSeen(meshes.size(), 0);
+  std::vector<size_t> firstFace(meshes.size() + 1, 0);
+  std::vector<LitFace> faces;
+  std::vector<int> solids;
+  for (size_t i = 0; i < meshes.size(); ++i)
+    if (meshes[i].solid) solids.push_back(static_cast<int>(i));
+  for (size_t ri = 0; ri < meshes.size(); ++ri) {
+    firstFace[ri] = faces.size();
+    const ShadowMesh& r = meshes[ri];
+    if (!r.receiver) continue;
+    if (!r.square) {
+      receiverSeen[ri] = seen(r.bounds);
+      continue;
+    }
+    Face lit[3];
+    const int n = litFaces(r, lightDir, lit);
+    for (int k = 0; k < n; ++k) {
+      LitFace& f = faces.emplace_back(LitFace{lit[k], seen(lit[k].box), {}});
+      if (f.seen) solidsNear(f.face, margin, meshes, f.solids);
+    }
+  }
+  firstFace[meshes.size()] = faces.size();
 
   const Vector3 towardsLight{-lightDir.x, -lightDir.y, -lightDir.z};
   for (size_t ci = 0; ci < meshes.size(); ++ci) {
@@ -117,19 +174,20 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
       if (!r.receiver || (ri == ci && c.flat)) continue;
       ShadowRole& receive = roles[ri];
       if (!r.square) {
-        if (!seen(r.bounds) || !shadowMayReach(r.bounds, c.bounds, lightDir, margin)) continue;
+        if (!receiverSeen[ri] || !shadowMayReach(r.bounds, c.bounds, lightDir, margin)) continue;
         receive.shadowed = true;
         castsOnto(r.bounds);
         continue;
       }
-      Face faces[3];
-      const int lit = litFaces(r, lightDir, faces);
-      for (int k = 0; k < lit; ++k) {
-        if (whollyBehind(c.bounds, faces[k])) continue;
-        if (!seen(faces[k].box)) continue;
-        std::optional<Bounds> reach = shadowReach(faces[k].box, c.bounds, lightDir, margin);
+      // A shadow missing the whole box misses each of its faces.
+      if (firstFace[ri] == firstFace[ri + 1] || !shadowMayReach(r.bounds, c.bounds, lightDir, margin)) continue;
+      for (size_t fi = firstFace[ri]; fi < firstFace[ri + 1]; ++fi) {
+        const LitFace& f = faces[fi];
+        if (!f.seen || whollyBehind(c.bounds, f.face)) continue;
+        std::optional<Bounds> reach = shadowReach(f.face.box, c.bounds, lightDir, margin);
         if (!reach) continue;
-        if (!trimBuried(*reach, shadowReach(faces[k].box, c.bounds, lightDir, 0), faces[k].axis, meshes))
+        if (!trimBuried(*reach, shadowReach(f.face.box, c.bounds, lightDir, 0), f.face.axis, meshes, f.solids,
+                        solids))
           continue;
         receive.band = receive.banded ? boundsUnion(receive.band, *reach) : *reach;
         receive.shadowed = receive.banded = true;

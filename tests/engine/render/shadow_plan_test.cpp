@@ -39,6 +39,10 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
   ShadowMesh ball = slab({-1, -3, -1}, {1, -1, 1});
   ball.flat = ball.square = ball.solid = false;
   const ShadowMesh upLight = slab({-30, -2, -5}, {-10, -1, 5});
+  // Beside the ground's far end, less than the margin away, and casting nothing (its fringe would cover
+  // the gap again).
+  ShadowMesh wall = slab({10 + kMargin / 2, -2, -5}, {20, 0, 5});
+  wall.caster = false;
 
   struct Case {
     const char* what;
@@ -106,6 +110,13 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
          EXPECT_FALSE(r[1].shadowed);
        },
        camera},
+      {"a taller solid ending just short of the ground buries the shadow's fringe past the ground's edge",
+       {slab({9, 0, -0.5f}, {9.8f, 1, 0.5f}), ground, wall},
+       [](const std::vector<ShadowRole>& r) {
+         ASSERT_TRUE(r[1].banded);
+         EXPECT_GT(hi(r[1].band, 0), 9.99f) << "the block's shadow reaches the ground's edge";
+         EXPECT_LE(hi(r[1].band, 0), 10 + kMargin / 2 + 1e-4f) << "and no further than the solid beside it";
+       }},
       {"a shadow falling on nothing: no caster, no lookup",
        {block, upLight},
        [](const std::vector<ShadowRole>& r) {
