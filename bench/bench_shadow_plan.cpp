@@ -23,7 +23,7 @@ ShadowMesh box(Vector3 lo, Vector3 hi, bool square = true) {
   return m;
 }
 
-// About 80 meshes over the 70 m of level a shadow map covers.
+// 72 meshes over the 90 m of level a shadow map may hold.
 std::vector<ShadowMesh> levelSlice() {
   std::vector<ShadowMesh> meshes;
   // Near and far grass beside the track, and the far grass in three bands.
@@ -41,7 +41,8 @@ std::vector<ShadowMesh> levelSlice() {
   }
   // The bike and rider: wheels, frame, limbs.
   for (int i = 0; i < 16; ++i) {
-    ShadowMesh part = box({20.0f + 0.1f * i, 0.3f + 0.08f * i, -0.3f}, {20.6f + 0.1f * i, 0.7f + 0.08f * i, 0.3f});
+    ShadowMesh part =
+        box({20.0f + 0.1f * i, 0.3f + 0.08f * i, -0.3f}, {20.6f + 0.1f * i, 0.7f + 0.08f * i, 0.3f});
     part.flat = part.square = part.solid = false;
     meshes.push_back(part);
   }

@@ -7,6 +7,7 @@
 #include "render/shadow_plan.h"
 
 #include <algorithm>
+#include <span>
 
 #include "render/shadow_reach.h"
 
@@ -69,8 +70,8 @@ bool whollyBehind(const Bounds& caster, const Face& f) {
 // fringe of the filter could fall there. False when nothing but such fringes is left. `near` are the
 // solids that may meet the face (solidsNear), `all` every solid: while the core has width across the face,
 // a solid apart from the face can neither cover it nor cut the reach where it has not already ended.
-bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis, const std::vector<ShadowMesh>& meshes,
-                const std::vector<int>& near, const std::vector<int>& all) {
+bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis,
+                const std::vector<ShadowMesh>& meshes, std::span<const int> near, std::span<const int> all) {
   if (!core) return true;           // a fringe alone: left as it is
   constexpr float kInside = 1e-3f;  // the plane must pass through the solid, not along its side
   Box r = boxOf(reach), k = boxOf(*core);
@@ -78,8 +79,9 @@ bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis, cons
   const int a = (axis + 1) % 3, b = (axis + 2) % 3;
   // A core only touching the face (no width across it) is dropped by the first solid through the plane
   // that spans it, wherever that solid lies.
-  const bool touching = !(k.lo[a] < k.hi[a]) || !(k.lo[b] < k.hi[b]) || !(r.lo[a] < r.hi[a]) || !(r.lo[b] < r.hi[b]);
-  const std::vector<int>& solids = touching ? all : near;
+  const bool touching =
+      !(k.lo[a] < k.hi[a]) || !(k.lo[b] < k.hi[b]) || !(r.lo[a] < r.hi[a]) || !(r.lo[b] < r.hi[b]);
+  const std::span<const int> solids = touching ? all : near;
   // Twice: a solid may cover the reach across only once another has cut it.
   for (int round = 0; round < 2; ++round)
     for (int si : solids) {
@@ -98,29 +100,29 @@ bool trimBuried(Bounds& reach, const std::optional<Bounds>& core, int axis, cons
   return true;
 }
 
-// The solids, in order, that the face's plane passes through and that meet `face` grown by `margin` across
-// its two axes. A reach lies in the face grown by the margin and its core in the face, so a solid apart
-// from that on either axis can cover neither edge of the core there, and cuts the reach nowhere it has not
-// already ended. Both tests are looser than trimBuried's by more than rounding could move a reach.
-void solidsNear(const Face& face, float margin, const std::vector<ShadowMesh>& meshes, std::vector<int>& out) {
-  out.clear();
+// Appends the solids, in order, that the face's plane passes through and that meet `face` grown by `margin`
+// across its two axes. A reach lies in the face grown by the margin and its core in the face, so a solid
+// apart from that on either axis can cover neither edge of the core there, and cuts the reach nowhere it has
+// not already ended. Both tests are looser than trimBuried's by more than rounding could move a reach.
+void solidsNear(const Face& face, float margin, const std::vector<ShadowMesh>& meshes,
+                std::span<const int> solids, std::vector<int>& out) {
   const float slack = margin * 1.01f + 1e-4f;
   const Box f = boxOf(face.box);
   const int axis = face.axis, a = (axis + 1) % 3, b = (axis + 2) % 3;
-  for (size_t i = 0; i < meshes.size(); ++i) {
-    if (!meshes[i].solid) continue;
+  for (int i : solids) {
     const Box s = boxOf(meshes[i].bounds);
     bool meets = s.lo[axis] < f.lo[axis] && s.hi[axis] > f.lo[axis];
     for (int k : {a, b}) meets = meets && s.lo[k] <= f.hi[k] + slack && s.hi[k] >= f.lo[k] - slack;
-    if (meets) out.push_back(static_cast<int>(i));
+    if (meets) out.push_back(i);
   }
 }
 
-// A receiver's lit face, whether a camera sees it, and the solids near it: the same for every caster.
+// A receiver's lit face, whether a camera sees it, and the solids near it (nearSolids[first, first + count)):
+// the same for every caster.
 struct LitFace {
   Face face;
   bool seen;
-  std::vector<int> solids;
+  size_t first, count;
 };
 
 }  // namespace
@@ -138,7 +140,7 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
   std::vector<char> receiverSeen(meshes.size(), 0);
   std::vector<size_t> firstFace(meshes.size() + 1, 0);
   std::vector<LitFace> faces;
-  std::vector<int> solids;
+  std::vector<int> solids, nearSolids;
   for (size_t i = 0; i < meshes.size(); ++i)
     if (meshes[i].solid) solids.push_back(static_cast<int>(i));
   for (size_t ri = 0; ri < meshes.size(); ++ri) {
@@ -152,8 +154,10 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
     Face lit[3];
     const int n = litFaces(r, lightDir, lit);
     for (int k = 0; k < n; ++k) {
-      LitFace& f = faces.emplace_back(LitFace{lit[k], seen(lit[k].box), {}});
-      if (f.seen) solidsNear(f.face, margin, meshes, f.solids);
+      const size_t first = nearSolids.size();
+      const bool seenFace = seen(lit[k].box);
+      if (seenFace) solidsNear(lit[k], margin, meshes, solids, nearSolids);
+      faces.push_back({lit[k], seenFace, first, nearSolids.size() - first});
     }
   }
   firstFace[meshes.size()] = faces.size();
@@ -180,13 +184,15 @@ void planShadows(const std::vector<ShadowMesh>& meshes, Vector3 lightDir, float 
         continue;
       }
       // A shadow missing the whole box misses each of its faces.
-      if (firstFace[ri] == firstFace[ri + 1] || !shadowMayReach(r.bounds, c.bounds, lightDir, margin)) continue;
+      if (firstFace[ri] == firstFace[ri + 1] || !shadowMayReach(r.bounds, c.bounds, lightDir, margin))
+        continue;
       for (size_t fi = firstFace[ri]; fi < firstFace[ri + 1]; ++fi) {
         const LitFace& f = faces[fi];
         if (!f.seen || whollyBehind(c.bounds, f.face)) continue;
         std::optional<Bounds> reach = shadowReach(f.face.box, c.bounds, lightDir, margin);
         if (!reach) continue;
-        if (!trimBuried(*reach, shadowReach(f.face.box, c.bounds, lightDir, 0), f.face.axis, meshes, f.solids,
+        const std::span<const int> near(nearSolids.data() + f.first, f.count);
+        if (!trimBuried(*reach, shadowReach(f.face.box, c.bounds, lightDir, 0), f.face.axis, meshes, near,
                         solids))
           continue;
         receive.band = receive.banded ? boundsUnion(receive.band, *reach) : *reach;
