@@ -535,11 +535,12 @@ void GlRenderer::drawCamera(Camera& cam, int width, int height) {
   const float halfHeight = 0.5f * static_cast<float>(h);
   const float perMetre = cam.orthographic ? halfHeight / std::max(cam.orthographicSize, 1e-6f)
                                           : halfHeight / std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
-  drawMeshes(viewProj, t->position(), false, perMetre, !cam.orthographic);
+  const Viewer viewer{t->position(), t->forward(), cam.orthographic};
+  drawMeshes(viewProj, viewer, false, perMetre);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawMeshes(viewProj, t->position(), true, perMetre, !cam.orthographic);
+  drawMeshes(viewProj, viewer, true, perMetre);
   setFrontFace(false);
   glDisable(GL_CULL_FACE);  // billboards and 3D text face either way
   drawParticles(cam, viewProj);
@@ -558,8 +559,10 @@ Mat4 GlRenderer::cameraMatrix(const Camera& cam, float aspect, float farthest) {
   return proj * Mat4::view(cam.transform()->position(), cam.transform()->rotation());
 }
 
-void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass, float pixelsPerMetre,
-                            bool perspective) {
+void GlRenderer::drawMeshes(const Mat4& viewProj, const Viewer& viewer, bool transparentPass,
+                            float pixelsPerMetre) {
+  const Vector3 eye = viewer.at;
+  const bool perspective = !viewer.orthographic;
   Frustum view = Frustum::fromMatrix(viewProj);
   pass_.clear();
   for (DrawItem& it : items_) {
@@ -589,6 +592,14 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   else
     std::stable_sort(pass_.begin(), pass_.end(),
                      [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
+  // Only a mesh that may hide part of one shaded before it gains from laying its depth first; the nearest
+  // never does, and nor, mostly, does one sorted behind all before it (the sky behind the ground).
+  for (size_t i = 0; i < pass_.size(); ++i) {
+    DrawItem& it = *pass_[i];
+    if (!it.occluder) continue;
+    it.occluder = std::any_of(pass_.begin(), pass_.begin() + static_cast<std::ptrdiff_t>(i),
+                              [&](const DrawItem* before) { return mayHide(it.bounds, before->bounds, viewer); });
+  }
 
   // The first enabled directional light lights the scene; without one, a soft light from the upper left.
   Vector3 dir = Vector3{0.4f, -0.8f, 0.45f}.normalized();
@@ -643,8 +654,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentP
   // left out of the pre-pass (small on screen, or the nearest) writes its depth as it shades instead: the
   // picture is the same, what it hides of a mesh shaded before it is shaded twice, and it saves a draw.
   const bool prepass = !transparentPass;
-  // The nearest mesh is shaded first: nothing shaded before it can hide behind it.
-  auto inPrepass = [&](size_t i) { return prepass && i > 0 && pass_[i]->occluder; };
+  auto inPrepass = [&](size_t i) { return prepass && pass_[i]->occluder; };
   // A receiver whose shadows fall on a small part of it is drawn in parts, cut by planes square to one
   // axis: the part shadows may reach with the lookup, the rest without. A software driver pays the lookup
   // on every pixel of a draw that has it, whatever a branch around it says (a band test in the shader

@@ -11,6 +11,7 @@
 
 #include "engine/math.h"
 #include "engine/result.h"
+#include "render/depth_order.h"
 #include "render/font_atlas.h"
 #include "render/frustum.h"
 #include "render/mat4.h"
@@ -82,7 +83,7 @@ class GlRenderer {
     uint32_t texture;   // 0: none
     bool mirrored;      // negative scale flips the winding
     float sortKey;      // per pass: distance to the eye
-    bool occluder;      // per pass: large enough on screen to lay its depth in the pre-pass
+    bool occluder;      // per pass: lays its depth in the pre-pass (large on screen, may hide one before it)
     bool shadowed;      // receives shadows and a caster of this frame's map may reach it
     bool banded;        // shadowed, and shadowBand bounds where: a box standing square, lit on some faces
     Bounds shadowBand;  // the parts of its lit faces the shadows of this frame's casters may reach
@@ -104,8 +105,7 @@ class GlRenderer {
   // The camera's view and projection, its far plane no farther than `farthest` (m).
   static Mat4 cameraMatrix(const Camera& cam, float aspect, float farthest);
   // pixelsPerMetre: how many pixels a metre covers, at 1 m from the eye when `perspective`, else anywhere.
-  void drawMeshes(const Mat4& viewProj, Vector3 eye, bool transparentPass, float pixelsPerMetre,
-                  bool perspective);
+  void drawMeshes(const Mat4& viewProj, const Viewer& viewer, bool transparentPass, float pixelsPerMetre);
   void dropShadowFence();
   void startAfterShadowMap(bool last);  // before each depth-pass draw while the map's fence is open
   // Decides this frame's casters, the part of each drawn, and the receivers' shadowed flags and bands.
@@ -169,7 +169,7 @@ class GlRenderer {
   };
   std::unordered_map<uint32_t, Uploaded> textures_;
   std::vector<DrawItem> items_;
-  std::vector<const DrawItem*> pass_;
+  std::vector<DrawItem*> pass_;
   std::vector<Split> splits_;  // one per pass_ item
   // This frame's meshes in the shadow map's volume, as the planner sees them, and its roles for them.
   std::vector<DrawItem*> shadowItems_;

@@ -416,6 +416,8 @@ TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame
   for (int frame = 0; frame < 2; ++frame) {
     draw();
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(renderer_->stats().occluders, 1)
+        << "frame " << frame << ": the strip, which hides part of the slab shaded before it";
     auto strip = at(300, 340), slab = at(300, 700), sky = at(300, 20), glass = at(1100, 340);
     EXPECT_GT(strip[1], 120) << "frame " << frame << ": the strip shows over the slab under it";
     EXPECT_LT(strip[0], 60) << "frame " << frame;
@@ -428,9 +430,9 @@ TEST_F(CullingRenderTest, NearestSurfaceShowsWhenLayersOverlapAndFrameAfterFrame
 }
 
 TEST_F(CullingRenderTest, SmallMeshesWriteTheirDepthAsTheyShadeAndHideWhatIsDrawnAfter) {
-  // Only meshes large on screen lay their depth in the pre-pass; the nearest and the small ones write
-  // theirs as they are shaded. The ball is shaded before the wall behind it (nearest first): had it left
-  // no depth, the wall would be painted over it.
+  // Only meshes large on screen that may hide one shaded before them lay their depth in the pre-pass; the
+  // rest write theirs as they are shaded. The ball is shaded before the wall behind it (nearest first): had
+  // it left no depth, the wall would be painted over it.
   cameraAndSun();
   box("pebble", {1.5f, -1, -6}, {0.3f, 0.3f, 0.3f}, {0.2f, 0.2f, 0.9f, 1});
   MeshRenderer* ball = box("ball", {0, 0, 10}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
@@ -440,7 +442,8 @@ TEST_F(CullingRenderTest, SmallMeshesWriteTheirDepthAsTheyShadeAndHideWhatIsDraw
     draw();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(renderer_->stats().meshes, 3) << "frame " << frame;
-    EXPECT_EQ(renderer_->stats().occluders, 1) << "frame " << frame << ": only the wall is in the pre-pass";
+    EXPECT_EQ(renderer_->stats().occluders, 0)
+        << "frame " << frame << ": the wall, behind the pebble and the ball, hides neither";
     auto ballPx = at(640, 360), wallPx = at(640 + 200, 360);
     EXPECT_GT(ballPx[0], 2 * ballPx[1]) << "frame " << frame << ": the ball shows in front of the wall";
     EXPECT_GT(wallPx[1], 2 * wallPx[0]) << "frame " << frame << ": the wall shows beside it";
