@@ -42,6 +42,10 @@ def common(level_start, start_x=0):
     sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.05}]}
     return [cam, sun]
 
+# The plane the sky's quads stand in: nothing behind it shows.
+SKY_Z = 70
+
+
 def backdrop(x0, x1):
     # The chase camera looks down the track: the sky and grass reach well past both ends.
     x0, x1 = x0 - 120, x1 + 240
@@ -49,7 +53,7 @@ def backdrop(x0, x1):
     x = x0
     i = 0
     while x < x1:
-        out.append({"name": "sky %d" % i, "position": [x + 60, 22, 70], "scale": [120, 68, 1],
+        out.append({"name": "sky %d" % i, "position": [x + 60, 22, SKY_Z], "scale": [120, 68, 1],
                     "components": [{"type": "MeshRenderer", "mesh": "quad", "mainTexture": "backgrounds/level_sky",
                                     "castShadows": False, "receiveShadows": False}]})
         x += 120; i += 1
@@ -154,16 +158,17 @@ def looked_backdrop(x0, x1, look):
         out.append({"name": name, "position": [x, 120, -40], "scale": [1, 290, 260],
                     "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "backgrounds/level_sky",
                                     "castShadows": False, "receiveShadows": False}]})
-    out += far_grass(lo - 1, hi + 1, -120, 80, [o for o in out if o["name"] in ("grass", "near grass")])
+    out += far_grass(lo - 1, hi + 1, -120, 80, [o for o in out if o["name"] in ("grass", "near grass")], SKY_Z)
     tint([o for o in out if o["name"].startswith("sky")], look["sky"])
     tint([o for o in out if "grass" in o["name"]], look["grass"])
     return out
 
 
-def far_grass(x0, x1, z0, z1, strips):
-    """The ground 0.2 m under the grass strips, from z0 to z1, laid only where no strip lies over it: a
-    software renderer pays for every pixel of ground drawn under other ground, even where it never shows.
-    Each piece takes its part of the picture, so the ground looks as one box would."""
+def far_grass(x0, x1, z0, z1, strips, cut):
+    """The ground 0.2 m under the grass strips, from z0 to z1, laid only where no strip lies over it and in
+    front of `cut`, where the sky stands: a software renderer pays for every pixel of ground drawn under
+    other ground or behind the sky, even where it never shows. Each piece takes its part of the picture of
+    the whole from z0 to z1, so the ground looks as one box would."""
     covered = sorted((o["position"][2] - o["scale"][2] / 2, o["position"][2] + o["scale"][2] / 2) for o in strips)
     gaps, z = [], z0
     for lo, hi in covered:
@@ -173,6 +178,7 @@ def far_grass(x0, x1, z0, z1, strips):
     if z < z1:
         gaps.append((z, z1))
     out = []
+    gaps = [(lo, min(hi, cut)) for lo, hi in gaps]
     for i, (lo, hi) in enumerate(g for g in gaps if g[1] > g[0]):
         # The box's top face runs v from its -z edge to its +z edge.
         out.append({"name": "far grass" if i == 0 else "far grass %d" % (i + 1),
