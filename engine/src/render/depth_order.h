@@ -19,8 +19,8 @@ namespace engine {
 /// Where sight lines start: from one point (a perspective eye, m) or all along one direction (an
 /// orthographic view's forward, unit).
 struct Viewer {
-  Vector3 at;                ///< the eye (m), for a perspective view
-  Vector3 along;             ///< the way sight lines run, for an orthographic view
+  Vector3 at;                 ///< the eye (m), for a perspective view
+  Vector3 along;              ///< the way sight lines run, for an orthographic view
   bool orthographic = false;  ///< true: sight lines run along `along`; false: they start at `at`
 };
 

@@ -597,8 +597,9 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, const Viewer& viewer, bool tra
   for (size_t i = 0; i < pass_.size(); ++i) {
     DrawItem& it = *pass_[i];
     if (!it.occluder) continue;
-    it.occluder = std::any_of(pass_.begin(), pass_.begin() + static_cast<std::ptrdiff_t>(i),
-                              [&](const DrawItem* before) { return mayHide(it.bounds, before->bounds, viewer); });
+    const auto before = pass_.begin() + static_cast<std::ptrdiff_t>(i);
+    it.occluder = std::any_of(pass_.begin(), before,
+                              [&](const DrawItem* b) { return mayHide(it.bounds, b->bounds, viewer); });
   }
 
   // The first enabled directional light lights the scene; without one, a soft light from the upper left.

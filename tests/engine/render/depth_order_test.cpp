@@ -17,12 +17,12 @@ Bounds box(Vector3 lo, Vector3 hi) {
 TEST(DepthOrderTest, ABoxHidesAnotherOnlyWhereNoPlaneSquareToAnAxisPartsThemFromTheEye) {
   // The level's shapes: the eye ahead of the track looking along +z at a backdrop and ground.
   const Viewer eye{{0, 3, -4}, {0, 0, 1}, false};
-  const Bounds sky = box({-60, -12, 70}, {60, 228, 70});        // a quad standing far behind
-  const Bounds grass = box({-300, -5, 2}, {300, -1, 58});       // the strip the sky stands behind
+  const Bounds sky = box({-60, -12, 70}, {60, 228, 70});            // a quad standing far behind
+  const Bounds grass = box({-300, -5, 2}, {300, -1, 58});           // the strip the sky stands behind
   const Bounds pastSky = box({-300, -5.2f, 58}, {300, -1.2f, 80});  // ground running on behind the sky
-  const Bounds slab = box({-100, -2, -100}, {100, -1, 100});    // ground holding the eye's x and z
-  const Bounds onSlab = box({-5, -1, 5}, {5, 0, 15});           // a block lying on it
-  const Bounds beside = box({20, 0, -5}, {30, 10, 5});          // a block to the side, at the eye's depth
+  const Bounds slab = box({-100, -2, -100}, {100, -1, 100});        // ground holding the eye's x and z
+  const Bounds onSlab = box({-5, -1, 5}, {5, 0, 15});               // a block lying on it
+  const Bounds beside = box({20, 0, -5}, {30, 10, 5});              // a block to the side, at the eye's depth
   struct Case {
     const char* what;
     Bounds front, back;
