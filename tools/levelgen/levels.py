@@ -177,8 +177,8 @@ def far_grass(x0, x1, z0, z1, strips, cut):
         z = max(z, hi)
     if z < z1:
         gaps.append((z, z1))
-    out = []
     gaps = [(lo, min(hi, cut)) for lo, hi in gaps]
+    out = []
     for i, (lo, hi) in enumerate(g for g in gaps if g[1] > g[0]):
         # The box's top face runs v from its -z edge to its +z edge.
         out.append({"name": "far grass" if i == 0 else "far grass %d" % (i + 1),

@@ -652,8 +652,9 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, const Viewer& viewer, bool tra
   int boundMesh = -1;
   // Opaque meshes lay down their depth first, so each pixel is shaded once, by the surface that shows:
   // a software driver pays for every shaded pixel, and large layers overlap (ground under ground). A mesh
-  // left out of the pre-pass (small on screen, or the nearest) writes its depth as it shades instead: the
-  // picture is the same, what it hides of a mesh shaded before it is shaded twice, and it saves a draw.
+  // left out of the pre-pass (small on screen, or hiding none shaded before it) writes its depth as it
+  // shades: the picture is the same, what it hides of a mesh shaded before it is shaded twice, and it saves
+  // a draw.
   const bool prepass = !transparentPass;
   auto inPrepass = [&](size_t i) { return prepass && pass_[i]->occluder; };
   // A receiver whose shadows fall on a small part of it is drawn in parts, cut by planes square to one

@@ -104,7 +104,7 @@ class GlRenderer {
   static bool isFlatFaced(int mesh);  // box, plane, quad: one normal per face
   // The camera's view and projection, its far plane no farther than `farthest` (m).
   static Mat4 cameraMatrix(const Camera& cam, float aspect, float farthest);
-  // pixelsPerMetre: how many pixels a metre covers, at 1 m from the eye when `perspective`, else anywhere.
+  // pixelsPerMetre: how many pixels a metre covers, at 1 m from a perspective viewer's eye, else anywhere.
   void drawMeshes(const Mat4& viewProj, const Viewer& viewer, bool transparentPass, float pixelsPerMetre);
   void dropShadowFence();
   void startAfterShadowMap(bool last);  // before each depth-pass draw while the map's fence is open
