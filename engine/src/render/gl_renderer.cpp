@@ -73,6 +73,7 @@ in vec3 vNormal; in vec2 vUv; in vec3 vWorld; in vec4 vLight;
 uniform vec4 uColor; uniform sampler2D uTex;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowDepth;  // where this frame's casters lie in the map's depth: first value, span
 uniform int uPointCount; uniform vec4 uPointPos[4]; uniform vec3 uPointColor[4];
 #ifdef FLAT
 flat in vec3 vFlatNormal; flat in float vFlatLit;
@@ -96,7 +97,7 @@ void main() {
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       float bias = 0.0015 + 0.003 * (1.0 - lit);
       // One filtered compare is a 2 × 2 percentage-closer lookup, soft enough at the map's texel size.
-      lit *= 0.25 + 0.75 * texture(uShadowMap, vec3(p.xy, p.z - bias));
+      lit *= 0.25 + 0.75 * texture(uShadowMap, vec3(p.xy, uShadowDepth.x + uShadowDepth.y * (p.z - bias)));
     }
   }
 #endif
@@ -243,9 +244,10 @@ bool GlRenderer::compileMeshProgram(int v, std::string* error) {
   mp.id = link(vs.c_str(), fs.c_str(), error);
   if (!mp.id) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(mp.id, n); };
-  mp.u = {u("uModel"),      u("uNormal"),      u("uViewProj"),      u("uLightViewProj"), u("uColor"),
-          u("uTex"),        u("uLightDir"),    u("uLightColor"),    u("uAmbient"),       u("uShadowMap"),
-          u("uPointCount"), u("uPointPos[0]"), u("uPointColor[0]"), u("uClip[0]"),   u("uTexST")};
+  mp.u = {u("uModel"),         u("uNormal"),    u("uViewProj"),   u("uLightViewProj"),
+          u("uColor"),         u("uTex"),       u("uLightDir"),   u("uLightColor"),
+          u("uAmbient"),       u("uShadowMap"), u("uPointCount"), u("uPointPos[0]"),
+          u("uPointColor[0]"), u("uClip[0]"),   u("uTexST"),      u("uShadowDepth")};
   return true;
 }
 
@@ -636,6 +638,7 @@ void GlRenderer::drawMeshes(const Mat4& viewProj, const Viewer& viewer, bool tra
     prepared |= 1u << v;
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj_.m);
+    glUniform2f(u.shadowDepth, shadowDepthFirst_, 1.0f / kShadowSlices);
     glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
     glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
     glUniform3f(u.ambient, amb.r, amb.g, amb.b);
@@ -809,9 +812,17 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // Each frame's casters go into a slice of the depth range nearer the light than the slices of the frames
+  // before, so what those left reads as farther than any of this frame's casters, and as lit to its
+  // lookups: the map is cleared only when the slices run out. A software driver pays for a clear in every
+  // texel, and a level's casters cover about a fifth of the map.
+  const float slice = 1.0f / kShadowSlices;
+  if (shadowSlice_ == 0) glClear(GL_DEPTH_BUFFER_BIT);
+  shadowDepthFirst_ = 1.0f - static_cast<float>(shadowSlice_ + 1) * slice;
+  shadowSlice_ = (shadowSlice_ + 1) % kShadowSlices;
+  glDepthRange(shadowDepthFirst_, shadowDepthFirst_ + slice);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2, 4);
+  glPolygonOffset(2, 4 * slice);  // the same depths apart as over the whole range
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glUseProgram(shadowProgram_);
@@ -855,6 +866,7 @@ void GlRenderer::renderShadowMap(const Camera& cam) {
   setFrontFace(false);
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthRange(0, 1);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -155,6 +155,11 @@ class GlRenderer {
   uint32_t whiteTex_ = 0, particleTex_ = 0;
   uint32_t shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024;
+  // The map's depth range is dealt out in this many slices, one a frame, before it is cleared again: each
+  // has 2^19 of the 24-bit steps, a fifth of a millimetre in a map 100 m deep.
+  static constexpr int kShadowSlices = 32;
+  int shadowSlice_ = 0;         // the slice the next map is drawn into; 0 clears it first
+  float shadowDepthFirst_ = 0;  // where this frame's slice begins in the map's depth (0–1)
   bool shadowsOn_ = true;
   bool shadowPlanOn_ = true;
   bool detailOn_ = true;
@@ -181,7 +186,7 @@ class GlRenderer {
   RenderStats stats_;
   struct MeshUniforms {
     int model, normal, viewProj, lightViewProj, color, tex, lightDir, lightColor, ambient, shadowMap,
-        pointCount, pointPos, pointColor, clip, texST;
+        pointCount, pointPos, pointColor, clip, texST, shadowDepth;
   };
   // Mesh shader variants by the features a draw uses.
   static constexpr int kVariantTexture = 1, kVariantShadow = 2, kVariantPoints = 4, kVariantFlat = 8,

@@ -285,6 +285,43 @@ TEST_F(CullingRenderTest, OnlyCastersAndReceiversAShadowCanJoinUseTheShadowMap) 
   EXPECT_LT(shade[0] + shade[1] + shade[2] + 60, lit[0] + lit[1] + lit[2]) << "the shadow still shows";
 }
 
+TEST_F(CullingRenderTest, ShadowFollowsItsCasterAndLeavesNothingBehindFrameAfterFrame) {
+  // The map is not cleared every frame: what earlier frames drew into it must read as lit to later ones.
+  // 80 frames outlast its depth slices twice over, through the clears between. Without the planner every
+  // receiver reads the map wherever it is lit, so anything left in it would show.
+  renderer_->setShadowPlan(false);
+  cameraAndSun();
+  box("ground", {0, -2, 5}, {20, 1, 10}, {0.9f, 0.9f, 0.9f, 1});
+  MeshRenderer* block = box("block", {0, 0, 2}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
+  auto sum = [&](int x, int yTop) {
+    auto p = at(x, yTop);
+    return p[0] + p[1] + p[2];
+  };
+  // The block's shadow, on the ground 12.6 m from the eye, at x = 0 and 4 m to the side, where it goes next.
+  constexpr int kHere = 640, kThere = 640 + 198, kRow = 434;
+  draw();
+  ASSERT_FALSE(HasFatalFailure());
+  const int shadowHere = sum(kHere, kRow), litThere = sum(kThere, kRow);
+  ASSERT_LT(shadowHere + 60, litThere) << "the block's shadow shows";
+
+  block->transform()->setPosition({4, 0, 2});
+  std::vector<uint8_t> first;
+  for (int frame = 0; frame < 80; ++frame) {
+    draw();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(sum(kHere, kRow), shadowHere + 60) << "frame " << frame << ": no shadow is left where it was";
+    EXPECT_LT(sum(kThere, kRow) + 60, litThere) << "frame " << frame << ": the shadow moved with the block";
+    if (frame == 0) {
+      first = pixels_;
+      continue;
+    }
+    int changed = 0;
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+      changed += pixels_[i] != first[i] || pixels_[i + 1] != first[i + 1];
+    EXPECT_LE(changed, 4) << "frame " << frame << ": a still scene looks the same frame after frame";
+  }
+}
+
 TEST_F(CullingRenderTest, GroundIsDrawnWithTheLookupOnlyWhereShadowsReachAndLooksTheSame) {
   cameraAndSun();
   // A long ground with a block above it near its front, and a lower ground under it whose box meets the
