@@ -22,6 +22,7 @@
 #include "game/ride/forpause.h"
 #include "game/ride/motorcycle_controller.h"
 #include "game/ride/pause_screen.h"
+#include "game/ride/stuck_prompt.h"
 #include "game/ride/try_again_pop.h"
 
 // results (game/results)
@@ -258,6 +259,13 @@ void registerGameTypes(TypeRegistry& r) {
       .field("stuntmode", &Motorcycle_Controller::stuntmode)
       .field("is2D", &Motorcycle_Controller::is2D);
   r.add<pauseScreen>("pauseScreen");
+  r.add<StuckPrompt>("StuckPrompt")
+      .field("stillSeconds", &StuckPrompt::stillSeconds)
+      .field("headway", &StuckPrompt::headway)
+      .field("labelSavePoint", &StuckPrompt::labelSavePoint)
+      .field("labelStart", &StuckPrompt::labelStart)
+      .field("font", &StuckPrompt::font)
+      .field("plate", &StuckPrompt::plate);
   r.add<TryAgainPop>("TryAgainPop");
   // ---- track (game/track) ----
   r.add<AngleRotateTrigger>("AngleRotateTrigger")

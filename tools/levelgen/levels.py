@@ -38,7 +38,8 @@ def common(level_start, start_x=0):
                           {"type": "AudioSource", "playOnAwake": False, "loop": True},
                           {"type": "camer", "isLevelStart": level_start, "playAreaSound": "music/level",
                            "levelFailSound": "sfx/fail", "myFont": "timer",
-                           "pauseStyle.background": "hud/pause"}]}
+                           "pauseStyle.background": "hud/pause"},
+                          {"type": "StuckPrompt", "font": "timer", "plate": "hud/timer_plate"}]}
     sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.05}]}
     return [cam, sun]
 
