@@ -110,9 +110,19 @@ def loops(edges):
 
 
 def main(argv):
+    if "--help" in argv or "-h" in argv:
+        print(__doc__.strip())
+        return 0
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
+    unknown = [a for a in args if a.startswith("-")]
+    if unknown or len(args) > 1:
+        print("usage: tools/include_graph.py [--check] [ROOT]  (--help for more)", file=sys.stderr)
+        return 2
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    if not os.path.isdir(os.path.join(root, "engine", "src")):
+        print(f"include_graph: {root}: no engine/src folder here", file=sys.stderr)
+        return 2
     files = sources(root)
     edges = collections.Counter()
     problems = []
