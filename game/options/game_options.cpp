@@ -10,6 +10,7 @@
 #include "engine/player_prefs.h"
 #include "engine/settings.h"
 #include "game/options/key_bindings.h"
+#include "game/services/ad_networks.h"
 
 using namespace engine;
 
@@ -24,6 +25,7 @@ constexpr const char* kMode = "options.windowMode";
 constexpr const char* kResolution = "options.resolution";
 constexpr const char* kVsync = "options.vsync";
 constexpr const char* kFrameCap = "options.frameCap";
+constexpr const char* kPromo = "options.promoCards";
 
 struct State {
   uint64_t loadedFor = 0;  // the engine generation the values were loaded in
@@ -146,6 +148,11 @@ void load() {
       fallBack(kTouch, "\"" + *t + "\" is not always, auto or never", "always");
   }
   applyVolumes();
+  // Only a stored choice overrides the setting; without one the setting (or a test's choice) holds.
+  if (PlayerPrefs::HasKey(kPromo)) {
+    const int none = -1;
+    if (const int on = readInt(kPromo, 0, 1, none); on != none) ads::setCardsOn(on == 1);
+  }
   s.v.display = loadDisplay();
   if (s.v.display && Display::chosenOnCommandLine()) {
     Debug::Log("options: the command line chose the window; the stored display waits for the next start");
@@ -180,6 +187,15 @@ void setTouchButtons(TouchButtons mode) {
   ensureLoaded();
   state().v.touchButtons = mode;
   PlayerPrefs::SetString(kTouch, touchButtonsName(mode));
+}
+
+bool promoCards() { return ads::cardsOn(); }
+
+void setPromoCards(bool on) {
+  ensureLoaded();
+  ads::setCardsOn(on);
+  PlayerPrefs::SetInt(kPromo, on ? 1 : 0);
+  Debug::Log(std::string("options: promotional cards ") + (on ? "on" : "off"));
 }
 
 void storeDisplay(const DisplaySettings& d) {

@@ -1,6 +1,6 @@
 #pragma once
 // The options page's values: music and effects volume, the display, the touch
-// buttons and (in key_bindings.h) the keys. Each lives in the preference store
+// buttons, the promotional cards and (in key_bindings.h) the keys. Each lives in the preference store
 // under a key of its own ("options.…", docs/options.md), is applied the moment
 // it changes and again at the next start. A stored value that cannot be used
 // (another type, out of range, an unknown word) is replaced by its default with
@@ -45,6 +45,10 @@ void setMusicVolume(int percent);
 void setEffectsVolume(int percent);
 /// Sets and stores the touch-button mode.
 void setTouchButtons(TouchButtons mode);
+/// True when the promotional (house-ad) cards may show: the stored choice, else the setting "ads.enabled".
+bool promoCards();
+/// Sets, applies and stores whether promotional cards may show.
+void setPromoCards(bool on);
 /// Stores display settings (already applied) for the next start.
 void storeDisplay(const engine::DisplaySettings& s);
 

@@ -20,12 +20,13 @@ using keyBindings::Action;
 
 namespace {
 
-constexpr int kGeneralRows = 7;  // music, effects, window mode, resolution, vsync, frame cap, touch buttons
+// music, effects, window mode, resolution, vsync, frame cap, touch buttons, promotional cards
+constexpr int kGeneralRows = 8;
 constexpr int kRowMusic = 0, kRowEffects = 1, kRowMode = 2, kRowResolution = 3, kRowVsync = 4, kRowCap = 5,
-              kRowTouch = 6;
+              kRowTouch = 6, kRowPromo = 7;
 constexpr const char* kGeneralLabels[kGeneralRows] = {"MUSIC VOLUME", "EFFECTS VOLUME", "WINDOW MODE",
                                                       "RESOLUTION",   "VERTICAL SYNC",  "FRAME CAP",
-                                                      "TOUCH BUTTONS"};
+                                                      "TOUCH BUTTONS", "PROMOTIONAL CARDS"};
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr int kVolumeStep = 5;
 
@@ -97,7 +98,7 @@ struct OptionsPage::Layout {
     panel = {(W - pw) / 2, (H - ph) / 2, pw, ph};
     const float x0 = panel.x + 60 * u, x1 = panel.x + pw - 60 * u;
     for (int r = 0; r < kGeneralRows; ++r) {
-      const float y = panel.y + 124 * u + r * 54 * u;
+      const float y = panel.y + 120 * u + r * 51 * u;
       row[r] = {x0 - 10 * u, y, x1 - x0 + 20 * u, 48 * u};
       label[r] = {x0, y, 420 * u, 48 * u};
       const float cx = x0 + 440 * u;
@@ -378,6 +379,9 @@ void OptionsPage::change(int row, int dir) {
       options::setTouchButtons(static_cast<options::TouchButtons>(t));
       return;
     }
+    case kRowPromo:
+      options::setPromoCards(!options::promoCards());
+      return;
   }
 }
 
@@ -547,6 +551,8 @@ std::string OptionsPage::valueText(int row) const {
       return d.frameCap > 0 ? std::to_string(d.frameCap) + " FPS" : "OFF";
     case kRowTouch:
       return upper(options::touchButtonsName(v.touchButtons));
+    case kRowPromo:
+      return options::promoCards() ? "ON" : "OFF";
   }
   return "";
 }

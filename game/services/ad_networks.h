@@ -136,9 +136,15 @@ struct Services {
 Services& services();
 /// Replaces the services (tests install fakes); every member must be set.
 void install(Services s);
-/// Installs the local networks (or, with the setting "ads.enabled" false, networks that never fill).
+/// Installs the local networks; they show cards only while cardsOn().
 void installLocal();
-/// Drops the installed services, so the next use installs the local ones afresh (a run's start).
+/// True when the local networks may show cards: the player's choice (setCardsOn), else the setting
+/// "ads.enabled" (off without it).
+bool cardsOn();
+/// The player's choice of cards for the rest of the run (the options page's "Promotional cards").
+void setCardsOn(bool on);
+/// Drops the installed services and the choice of cards, so the next use installs the local ones
+/// afresh (a run's start).
 void resetRun();
 /// A string setting of the services, or "" with one error line when the settings lack it.
 std::string setting(const std::string& key);

@@ -12,6 +12,10 @@ std::optional<Services>& installed() {
   static std::optional<Services> s;
   return s;
 }
+std::optional<bool>& chosen() {
+  static std::optional<bool> c;
+  return c;
+}
 }  // namespace
 
 Services& services() {
@@ -24,12 +28,19 @@ void install(Services s) {
   installed() = std::move(s);
 }
 
-void installLocal() {
-  const bool on = !engine::Settings::Has("ads.enabled") || engine::Settings::GetBool("ads.enabled");
-  install(on ? makeLocalServices() : makeEmptyServices());
+void installLocal() { install(makeLocalServices()); }
+
+bool cardsOn() {
+  if (chosen()) return *chosen();
+  return engine::Settings::Has("ads.enabled") && engine::Settings::GetBool("ads.enabled");
 }
 
-void resetRun() { installed().reset(); }
+void setCardsOn(bool on) { chosen() = on; }
+
+void resetRun() {
+  installed().reset();
+  chosen().reset();
+}
 
 std::string setting(const std::string& key) {
   if (!engine::Settings::Has(key)) {

@@ -23,8 +23,9 @@ class Slot : public std::enable_shared_from_this<Slot> {
   void load(std::function<void(bool filled)> done = {}) {
     state_ = Loading;
     const unsigned serial = ++serial_;
-    const float delay = engine::Random::Range(fill_.minDelay, fill_.maxDelay);
-    const bool filled = engine::Random::value() < fill_.fillRate;
+    const bool on = cardsOn();
+    const float delay = on ? engine::Random::Range(fill_.minDelay, fill_.maxDelay) : fill_.minDelay;
+    const bool filled = on && engine::Random::value() < fill_.fillRate;
     std::weak_ptr<Slot> weak = weak_from_this();
     AdOverlay::get()->after(delay, [weak, serial, filled, done] {
       auto self = weak.lock();
@@ -33,10 +34,11 @@ class Slot : public std::enable_shared_from_this<Slot> {
       if (done) done(filled);
     });
   }
-  bool loaded() const { return state_ == Loaded; }
+  // An ad loaded while cards were on is not shown once they are off.
+  bool loaded() const { return state_ == Loaded && cardsOn(); }
   // Shows the loaded ad as a card; false when none is loaded or a card is already up.
   bool show(AdOverlay::Card card, AdOverlay::Events ev) {
-    if (state_ != Loaded) return false;
+    if (!loaded()) return false;
     if (!AdOverlay::get()->show(card, std::move(ev))) return false;
     state_ = Empty;
     return true;
@@ -172,14 +174,16 @@ class LocalVideo : public VideoNetwork, public std::enable_shared_from_this<Loca
     initialized_ = true;
     reload();
   }
-  bool isReady(const std::string&) const override { return initialized_ && slot_->loaded(); }
+  // With cards off the placement is "ready" with nothing showable: a waiting routine ends.
+  bool isReady(const std::string&) const override { return initialized_ && (!cardsOn() || slot_->loaded()); }
   std::shared_ptr<VideoContent> getContent(const std::string&) override {
     if (!isReady("")) return nullptr;
     return std::make_shared<Content>(shared_from_this());
   }
 
  private:
-  // Unlike the interstitial networks, a video network keeps trying until it has a video.
+  // Unlike the interstitial networks, a video network keeps trying until it has a video (with cards
+  // off it keeps asking too, so turning them on brings a video in a few seconds).
   void reload() {
     std::weak_ptr<LocalVideo> weak = weak_from_this();
     slot_->load([weak](bool filled) {

@@ -3,6 +3,12 @@
 // the maker's other game after a realistic delay, sometimes without a fill (the
 // engine's Random decides, so a --seed run repeats), and show them as cards of
 // the AdOverlay. The play-games stand-in has no service to sign in to.
+//
+// While cards are off (ads::cardsOn(), the default) they answer as networks with
+// nothing to show: every load comes back without a fill, and the video placement
+// reports ready with content that is not an advertisement, so a waiting video
+// routine ends at once instead of waiting for the rest of the run. Cards off
+// draw no random numbers, so they change nothing of a --seed run's ride.
 
 #include <memory>
 #include <string>

@@ -86,7 +86,8 @@ TEST_F(OptionsPageRun, VolumesTouchButtonsAndAReboundKeyHoldAfterARestartAndRide
   double t = 7.8;
   s += presses({"GamepadDown", "GamepadLeft", "GamepadLeft"}, t);   // effects 80 → 70
   s += presses({"Down", "Down", "Down", "Down", "Down", "Right"}, t);  // touch buttons: auto
-  s += presses({"Down", "Return", "Return", "I", "Escape"}, t);      // KEYS, throttle's key := I, back
+  s += presses({"Down", "Down", "Return", "Return", "I", "Escape"}, t);  // past the cards row to KEYS,
+                                                                        // throttle's key := I, back
   char click[128];
   std::snprintf(click, sizeof click, "at %.2f mouse down 810 86\nat %.2f mouse up 810 86\n", t + 0.2, t + 0.3);
   s += click;  // BACK closes the page

@@ -37,6 +37,7 @@ class LocalAds : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     ads::install(ads::makeLocalServices({0.5f, 1.0f, 1.0f}));
+    ads::setCardsOn(true);
   }
   /// A menu with the facade already loaded and a more-games button under where the card goes.
   GameConfigs* menuWithLoadedAds() {
@@ -195,16 +196,37 @@ TEST_F(LocalAds, LoadsTakeTimeSometimesFailAndRepeatForTheSameSeed) {
   for (size_t i = 0; i < first.size(); i += 2) EXPECT_EQ(first[i], '.') << first;
 }
 
-TEST_F(LocalAds, WithAdsSwitchedOffNoNetworkEverFills) {
-  ASSERT_TRUE(Settings::Override("ads.enabled=false").ok());
-  ads::installLocal();
-  loadNamed("Startup");
-  advance(4);
-  GameConfigs* g = GameConfigs::mee.get();
+TEST_F(LocalAds, CardsAreOffByDefault) {
+  ads::resetRun();
+  EXPECT_FALSE(ads::cardsOn()) << "the shipped setting \"ads.enabled\" is off";
+  ASSERT_TRUE(Settings::Override("ads.enabled=true").ok());
+  EXPECT_TRUE(ads::cardsOn());
+  ads::setCardsOn(false);
+  EXPECT_FALSE(ads::cardsOn()) << "the player's choice wins over the setting";
+}
+
+// Off, every place still asks the facade, which answers as networks with nothing to show: no card,
+// and no video routine left waiting (one that waited would show a card once cards are on again).
+TEST_F(LocalAds, WithCardsOffNothingShowsNotEvenWhatLoadedBefore) {
+  GameConfigs* g = menuWithLoadedAds();
   ASSERT_NE(g, nullptr);
-  for (const char* p : {"menu", "pause", "busselection"}) g->ShowAd(p);
-  advance(4);
+  ads::setCardsOn(false);
+  for (const char* p : {"menu", "levelfail", "pause", "levelselection", "busselection"}) {
+    g->ShowAd(p);
+    frames(1);
+    EXPECT_FALSE(AdOverlay::showing()) << p;
+  }
+  g->ShowVideoAdNow();
+  advance(8);
   EXPECT_FALSE(AdOverlay::showing());
+  EXPECT_GT(linesWith("Interstitial ad failed to load with error: No fill"), 0)
+      << "network C's loads come back without a fill";
+  ads::setCardsOn(true);
+  advance(8);
+  EXPECT_FALSE(AdOverlay::showing()) << "no routine was left waiting to show a video";
+  g->ShowAd("menu");
+  frames(1);
+  EXPECT_TRUE(AdOverlay::showing()) << "on again, the networks fill again";
 }
 
 }  // namespace
