@@ -28,8 +28,10 @@
 #include "game/options/options_page.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
+#include "game/services/ad_overlay.h"
 #include "game/services/game_configs.h"
 #include "game/state/game_enums.h"
+#include "game/state/focus_frame.h"
 #include "game/state/screen_keys.h"
 
 using namespace engine;
@@ -923,23 +925,7 @@ void MenuPage::keys() {
   seenLvlcount_ = lvlcount;
   seenBikecount_ = bikecount;
 
-  // The stick moves the focus once per push past half way; the arrow keys move the same axes, so
-  // they are read as keys and the axes count only while no arrow key is held.
-  static constexpr const char* kArrowKeys[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S"};
-  bool arrowHeld = false;
-  for (const char* k : kArrowKeys) arrowHeld = arrowHeld || Input::GetKey(k);
-  const float ax = Input::GetAxis("Horizontal"), ay = Input::GetAxis("Vertical");
-  Vector2 dir{0, 0};
-  if (Input::GetKeyDown("Left") || Input::GetKeyDown("GamepadLeft")) dir = {-1, 0};
-  if (Input::GetKeyDown("Right") || Input::GetKeyDown("GamepadRight")) dir = {1, 0};
-  if (Input::GetKeyDown("Up") || Input::GetKeyDown("GamepadUp")) dir = {0, 1};
-  if (Input::GetKeyDown("Down") || Input::GetKeyDown("GamepadDown")) dir = {0, -1};
-  if (!arrowHeld) {
-    if (std::fabs(ax) > 0.5f && std::fabs(stickX_) <= 0.5f) dir = {ax > 0 ? 1.f : -1.f, 0};
-    if (std::fabs(ay) > 0.5f && std::fabs(stickY_) <= 0.5f) dir = {0, ay > 0 ? 1.f : -1.f};
-  }
-  stickX_ = arrowHeld ? 0 : ax;
-  stickY_ = arrowHeld ? 0 : ay;
+  const Vector2 dir = focusKeys_.direction();
   if (dir.x != 0 || dir.y != 0) moveFocus(dir);
 
   if (page == Page::Levels && focusSlot_ >= 0 && lvliconbtnactive &&
@@ -988,22 +974,10 @@ void MenuPage::quitQuestionKeys() {
 // drawing
 // ---------------------------------------------------------------------------
 
-namespace {
-// A frame of four bars just outside `r` (screen pixels, origin lower left).
-void drawFrame(Rect r, float thickness) {
-  const float H = static_cast<float>(Screen::height());
-  const float x0 = std::min(r.xMin(), r.xMax()) - thickness, x1 = std::max(r.xMin(), r.xMax()) + thickness;
-  const float top = H - std::max(r.yMin(), r.yMax()) - thickness,
-              bottom = H - std::min(r.yMin(), r.yMax()) + thickness;
-  auto bar = Resources::LoadTexture("menu/focus");
-  GUI::DrawTexture(Rect{x0, top, x1 - x0, thickness}, bar);
-  GUI::DrawTexture(Rect{x0, bottom - thickness, x1 - x0, thickness}, bar);
-  GUI::DrawTexture(Rect{x0, top, thickness, bottom - top}, bar);
-  GUI::DrawTexture(Rect{x1 - thickness, top, thickness, bottom - top}, bar);
-}
-}  // namespace
 
 void MenuPage::OnGUI() {
+  // A promotional card covers the whole screen: no focus frame, question or best time over it.
+  if (AdOverlay::showing()) return;
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   const float unit = W / 1280;
   if (askingToQuit_) {
@@ -1021,7 +995,7 @@ void MenuPage::OnGUI() {
     }
     if (GUI::Button(stayRect, Resources::LoadTexture("buttons/quit_no"), plain)) askingToQuit_ = false;
     const Rect f = quitFocusOnQuit_ ? quitRect : stayRect;
-    drawFrame(Rect{f.x, H - f.y - f.height, f.width, f.height}, std::max(3.f, 5 * unit));
+    focusFrame::draw(Rect{f.x, H - f.y - f.height, f.width, f.height});
     return;
   }
   drawBests();
@@ -1029,7 +1003,7 @@ void MenuPage::OnGUI() {
   if (focusPage_ == Page::None) return;
   const std::string f = focusedButton();
   if (!focusable(f)) return;
-  drawFrame(ScreenImage::FindActive(f)->screenRect(), std::max(3.f, 5 * unit));
+  focusFrame::draw(ScreenImage::FindActive(f)->screenRect());
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "engine/resources.h"
 #include "engine/screen_image.h"
 #include "engine/screen_text.h"
+#include "game/state/focus_frame.h"
 #include "game/state/width_scaled_sizing.h"
 
 class MenuPage : public engine::Behaviour, public WidthScaledSizing {
@@ -150,7 +151,7 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   std::string focus_;   // object name; a level icon is kept as its slot on the page (focusSlot_)
   int focusSlot_ = -1;  // 0 to 2: the level icon slot the focus is on, -1 for none
   int seenLvlcount_ = 0, seenBikecount_ = 0;  // the counts when the focus was last checked
-  float stickX_ = 0, stickY_ = 0;             // the stick last frame
+  focusFrame::Keys focusKeys_;                // arrows, d-pad and stick
   std::string bestsMessage_;                  // why a best ride cannot be watched, shown for a while
   float bestsMessageUntil_ = 0;               // unscaled time (s) the message goes
 };

@@ -25,6 +25,7 @@
 #include "game/ride/try_again_pop.h"
 #include "game/options/game_options.h"
 #include "game/options/key_bindings.h"
+#include "game/services/ad_overlay.h"
 #include "game/services/game_configs.h"
 #include "game/state/level_number.h"
 #include "game/state/screen_keys.h"
@@ -234,16 +235,18 @@ void camer::OnGUI() {
   timerStyle.textColor = Color::black();
   timerStyle.fontSize = static_cast<int>(size);
 
+  if (gamePause)
+    AudioListener::setVolume(0);
+  else if (!mute::mute1)
+    AudioListener::setVolume(1);
+  // A promotional card covers the whole screen: nothing of the ride is drawn over it.
+  if (AdOverlay::showing()) return;
+
   // The pause button: above the screen while paused, so only the popup's buttons lead back.
   pausebtnposs = gamePause ? -100 : 20;
   const Rect pauseRect = gamePause ? Rect{static_cast<float>(W - 80), -100, 50, 50}
                                    : Rect{static_cast<float>(W - 80), 20, 65, 50};
   if (GUI::Button(pauseRect, "", pauseStyle)) pausePressed();
-
-  if (gamePause)
-    AudioListener::setVolume(0);
-  else if (!mute::mute1)
-    AudioListener::setVolume(1);
 
   restSeconds = -(Time::time() - startTime);
   roundedRestSeconds = static_cast<int>(std::ceil(restSeconds));

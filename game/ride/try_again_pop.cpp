@@ -6,14 +6,29 @@
 #include "engine/input.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "game/options/key_bindings.h"
 #include "game/ride/camer.h"
 #include "game/services/game_configs.h"
 #include "game/state/screen_keys.h"
 
 using namespace engine;
 
-void TryAgainPop::OnEnable() { showingTryAgain = true; }
-void TryAgainPop::OnDisable() { showingTryAgain = false; }
+void TryAgainPop::OnEnable() {
+  showingTryAgain = true;
+  focus_.reset(0);
+  keyBindings::setContext(keyBindings::Context::Menu);
+}
+
+void TryAgainPop::OnDisable() {
+  showingTryAgain = false;
+  keyBindings::setContext(keyBindings::Context::Ride);
+}
+
+std::vector<ScreenImage*> TryAgainPop::buttons() const {
+  return {resetBtn.get(), homeBtn.get(), mGamesBtn.get()};
+}
+
+void TryAgainPop::OnGUI() { focus_.draw(buttons()); }
 
 void TryAgainPop::Start() {
   const float W = static_cast<float>(Screen::width());
@@ -42,11 +57,15 @@ void TryAgainPop::Start() {
 
 void TryAgainPop::Update() {
   if (Input::pointerDown()) MovementControl(Input::pointerPosition());
-  // Keys stand for the buttons themselves.
-  if (screenKeys::confirm() || screenKeys::retry())
+  const std::vector<ScreenImage*> b = buttons();
+  focus_.update(b);
+  if (screenKeys::confirm()) {
+    if (ScreenImage* f = focus_.focused(b)) MovementControl(f->screenRect().center());
+  } else if (screenKeys::retry()) {
     retry();
-  else if (screenKeys::back())
+  } else if (screenKeys::home() || screenKeys::back()) {
     home();
+  }
 }
 
 void TryAgainPop::MovementControl(Vector2 position) {

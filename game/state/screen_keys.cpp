@@ -12,5 +12,7 @@ bool pause() {
          Input::GetKeyDown("GamepadB");
 }
 bool retry() { return Input::GetKeyDown("R"); }
+bool home() { return Input::GetKeyDown("H") || Input::GetKeyDown("Home"); }
+bool sound() { return Input::GetKeyDown("M"); }
 bool closeCard() { return Input::GetKeyDown("Space") || confirm(); }
 }  // namespace screenKeys

@@ -12,6 +12,10 @@ bool back();
 bool pause();
 /// R went down this frame: retry.
 bool retry();
+/// H or Home went down this frame: home (the ride's popups).
+bool home();
+/// M went down this frame: sound on or off (the pause popup).
+bool sound();
 /// Space, Enter or the gamepad's A went down this frame: close the help card.
 bool closeCard();
 }  // namespace screenKeys
