@@ -164,6 +164,9 @@ void MenuPage::Start() {
   bikeuppar5 = named("LightningFlashOnGround");
   bikeuppar6 = named("LightningSmokeFromGround");
   if (selectedBikeData::cameFromLevelCompeter) {
+    // The level after the one just finished, when it can be played.
+    const int next = LevelComplete::unlocklevel + 1;
+    if (next >= 2 && next <= 15 && unlockedLevels() >= next) nextLevel_ = next;
     menuout();
     levelselectionin();
   } else {
@@ -229,7 +232,7 @@ void MenuPage::clickcontrol(Vector2 position) {
     if (hit("Menuquitbtn")) {
       Debug::Log("Quitbtn");
       askingToQuit_ = true;
-      quitFocusOnQuit_ = true;
+      quitFocusOnQuit_ = false;
     }
   }
   if (lvlselectionactive) {
@@ -406,6 +409,7 @@ void MenuPage::menuout() {
 void MenuPage::levelselectionin() {
   setActive(lvlselection, true);
   lvlselectionactive = true;
+  levelEntranceEnds_ = Time::time() + 2.1f;  // the last icon's fade: 1.4 s delay, 0.7 s long
   fade("MenuBlack", 0, 0.8f, 0.2f, "easeOutExpo");
   row("Lvlselectionblk1", Tween::ScaleFrom, {.x = 100, .y = 100, .time = 0.9f, .easetype = "easeOutBack"});
   row("Lvlselectionstunt", Tween::ScaleFrom, {.x = 50, .y = 50, .time = 0.8f, .easetype = "easeOutBack"});
@@ -767,7 +771,12 @@ void MenuPage::Update() {
     quitQuestionKeys();
     return;
   }
-  if (Input::pointerDown()) clickcontrol(Input::pointerPosition());
+  if (Input::pointerDown()) {
+    // The player took the mouse or a finger: keys kept for later are theirs no more.
+    confirmKept_ = false;
+    nextLevel_ = 0;
+    clickcontrol(Input::pointerPosition());
+  }
   keys();
 }
 
@@ -854,15 +863,45 @@ void MenuPage::focusDefault(Page p) {
   }
 }
 
+namespace {
+// The bike page's two rows as Left and Right run through them: the bike's own buttons, then BACK and
+// MORE GAMES below. MORE GAMES is last: only Right from BACK reaches it.
+const std::vector<std::vector<std::string>> kBikeRows = {{"Ugprevbtn", "Ugnextbtn", "Ugplaybtn"},
+                                                         {"Ugbackbtn", "Ugmgbtn"}};
+}  // namespace
+
+// The next button of `from`'s row of the bike page that can hold the focus (`step` +1 or −1), or ""
+// when none is left that way; from the mute image, Right enters the upper row at its start.
+std::string MenuPage::bikeStep(const std::string& from, int step) const {
+  for (const auto& row : kBikeRows) {
+    const int n = static_cast<int>(row.size());
+    for (int i = 0; i < n; ++i) {
+      if (row[static_cast<size_t>(i)] != from) continue;
+      for (int k = i + step; k >= 0 && k < n; k += step)
+        if (focusable(row[static_cast<size_t>(k)])) return row[static_cast<size_t>(k)];
+      return {};
+    }
+  }
+  if (step > 0)
+    for (const std::string& c : kBikeRows.front())
+      if (focusable(c)) return c;
+  return {};
+}
+
 void MenuPage::moveFocus(Vector2 dir) {
   const std::string current = focusedButton();
   ScreenImage* from = ScreenImage::FindActive(current);
   if (!from) return;
+  if (focusPage_ == Page::Bikes && dir.x != 0) {
+    if (std::string next = bikeStep(current, dir.x > 0 ? 1 : -1); !next.empty()) setFocus(next);
+    return;
+  }
   const Vector2 o = from->screenRect().center();
   std::string best;
   float bestScore = std::numeric_limits<float>::max();
   for (const std::string& c : focusCandidates(focusPage_)) {
     if (c == current || !focusable(c)) continue;
+    if (focusPage_ == Page::Bikes && c == "Ugmgbtn") continue;  // reached only by Right from BACK
     const Vector2 d = ScreenImage::FindActive(c)->screenRect().center() - o;
     const float along = d.x * dir.x + d.y * dir.y;
     if (along < 1) continue;
@@ -900,6 +939,13 @@ void MenuPage::keys() {
     focusPage_ = page;
     focusDefault(page);
   }
+  // No page answers between two pages (the bike page's entrance, the back to the main page), nor the
+  // settings overlay in its first 2 s: Enter then is kept for the page that comes.
+  const bool entering = page == Page::None || (page == Page::Settings && !settingsactive);
+  if (entering || (page == Page::Levels && nextLevel_ > 0)) {
+    if (screenKeys::confirm()) confirmKept_ = true;
+    if (screenKeys::back()) confirmKept_ = false;
+  }
   if (page == Page::None) return;
   // A page or bike change can take the focused button away (a locked icon, an arrow dimmed at the
   // end): once the count has changed, the focus goes to the nearest button that can hold it.
@@ -912,7 +958,7 @@ void MenuPage::keys() {
       std::string best;
       float bestD = std::numeric_limits<float>::max();
       for (const std::string& c : focusCandidates(page)) {
-        if (!focusable(c)) continue;
+        if (!focusable(c) || (page == Page::Bikes && c == "Ugmgbtn")) continue;
         const Vector2 d = ScreenImage::FindActive(c)->screenRect().center() - o;
         if (d.x * d.x + d.y * d.y < bestD) {
           bestD = d.x * d.x + d.y * d.y;
@@ -926,7 +972,17 @@ void MenuPage::keys() {
   seenBikecount_ = bikecount;
 
   const Vector2 dir = focusKeys_.direction();
-  if (dir.x != 0 || dir.y != 0) moveFocus(dir);
+  if (dir.x != 0 || dir.y != 0) {
+    nextLevel_ = 0;  // the player steers the focus themselves
+    moveFocus(dir);
+  }
+  if (page == Page::Levels && nextLevel_ > 0) moveToNextLevel();
+  if (entering || (page == Page::Levels && nextLevel_ > 0 && !screenKeys::back())) return;
+  if (confirmKept_) {
+    confirmKept_ = false;
+    press(focusedButton());
+    return;
+  }
 
   if (page == Page::Levels && focusSlot_ >= 0 && lvliconbtnactive &&
       (Input::GetKeyDown("V") || Input::GetKeyDown("GamepadY")))
@@ -938,7 +994,7 @@ void MenuPage::keys() {
     switch (page) {
       case Page::Main:
         askingToQuit_ = true;
-        quitFocusOnQuit_ = true;
+        quitFocusOnQuit_ = false;
         break;
       case Page::Levels:
         press("Lvlselectionoptionsbtn");
@@ -953,6 +1009,18 @@ void MenuPage::keys() {
         break;
     }
   }
+}
+
+// Once the level page has come in: the right arrow's own page turn until the next level's page shows
+// (each turn takes 1.2 s), then the focus on its icon.
+void MenuPage::moveToNextLevel() {
+  if (Time::time() < levelEntranceEnds_ || !lvliconbtnactive) return;
+  if (pageOf(nextLevel_) > lvlcount) {
+    levelPageForward();
+    return;
+  }
+  setFocus(levelIcon(nextLevel_));
+  nextLevel_ = 0;
 }
 
 void MenuPage::quitQuestionKeys() {
@@ -1000,7 +1068,7 @@ void MenuPage::OnGUI() {
   }
   drawBests();
   drawStats();
-  if (focusPage_ == Page::None) return;
+  if (focusPage_ == Page::None || nextLevel_ > 0) return;
   const std::string f = focusedButton();
   if (!focusable(f)) return;
   focusFrame::draw(ScreenImage::FindActive(f)->screenRect());

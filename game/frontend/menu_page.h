@@ -11,7 +11,11 @@
 // A tap runs the whole tap table in order (overlapping images all act). Keys
 // and the gamepad never bypass it: a focus moves between the buttons of the
 // page that answers, and Enter taps the focused button's centre. Escape on the
-// main page asks before it quits the game.
+// main page asks before it quits the game (the question opens on STAY). Enter
+// pressed while a page is still coming in (the bike page's and the settings
+// overlay's first 2 s) is kept and taps once the page answers. Arriving by the
+// results' NEXT, the focus goes to the level after the one finished, paging
+// forward with the right arrow's own operation, so Enter, Enter plays it.
 //
 // Sections in menu_page.cpp: start · tap table · transitions · level and bike
 // selection · sizing, camera, light · keys and focus · drawing.
@@ -129,6 +133,8 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   void press(const std::string& objName);
   void setFocus(const std::string& objName);
   void quitQuestionKeys();
+  void moveToNextLevel();
+  std::string bikeStep(const std::string& from, int step) const;
   void keepWidthOfView();
 
   void lockDisplay(int bike, bool unlocked);
@@ -145,13 +151,16 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   void watchBest(int level);
 
   bool askingToQuit_ = false;
-  bool quitFocusOnQuit_ = true;  // which answer of the quit question has the focus
+  bool quitFocusOnQuit_ = false;  // which answer of the quit question has the focus (it opens on STAY)
   bool settingsOpen_ = false;    // between settingsin and settingsout
   Page focusPage_ = Page::None;
   std::string focus_;   // object name; a level icon is kept as its slot on the page (focusSlot_)
   int focusSlot_ = -1;  // 0 to 2: the level icon slot the focus is on, -1 for none
   int seenLvlcount_ = 0, seenBikecount_ = 0;  // the counts when the focus was last checked
   focusFrame::Keys focusKeys_;                // arrows, d-pad and stick
+  int nextLevel_ = 0;           // after NEXT on the results: the level the focus is on its way to (0: none)
+  float levelEntranceEnds_ = 0;  // game time the level page's icons have faded in
+  bool confirmKept_ = false;     // Enter or A pressed while no page answered yet, acted on once one does
   std::string bestsMessage_;                  // why a best ride cannot be watched, shown for a while
   float bestsMessageUntil_ = 0;               // unscaled time (s) the message goes
 };

@@ -415,7 +415,108 @@ TEST_F(Menu, KeysWalkTheFrontEndAndEscapeOnTheMainPageAsksBeforeQuitting) {
   EXPECT_TRUE(page().menuactive);
   pressKey("Escape");
   pressKey("Return");
+  EXPECT_FALSE(Application::isQuitting()) << "the question opens on STAY";
+  EXPECT_FALSE(page().askingToQuit());
+  pressKey("Escape");
+  pressKey("Left");
+  pressKey("Return");
   EXPECT_TRUE(Application::isQuitting());
+}
+
+// NEXT on the results leaves the level page's focus on the level after the one finished, turning
+// pages with the right arrow's own operation; an Enter pressed on the way is kept for it.
+TEST_F(Menu, NextFocusesTheLevelAfterTheOneFinishedAndKeepsAnEnterPressedOnTheWay) {
+  struct Case {
+    int finished;
+    bool earlyEnter;
+  };
+  for (Case c : {Case{1, false}, Case{7, true}, Case{13, true}}) {
+    SCOPED_TRACE(c.finished);
+    const int next = c.finished + 1;
+    PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, next);
+    LevelComplete::unlocklevel = c.finished;
+    selectedBikeData::cameFromLevelCompeter = true;
+    Loading::levelName.clear();
+    loadNamed("MenuNew");
+    advance(0.5);
+    if (c.earlyEnter) pressKey("Return");
+    EXPECT_EQ(Loading::levelName, "") << "nothing is chosen before the focus is there";
+    const int turns = (next + 2) / 3 - 1;
+    advance(2.2 + 1.25 * turns);
+    EXPECT_EQ(page().lvlcount, (next + 2) / 3);
+    EXPECT_EQ(linesWith("lvlcount++++"), turns) << "each page turned by the right arrow's operation";
+    if (!c.earlyEnter) {
+      EXPECT_EQ(page().focusedButton(), "Lvlselectionlvl" + std::to_string(next));
+      pressKey("Return");
+    }
+    EXPECT_EQ(Loading::levelName, "TraxLevel-" + std::to_string(next));
+    Debug::ClearLog();
+  }
+  LevelComplete::unlocklevel = 0;
+}
+
+TEST_F(Menu, EnterDuringAnEntranceIsKeptUntilThePageAnswers) {
+  openMenu();
+  tap("Menubtn");
+  advance(2.5);
+  tap("Lvlselectionlvl1");
+  advance(0.5);
+  pressKey("Return");  // the bike page is still coming in
+  EXPECT_EQ(selectedBikeData::selectedbike, "");
+  advance(1.6);
+  EXPECT_EQ(selectedBikeData::selectedbike, "Playerbike1") << "the kept Enter pressed PLAY";
+
+  openMenu();
+  tap("settingbtn");
+  advance(0.5);
+  pressKey("Return");
+  EXPECT_FALSE(logged("Settingshomebtn"));
+  advance(1.6);
+  EXPECT_TRUE(logged("Settingshomebtn")) << "the kept Enter pressed the overlay's focused close button";
+
+  Debug::ClearLog();
+  openMenu();
+  tap("settingbtn");
+  advance(0.5);
+  pressKey("Return");
+  pressKey("Escape");  // a way back drops the kept Enter
+  advance(1.6);
+  EXPECT_FALSE(logged("Settingshomebtn"));
+}
+
+// Left and Right stay in the bike page's rows (PREVIOUS, NEXT, PLAY; BACK, MORE GAMES), skipping dimmed
+// buttons, so MORE GAMES is reached only by Right from BACK.
+TEST_F(Menu, TheBikePagesFocusKeepsMoreGamesLast) {
+  struct Case {
+    int unlocked, bike;
+    std::string start;
+    std::vector<std::pair<const char*, const char*>> moves;  // key, focus after it
+  };
+  const std::vector<Case> cases = {
+      {1, 1, "Ugplaybtn",
+       {{"Right", "Ugplaybtn"}, {"Left", "Ugnextbtn"}, {"Left", "Ugnextbtn"}, {"Down", "Ugbackbtn"},
+        {"Right", "Ugmgbtn"}, {"Right", "Ugmgbtn"}, {"Up", "Ugplaybtn"}}},
+      // bike 2 locked: PLAY is dimmed, and Right from NEXT goes nowhere rather than to MORE GAMES
+      {2, 2, "Ugnextbtn", {{"Right", "Ugnextbtn"}, {"Down", "Ugbackbtn"}, {"Left", "Ugbackbtn"}}},
+      // the last bike: NEXT is dimmed, so the focus it had went to PLAY beside it
+      {15, 8, "Ugplaybtn", {{"Right", "Ugplaybtn"}, {"Left", "Ugprevbtn"}, {"Down", "Ugbackbtn"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bike);
+    PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, c.unlocked);
+    toBikePage(1);
+    for (int k = 2; k <= c.bike; ++k) {
+      tap("Ugnextbtn");
+      advance(1.1);
+    }
+    advance(0.5);
+    ASSERT_EQ(page().bikecount, c.bike);
+    EXPECT_EQ(page().focusedButton(), c.start);
+    for (const auto& [key, want] : c.moves) {
+      pressKey(key);
+      EXPECT_EQ(page().focusedButton(), want) << "after " << key;
+    }
+  }
 }
 
 TEST_F(Menu, TheStickMovesTheFocusOncePerPush) {
