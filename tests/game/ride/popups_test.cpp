@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/input.h"
 #include "game/audio/mute.h"
 #include "game/frontend/loading.h"
+#include "game/options/key_bindings.h"
 #include "game/ride/pause_screen.h"
 #include "game/services/ad_overlay.h"
 #include "ride_fixture.h"
@@ -179,6 +181,130 @@ TEST_F(Popups, KeysAndGamepadButtonsPressTheButtons) {
     pressKey(home);
     EXPECT_EQ(scene(), "MenuNew");
   }
+}
+
+// Both popups show the gold frame on one button; arrows and the d-pad move it and Enter or A
+// presses it as a tap there would.
+TEST_F(Popups, TheFocusFrameMovesAndEnterPressesTheFocusedButton) {
+  auto focusedName = [&](const std::string& popup) -> std::string {
+    GameObject* go = GameObject::Find(popup);
+    ScreenImage* img = nullptr;
+    if (auto* p = go ? go->GetComponent<pauseScreen>() : nullptr) img = p->focus().focused(p->buttons());
+    if (auto* t = go ? go->GetComponent<TryAgainPop>() : nullptr) img = t->focus().focused(t->buttons());
+    return img ? img->gameObject()->name : "";
+  };
+  // The bars of the frame drawn last frame enclose the button, a few pixels out.
+  auto frameAround = [&](const std::string& button) {
+    const Rect r = GameObject::Find(button)->GetComponent<ScreenImage>()->screenRect();
+    const float H = static_cast<float>(Screen::height());
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    int bars = 0;
+    for (const GuiDrawCommand& c : state().gui.drawList())
+      if (c.texture == "menu/focus") {
+        ++bars;
+        x0 = std::min(x0, c.rect.x), y0 = std::min(y0, c.rect.y);
+        x1 = std::max(x1, c.rect.x + c.rect.width), y1 = std::max(y1, c.rect.y + c.rect.height);
+      }
+    const float top = H - r.yMax(), bottom = H - r.yMin();
+    return bars == 4 && x0 < r.xMin() && x0 > r.xMin() - 12 && x1 > r.xMax() && x1 < r.xMax() + 12 && y0 < top &&
+           y0 > top - 12 && y1 > bottom && y1 < bottom + 12;
+  };
+
+  loadLevel("TraxLevel-2");
+  pressKey("P");
+  frames(1);
+  EXPECT_EQ(focusedName("pauseScreen"), "closebutton") << "the pause popup opens on resume";
+  EXPECT_TRUE(frameAround("closebutton"));
+  pressKey("Right");
+  EXPECT_EQ(focusedName("pauseScreen"), "reset");
+  pressKey("GamepadRight");
+  EXPECT_EQ(focusedName("pauseScreen"), "home");
+  pressKey("GamepadLeft");
+  pressKey("Return");
+  EXPECT_EQ(scene(), "TraxLevel-2") << "Enter on RETRY retried";
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(camer::gamePause);
+
+  pressKey("P");
+  pressKey("Right");
+  pressKey("Right");
+  pressKey("GamepadA");
+  EXPECT_EQ(Loading::levelName, "MenuNew") << "A on HOME went home through the loading scene";
+
+  crash();
+  EXPECT_EQ(focusedName("TryAgainScreen"), "reset") << "the try-again popup opens on retry";
+  EXPECT_TRUE(frameAround("reset"));
+  const std::string before = focusedName("TryAgainScreen");
+  pressKey("Right");
+  pressKey("Left");
+  EXPECT_EQ(focusedName("TryAgainScreen"), before) << "Right then Left comes back";
+  for (int i = 0; i < 3 && focusedName("TryAgainScreen") != "homeBtn"; ++i) pressKey("Right");
+  for (int i = 0; i < 3 && focusedName("TryAgainScreen") != "homeBtn"; ++i) pressKey("Down");
+  ASSERT_EQ(focusedName("TryAgainScreen"), "homeBtn");
+  pressKey("Return");
+  EXPECT_EQ(scene(), "MenuNew");
+}
+
+// R, H and Home act at once; M toggles the sound and leaves the ride paused, while the sound
+// button itself (by Enter as by a tap) toggles and resumes.
+TEST_F(Popups, DirectKeysRetryGoHomeAndToggleTheSound) {
+  struct Case {
+    const char* key;
+    bool crashFirst;
+    const char* scene;  // where the key led
+    bool viaLoading;    // through the loading scene (the pause popup's home)
+  };
+  for (Case c : {Case{"R", false, "TraxLevel-2", false}, Case{"H", false, "MenuNew", true},
+                 Case{"Home", false, "MenuNew", true}, Case{"H", true, "MenuNew", false},
+                 Case{"Home", true, "MenuNew", false}}) {
+    SCOPED_TRACE(std::string(c.key) + (c.crashFirst ? " after a crash" : " paused"));
+    if (c.crashFirst) {
+      crash();
+    } else {
+      loadLevel("TraxLevel-2");
+      pressKey("P");
+    }
+    Loading::levelName.clear();
+    pressKey(c.key);
+    frames(2);
+    EXPECT_EQ(scene(), c.scene);
+    EXPECT_EQ(Loading::levelName == "MenuNew", c.viaLoading);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+  }
+
+  loadLevel("TraxLevel-2");
+  mute::mute1 = false;
+  pressKey("P");
+  pressKey("M");
+  EXPECT_TRUE(mute::mute1);
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "M keeps the ride paused";
+  EXPECT_TRUE(active("pauseScreen"));
+  pressKey("M");
+  EXPECT_FALSE(mute::mute1);
+  for (int i = 0; i < 5; ++i) pressKey("Right");  // the sound button is the last on the right
+  pressKey("Return");
+  EXPECT_TRUE(mute::mute1) << "Enter on the sound button toggles as a tap does";
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "and resumes";
+  EXPECT_FALSE(active("pauseScreen"));
+  mute::mute1 = false;
+}
+
+// While a popup is up the menu's bindings count: a key the player gave MENU RIGHT moves its frame,
+// and the ride's bindings are back once it resumes.
+TEST_F(Popups, ThePopupsFollowTheMenusKeyBindings) {
+  keyBindings::bind(keyBindings::Action::MenuRight, 0, "K");
+  loadLevel("TraxLevel-2");
+  pressKey("P");
+  EXPECT_EQ(keyBindings::context(), keyBindings::Context::Menu);
+  auto* p = GameObject::Find("pauseScreen")->GetComponent<pauseScreen>();
+  state().input.deviceKeyDown("K");
+  frames(1);
+  state().input.deviceKeyUp("K");
+  frames(1);
+  EXPECT_EQ(p->focus().index(), 1) << "K moved the frame to RETRY";
+  pressKey("Escape");
+  EXPECT_EQ(keyBindings::context(), keyBindings::Context::Ride);
+  keyBindings::resetToDefaults();
 }
 
 TEST_F(Popups, TheHelpCardTakesSpaceEnterOrAAndIgnoresThePauseKeys) {
