@@ -82,6 +82,7 @@ void pauseScreen::MovementControl(Vector2 position) {
 }
 
 void pauseScreen::retry() {
+  Debug::Log("pauseScreen: retry");
   facade::showAd("pause");
   camer::gamePause = false;
   SceneManager::LoadScene(levelName);
@@ -89,6 +90,7 @@ void pauseScreen::retry() {
 }
 
 void pauseScreen::resume() {
+  Debug::Log("pauseScreen: resume");
   facade::showAd("pause");
   gameObject()->SetActive(false);
   camer::gamePause = false;
@@ -98,6 +100,7 @@ void pauseScreen::resume() {
 void pauseScreen::moreGames() { facade::showMoreGames(); }
 
 void pauseScreen::home() {
+  Debug::Log("pauseScreen: home");
   facade::showAd("pause");
   camer::gamePause = false;
   Time::setTimeScale(1);

@@ -13,7 +13,10 @@
 class PopupFocus {
  public:
   /// Puts the focus back on button `index` (a popup that opens again starts there).
-  void reset(int index) { index_ = index; }
+  void reset(int index) {
+    index_ = index;
+    keys_.settle();
+  }
   /// Moves the focus by this frame's arrow, d-pad or stick push among `buttons` (nulls are skipped).
   void update(const std::vector<engine::ScreenImage*>& buttons);
   /// The focused button's index in the list update and draw get.

@@ -76,6 +76,7 @@ void TryAgainPop::MovementControl(Vector2 position) {
 }
 
 void TryAgainPop::retry() {
+  Debug::Log("TryAgainPop: retry");
   facade::showAd("levelfail");
   camer::gamePause = false;
   SceneManager::LoadScene(levelName);
@@ -89,6 +90,7 @@ void TryAgainPop::moreGames() {
 }
 
 void TryAgainPop::home() {
+  Debug::Log("TryAgainPop: home");
   facade::showAd("levelfail");
   SceneManager::LoadScene("MenuNew");
 }

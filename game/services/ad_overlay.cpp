@@ -57,7 +57,7 @@ bool AdOverlay::show(Card kind, Events events) {
   kind_ = kind;
   events_ = std::move(events);
   shownAt_ = now();
-  Debug::Log(std::string("ads: a ") + (kind == Card::Video ? "video" : "interstitial") + " card is shown");
+  Debug::Log(std::string("ads: ") + (kind == Card::Video ? "a video" : "an interstitial") + " card is shown");
   // The ride never runs under a card; what the game asks for meanwhile applies when it closes.
   Time::holdTimeScale(true);
   if (events_.shown) events_.shown();

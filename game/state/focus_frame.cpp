@@ -65,4 +65,9 @@ Vector2 Keys::direction() {
   return dir;
 }
 
+void Keys::settle() {
+  stickX_ = Input::GetAxis("Horizontal");
+  stickY_ = Input::GetAxis("Vertical");
+}
+
 }  // namespace focusFrame

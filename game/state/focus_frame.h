@@ -26,6 +26,9 @@ class Keys {
   /// The direction asked for this frame ((0, 0) for none): Left, Right, Up or Down, the d-pad, or
   /// the stick crossing half way while no arrow key is held.
   engine::Vector2 direction();
+  /// Takes the stick where it is now as already pushed: a screen that opens under a held stick
+  /// (a lean held into a crash) moves its focus only on a new push.
+  void settle();
 
  private:
   float stickX_ = 0, stickY_ = 0;  // the stick last frame

@@ -196,11 +196,12 @@ TEST_F(OptionsPageRun, StoredOptionsThatCannotBeUsedFallBackWithOneLogLineEach) 
     store->setString("options.effectsVolume", "quiet");    // not a number
     store->setString("options.touchButtons", "sometimes");  // unknown
     store->setString("options.keys.throttle", "Up");        // not three keys
+    store->setInt("options.promoCards", 7);                 // neither 0 nor 1
   }
   const json d = run("--scene TraxLevel-2 --seconds 1", "", "prefs");
   ASSERT_TRUE(d.is_object());
   for (const char* key : {"options.musicVolume", "options.effectsVolume", "options.touchButtons",
-                          "options.keys.throttle"}) {
+                          "options.keys.throttle", "options.promoCards"}) {
     int lines = 0;
     for (const auto& l : d["log"])
       if (l["text"].get<std::string>().rfind(std::string("options: stored \"") + key + "\"", 0) == 0) ++lines;
@@ -212,6 +213,28 @@ TEST_F(OptionsPageRun, StoredOptionsThatCannotBeUsedFallBackWithOneLogLineEach) 
   ASSERT_NE(button, nullptr);
   EXPECT_EQ((*button)["alpha"], 0.5) << "touch buttons: always";
   EXPECT_EQ(d["prefs"]["options.musicVolume"], 250) << "the stored value is left as it was";
+}
+
+// Promotional cards are off until the player turns them on; the choice holds at the next start, over
+// the setting (these runs set "ads.enabled" false).
+TEST_F(OptionsPageRun, PromotionalCardsTurnOnFromThePageAndStayOnAtTheNextStart) {
+  auto cardShown = [](const json& d) {
+    for (const auto& l : d["log"])
+      if (l["text"].get<std::string>().find("card is shown") != std::string::npos) return true;
+    return false;
+  };
+  std::string s = "at 4.0 tap \"settingbtn\"\nat 7.0 tap \"Optionsoptionsbtn\"\n";
+  double t = 7.5;
+  s += presses({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return", "Escape"}, t);
+  const json a = run("--seconds 10", s, "prefs");
+  ASSERT_TRUE(a.is_object());
+  EXPECT_TRUE(logged(a, "options: promotional cards on"));
+  EXPECT_EQ(a["prefs"]["options.promoCards"], 1);
+  EXPECT_FALSE(cardShown(a)) << "the settings button asked for its card while cards were still off";
+
+  const json b = run("--seconds 12", "at 2.5 key Return down\nat 2.6 key Return up\n", "prefs");
+  ASSERT_TRUE(b.is_object());
+  EXPECT_TRUE(cardShown(b)) << "PLAY's card, at the next start";
 }
 
 }  // namespace
