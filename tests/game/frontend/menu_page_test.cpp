@@ -18,6 +18,7 @@
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/debug.h"
+#include "engine/gui.h"
 #include "engine/player_prefs.h"
 #include "engine/routine.h"
 #include "engine/scene_manager.h"
@@ -30,6 +31,7 @@
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
+#include "game/services/ad_overlay.h"
 #include "game/services/game_test_fixture.h"
 #include "game/state/game_enums.h"
 
@@ -517,6 +519,19 @@ TEST_F(Menu, TheBikePagesFocusKeepsMoreGamesLast) {
       EXPECT_EQ(page().focusedButton(), want) << "after " << key;
     }
   }
+}
+
+TEST_F(Menu, NoFocusFrameOverACard) {
+  auto frameBars = [&] {
+    int n = 0;
+    for (const GuiDrawCommand& c : state().gui.drawList()) n += c.texture == "menu/focus";
+    return n;
+  };
+  openMenu();
+  EXPECT_EQ(frameBars(), 4);
+  ASSERT_TRUE(AdOverlay::get()->show(AdOverlay::Card::Interstitial, {}));
+  frames(2);
+  EXPECT_EQ(frameBars(), 0);
 }
 
 TEST_F(Menu, TheStickMovesTheFocusOncePerPush) {

@@ -374,5 +374,33 @@ TEST_F(Popups, AnAdCardHoldsTimeAndHandsBackTheLastScaleAsked) {
   EXPECT_TRUE(active("pauseScreen"));
 }
 
+// A card covers the screen: the ride's clock and pause button, and a popup's focus frame, wait
+// beneath it.
+TEST_F(Popups, NothingIsDrawnOverACard) {
+  auto drawnOverCard = [&] {
+    std::vector<std::string> what;
+    for (const GuiDrawCommand& c : state().gui.drawList())
+      if (c.kind == GuiDrawCommand::Button || c.texture == "menu/focus" ||
+          (c.kind == GuiDrawCommand::Label && c.text.find(':') != std::string::npos))
+        what.push_back(c.texture + " " + c.text);
+    return what;
+  };
+  loadLevel("TraxLevel-2");
+  frames(2);
+  ASSERT_FALSE(drawnOverCard().empty()) << "the clock and the pause button are drawn without a card";
+  ASSERT_TRUE(AdOverlay::get()->show(AdOverlay::Card::Interstitial, {}));
+  frames(2);
+  EXPECT_TRUE(drawnOverCard().empty()) << drawnOverCard().front();
+  advance(AdOverlay::get()->interstitialCloseDelay + 0.1);
+  pressKey("Escape");
+
+  pressKey("P");
+  frames(1);
+  ASSERT_FALSE(drawnOverCard().empty()) << "the pause popup's frame";
+  ASSERT_TRUE(AdOverlay::get()->show(AdOverlay::Card::Video, {}));
+  frames(2);
+  EXPECT_TRUE(drawnOverCard().empty()) << drawnOverCard().front();
+}
+
 }  // namespace
 }  // namespace ridetest
