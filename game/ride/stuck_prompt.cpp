@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "game/ride/camer.h"
+#include "game/services/ad_overlay.h"
 #include "game/ride/motorcycle_controller.h"
 #include "game/ride/try_again_pop.h"
 #include "game/state/screen_keys.h"
@@ -119,7 +120,7 @@ const std::string& StuckPrompt::label() const {
 }
 
 void StuckPrompt::OnGUI() {
-  if (!shown) return;
+  if (!shown || AdOverlay::showing()) return;  // nothing over a promotional card
   GUIStyle style = GUI::defaultButtonStyle();
   style.font = font;
   style.background = plate;
