@@ -1,6 +1,7 @@
 // The desktop flow by the keyboard alone and by a gamepad alone, on the real binary with a fresh
 // data folder and the shipped settings: from start-up through the menu into a ride, pause → retry,
-// pause → home and back into a ride, a crash → retry; and a finished level → NEXT → the next level.
+// pause → home, the settings overlay and the level page's back, into a ride again, a crash → retry;
+// and a finished level → NEXT → the next level.
 // No promotional card shows in any of it.
 
 #include <gtest/gtest.h>
@@ -27,13 +28,15 @@ struct Device {
   const char* name;
   const char* confirm;   // input-script words for SELECT
   const char* right;     // MENU RIGHT
+  const char* down;      // MENU DOWN
+  const char* back;      // BACK
   const char* pause;     // PAUSE
   const char* throttle;  // THROTTLE
   bool stickLeans;       // leans with the stick (the gamepad) rather than the arrow keys
 };
-const Device kKeyboard{"keyboard", "key Return", "key Right", "key P", "key Up", false};
-const Device kGamepad{"gamepad", "device GamepadA", "device GamepadRight", "device GamepadStart",
-                      "device GamepadRightTrigger", true};
+const Device kKeyboard{"keyboard", "key Return", "key Right", "key Down", "key Escape", "key P", "key Up", false};
+const Device kGamepad{"gamepad",         "device GamepadA",     "device GamepadRight",        "device GamepadDown",
+                      "device GamepadB", "device GamepadStart", "device GamepadRightTrigger", true};
 
 void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
 
@@ -134,17 +137,25 @@ TEST_P(FlowKeys, StartUpRideRetryHomeAndACrashRetryWithOneDeviceAlone) {
   s += press(11.3, d.right);
   s += press(11.6, d.right);  // → HOME
   s += press(11.9, d.confirm);
-  s += press(15.0, d.confirm);  // the main page again: PLAY, level 1, PLAY
+  // The main page again: SETTINGS and its close (kept while the overlay comes in), PLAY, the level
+  // page's BACK, PLAY, level 1, PLAY: every place that asks for a card.
+  s += press(14.0, d.down);
+  s += press(14.3, d.confirm);
+  s += press(14.8, d.confirm);
   s += press(17.0, d.confirm);
-  s += press(19.5, d.confirm);
-  s += at(21.0, std::string(d.throttle) + " down") + lean(21.0, d, -1);  // a wheelie into a crash
-  s += at(28.0, std::string(d.throttle) + " up") + lean(28.0, d, 0);
-  s += presses(28.5, 33, d.confirm);  // the try-again popup opens on RETRY
-  const json dump = run(s, "--seconds 34");
+  s += press(18.0, d.back);
+  s += press(20.0, d.confirm);
+  s += press(22.0, d.confirm);
+  s += press(23.0, d.confirm);
+  s += at(25.5, std::string(d.throttle) + " down") + lean(25.5, d, -1);  // a wheelie into a crash
+  s += at(32.5, std::string(d.throttle) + " up") + lean(32.5, d, 0);
+  s += presses(33, 38, d.confirm);  // the try-again popup opens on RETRY
+  const json dump = run(s, "--seconds 39");
   ASSERT_TRUE(dump.is_object());
   const auto log = lines(dump);
   EXPECT_TRUE(inOrder(log, {"Playbtn", "Level1btn", "1playbtn", "pauseScreen: retry", "pauseScreen: home",
-                            "Playbtn", "Level1btn", "1playbtn", "TryAgainPop: retry"}))
+                            "Settingsbtn", "Settingshomebtn", "Playbtn", "Levelselectionbackbtn", "Playbtn",
+                            "Level1btn", "1playbtn", "TryAgainPop: retry"}))
       << "the flow as it went:\n"
       << [&] {
            std::string all;
