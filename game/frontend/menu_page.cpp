@@ -939,6 +939,7 @@ void MenuPage::keys() {
     focusPage_ = page;
     focusDefault(page);
   }
+  if (page != Page::Levels) nextLevel_ = 0;  // the level page was left before the focus got there
   // No page answers between two pages (the bike page's entrance, the back to the main page), nor the
   // settings overlay in its first 2 s: Enter then is kept for the page that comes.
   const bool entering = page == Page::None || (page == Page::Settings && !settingsactive);
@@ -1041,7 +1042,6 @@ void MenuPage::quitQuestionKeys() {
 // ---------------------------------------------------------------------------
 // drawing
 // ---------------------------------------------------------------------------
-
 
 void MenuPage::OnGUI() {
   // A promotional card covers the whole screen: no focus frame, question or best time over it.

@@ -454,6 +454,20 @@ TEST_F(Menu, NextFocusesTheLevelAfterTheOneFinishedAndKeepsAnEnterPressedOnTheWa
     EXPECT_EQ(Loading::levelName, "TraxLevel-" + std::to_string(next));
     Debug::ClearLog();
   }
+  // Back before the focus got there: the main page shows its own focus, and nothing follows.
+  PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, 8);
+  LevelComplete::unlocklevel = 7;
+  selectedBikeData::cameFromLevelCompeter = true;
+  loadNamed("MenuNew");
+  advance(0.5);
+  pressKey("Escape");
+  advance(5);
+  EXPECT_TRUE(page().menuactive);
+  EXPECT_EQ(page().focusedButton(), "Menubtn");
+  int bars = 0;
+  for (const GuiDrawCommand& c : state().gui.drawList()) bars += c.texture == "menu/focus";
+  EXPECT_EQ(bars, 4) << "the main page's frame is drawn";
+  EXPECT_EQ(linesWith("lvlcount++++"), 0) << "no page turned once the level page was left";
   LevelComplete::unlocklevel = 0;
 }
 
