@@ -11,6 +11,7 @@ bool live(const ScreenImage* b) { return b && b->isActiveAndEnabled() && b->colo
 
 void PopupFocus::update(const std::vector<ScreenImage*>& buttons) {
   const Vector2 dir = keys_.direction();
+  if (buttons.empty()) return;
   if (index_ < 0 || index_ >= static_cast<int>(buttons.size())) index_ = 0;
   // The focused button gone (hidden, or not in the scene): the first one that is there.
   if (!live(buttons[static_cast<size_t>(index_)]))
