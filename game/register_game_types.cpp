@@ -9,6 +9,7 @@
 // run-wide state (game/state)
 #include "game/state/run_state.h"
 // bests (game/bests)
+#include "game/bests/not_saved_notice.h"
 #include "game/bests/ride_log.h"
 #include "game/bests/ride_tracker.h"
 
@@ -210,6 +211,7 @@ void registerGameTypes(TypeRegistry& r) {
   resetRunState();
   // ---- bests (game/bests): the ride log hooks every scene start of this engine ----
   r.add<rideTracker>("rideTracker");
+  r.add<notSavedNotice>("notSavedNotice");
   RideLog::install();
   // ---- state (game/state) ----
   // ---- ride (game/ride) ----

@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
+#include "game/bests/ride_files.h"
 
 using namespace engine;
 
@@ -143,17 +144,15 @@ std::string ReplayFile::format() const {
 }
 
 Result<void> ReplayFile::save(const std::string& path) const {
+  // A fresh temporary name opened exclusively: nothing planted there is followed or overwritten.
+  const std::string tmp = rideFiles::temporaryFor(path);
+  if (auto ok = rideFiles::writeNew(tmp, format()); !ok) return Error{path + ": cannot write the replay: " + ok.error()};
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << format();
-    out.flush();
-    if (!out) return Error{path + ": cannot write the replay: " + std::strerror(errno)};
-  }
   std::filesystem::rename(tmp, path, ec);
-  if (ec) return Error{path + ": cannot write the replay: " + ec.message()};
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return Error{path + ": cannot write the replay: " + ec.message()};
+  }
   return {};
 }
 

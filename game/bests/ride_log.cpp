@@ -3,6 +3,7 @@
 // Sections: keys and texts · the ride · the tracker · the finish · replays and files
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/input_replay.h"
 #include "engine/mesh_renderer.h"
 #include "engine/player_prefs.h"
+#include "engine/prefs_transaction.h"
 #include "engine/random.h"
 #include "engine/rigidbody.h"
 #include "engine/scene_manager.h"
@@ -26,7 +28,9 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "game/bests/ghost_track.h"
+#include "game/bests/ride_store.h"
 #include "game/bests/ride_tracker.h"
+#include "game/bests/not_saved_notice.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/results/results_screen.h"
@@ -37,13 +41,13 @@
 #include "game/track/pendulum_trigger.h"
 
 using namespace engine;
+using namespace RideLog;
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kBikes[] = {"Playerbike1", "Playerbike2", "Playerbike3", "Playerbike4",
                               "Playerbike5", "Playerbike6", "Playerbike7", "Playerbike8"};
-constexpr int kRecentReplays = 10;
 constexpr float kGhostDepth = 0.6f;  // m behind the player's lane, so the two never fight for the same pixels
 constexpr float kGhostAlpha = 0.3f;
 
@@ -51,6 +55,16 @@ bool setting(const char* key) { return !Settings::Has(key) || Settings::GetBool(
 bool enabled() { return setting("bests.enabled"); }
 
 int hundredths(double seconds) { return static_cast<int>(std::llround(seconds * 100.0)); }
+
+// Saved rides need a data folder and a store that outlives the run.
+std::string savedFolder() {
+  if (!Engine::exists() || !PlayerPrefs::IsSaved()) return {};
+  const std::string d = Application::persistentDataPath();
+  return d.empty() ? d : d + "/rides";
+}
+
+// Progress is meant to be saved (there is a data folder) and is not.
+bool savingFails() { return Engine::exists() && !Application::persistentDataPath().empty() && !PlayerPrefs::IsSaved(); }
 
 struct GhostPiece {
   Ref<Transform> transform;
@@ -70,6 +84,7 @@ struct Ride {
   bool finished = false;  // the first wheel is on the finish line
   bool ended = false;     // the finish routine has run
   bool crashCounted = false;
+  bool crashedFirst = false;  // the crash came before any wheel reached the finish line
   double finishSeconds = 0;
   int split[2] = {-1, -1};
   // ghost recording and playback
@@ -87,29 +102,47 @@ struct Ride {
   double watchIdle = 0;
 };
 
-Ride g;
-std::optional<ReplayFile> g_pendingWatch;
-bool g_quitAtEnd = false;
-bool g_watchReachedFinish = false, g_watchSameTime = false, g_watchedOnce = false;
-std::string g_resultsLine, g_resultsLevel;
-// The player's own run-wide statics, put back when a watched ride ends.
-struct BeforeWatch {
-  std::string bike;
-  bool canMovePend = false, helpDisplayed = false, startingAudio = false, gamePause = false;
-} g_beforeWatch;
-bool g_installed = false;
-bool g_suspended = false;
+// Everything the ride log keeps lives as long as one run of the game: one engine.
+struct RideLogRun final : EngineSystem {
+  Ride ride;
+  std::optional<ReplayFile> pendingWatch;
+  bool quitAtEnd = false;
+  bool watchReachedFinish = false, watchSameTime = false, watchedOnce = false;
+  std::string resultsLine, resultsLevel;
+  // The player's own run-wide statics, put back when a watched ride ends.
+  struct BeforeWatch {
+    std::string bike;
+    bool canMovePend = false, helpDisplayed = false, startingAudio = false, gamePause = false;
+  } beforeWatch;
+  bool suspended = false;
+  bool noticeShown = false;  // "progress is not being saved", once a run
+  bool started = false;      // the first scene of the run has started: the store is open
+  RideStore store{""};
+};
+
+// The running engine's, or (with no engine, as in a unit test of the texts) one that keeps nothing.
+RideLogRun& run() {
+  if (Engine::exists()) {
+    if (auto* r = Engine::current().system<RideLogRun>()) return *r;
+    return *static_cast<RideLogRun*>(Engine::current().addSystem(std::make_unique<RideLogRun>()));
+  }
+  static RideLogRun none;
+  return none;
+}
+
+Ride& ride() { return run().ride; }
 
 long long stepsNow() { return Time::SaveClocks().fixedSteps; }
 
+// One step the store cannot split: two games riding at once both count.
 void addInt(const std::string& key, long long by) {
   if (by == 0) return;
-  long long v = static_cast<long long>(PlayerPrefs::GetInt(key)) + by;
-  PlayerPrefs::SetInt(key, static_cast<int>(std::min<long long>(v, 2147483647)));
+  PlayerPrefs::AddInt(key, static_cast<int>(std::clamp<long long>(by, INT_MIN, INT_MAX)));
 }
 
 // Stats are written when something happens, not every frame.
 void flushStats() {
+  Ride& g = ride();
   if (g.mode != Ride::Mode::Riding) return;
   addInt("stats.crashes", g.crashes);
   addInt("stats.backFlips", g.backFlips);
@@ -128,31 +161,23 @@ std::string pathUnder(Transform* root, Transform* t) {
   return p;
 }
 
+// The files of the best ride of a level and bike, as the store names them; empty for none.
 std::string ghostFile(const std::string& level, const std::string& bike) {
-  std::string f = RideLog::folder();
-  return f.empty() ? f : f + "/ghosts/" + level + "-" + bike + ".ghost";
+  return run().store.fileNamedBy(RideLog::bestKey(level, bike) + ".ghost");
 }
 std::string bestReplayFile(const std::string& level, const std::string& bike) {
-  std::string f = RideLog::folder();
-  return f.empty() ? f : f + "/replays/best-" + level + "-" + bike + ".replay";
+  return run().store.fileNamedBy(RideLog::bestKey(level, bike) + ".replay");
 }
 
-bool writeBytes(const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.flush();
-    if (!out) {
-      Debug::LogError("cannot write " + path);
-      return false;
-    }
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) Debug::LogError("cannot write " + path + ": " + ec.message());
-  return !ec;
+// Tells the player once a run that nothing of the game is being saved.
+void tellNotSaved(const std::string& why) {
+  RideLogRun& st = run();
+  if (st.noticeShown || !Engine::exists()) return;
+  st.noticeShown = true;
+  Debug::LogWarning("rides: progress is not being saved: " + why);
+  GameObject* go = GameObject::Create("notSavedNotice");
+  DontDestroyOnLoad(go);
+  go->AddComponent<notSavedNotice>();
 }
 
 void sceneStarts(const std::string& name);
@@ -196,63 +221,63 @@ RideLog::Stats RideLog::stats() {
                PlayerPrefs::GetInt("stats.timeRidden"), PlayerPrefs::GetInt("stats.distance")};
 }
 
-std::string RideLog::resultsLine() { return g_resultsLevel == camer::LevelName ? g_resultsLine : std::string(); }
-
-std::string RideLog::folder() {
-  const std::string d = Application::persistentDataPath();
-  return d.empty() ? d : d + "/rides";
+std::string RideLog::resultsLine() {
+  RideLogRun& st = run();
+  return st.resultsLevel == camer::LevelName ? st.resultsLine : std::string();
 }
+
+std::string RideLog::folder() { return run().store.folder(); }
 
 // ---------------------------------------------------------------------------
 // the ride
 // ---------------------------------------------------------------------------
 
 bool RideLog::keepsBests() { return enabled(); }
-void RideLog::suspend() { g_suspended = true; }
+void RideLog::suspend() { run().suspended = true; }
 
 void RideLog::resetRun() {
-  g = Ride{};
-  g_pendingWatch.reset();
-  g_quitAtEnd = false;
-  g_watchReachedFinish = g_watchSameTime = g_watchedOnce = false;
-  g_resultsLine.clear();
-  g_resultsLevel.clear();
-  g_beforeWatch = BeforeWatch{};
-  g_installed = false;
-  g_suspended = false;
+  // A run's state is its engine's; only the one kept with no engine can outlive a run.
+  if (!Engine::exists()) run() = RideLogRun{};
 }
 
 void RideLog::install() {
   if (!Engine::exists()) return;
-  SceneManager::SetSceneStartHook(sceneStarts);  // the run's start has already forgotten the last ride
-  g_installed = true;
+  SceneManager::SetSceneStartHook(sceneStarts);
 }
 
 namespace {
 
 void sceneStarts(const std::string& name) {
-  if (g_suspended) return;
+  Ride& g = ride();
+  RideLogRun& st = run();
+  if (st.suspended) return;
+  if (!st.started && enabled()) {
+    st.started = true;
+    st.store = RideStore(savedFolder());
+    st.store.sweep();
+    if (savingFails()) tellNotSaved("the preference store could not be opened");
+  }
   flushStats();
   if (InputReplay::capturing()) InputReplay::stopCapture();
   const bool wasWatching = g.mode == Ride::Mode::Watching;
   g = Ride{};
   if (wasWatching) {
     InputReplay::stopPlaying();
-    selectedBikeData::selectedbike = g_beforeWatch.bike;
-    pendulumTrigger::canMovePend = g_beforeWatch.canMovePend;
-    camer::helpDisplayed = g_beforeWatch.helpDisplayed;
-    camer::startingAudio = g_beforeWatch.startingAudio;
-    camer::gamePause = g_beforeWatch.gamePause;
+    selectedBikeData::selectedbike = st.beforeWatch.bike;
+    pendulumTrigger::canMovePend = st.beforeWatch.canMovePend;
+    camer::helpDisplayed = st.beforeWatch.helpDisplayed;
+    camer::startingAudio = st.beforeWatch.startingAudio;
+    camer::gamePause = st.beforeWatch.gamePause;
     camer::savePoint1 = camer::savePoint2 = false;
   }
   // A watch asked for is the very next scene or none: a later visit of its level is the player's own ride.
-  if (g_pendingWatch && g_pendingWatch->level != name) g_pendingWatch.reset();
+  if (st.pendingWatch && st.pendingWatch->level != name) st.pendingWatch.reset();
   if (name.rfind("TraxLevel-", 0) != 0 || levelNumberOf(name) <= 0) return;
 
-  if (g_pendingWatch && g_pendingWatch->level == name) {
-    ReplayFile r = std::move(*g_pendingWatch);
-    g_pendingWatch.reset();
-    g_beforeWatch = {selectedBikeData::selectedbike, pendulumTrigger::canMovePend, camer::helpDisplayed,
+  if (st.pendingWatch && st.pendingWatch->level == name) {
+    ReplayFile r = std::move(*st.pendingWatch);
+    st.pendingWatch.reset();
+    st.beforeWatch = {selectedBikeData::selectedbike, pendulumTrigger::canMovePend, camer::helpDisplayed,
                      camer::startingAudio, camer::gamePause};
     Time::RestoreClocks(r.clocks);
     if (!Random::RestoreState(r.randomState)) Debug::LogError("replay of " + name + ": its random state is damaged");
@@ -268,8 +293,8 @@ void sceneStarts(const std::string& name) {
     g.level = name;
     g.bike = r.bike;
     g.replay = std::move(r);
-    g_watchReachedFinish = g_watchSameTime = false;
-    g_watchedOnce = true;
+    st.watchReachedFinish = st.watchSameTime = false;
+    st.watchedOnce = true;
     Debug::Log("replay: " + name + " on " + g.bike + " starts");
     return;
   }
@@ -295,6 +320,7 @@ void sceneStarts(const std::string& name) {
 
 // The ghost: a copy of every mesh of the rig with no body, collider or script, see-through and unshadowed.
 void buildGhost(GameObject* bikeRoot) {
+  Ride& g = ride();
   Transform* root = bikeRoot->transform();
   g.ghostRoot = GameObject::Create("ghost");
   for (MeshRenderer* mr : bikeRoot->GetComponentsInChildren<MeshRenderer>(true)) {
@@ -325,6 +351,7 @@ void buildGhost(GameObject* bikeRoot) {
 }
 
 void placeGhost(double steps) {
+  Ride& g = ride();
   if (!g.ghost || !g.ghostRoot) return;
   if (steps > g.ghost->lengthInSteps() + GhostTrack::kStepsPerSample) {
     g.ghostRoot->SetActive(false);  // the best ride is over
@@ -341,6 +368,7 @@ void placeGhost(double steps) {
 }  // namespace
 
 void RideLog::levelSetUp(GameObject* camera, GameObject* bikeRoot) {
+  Ride& g = ride();
   if (g.mode == Ride::Mode::None || !camera) return;
   g.startTime = Time::timeAsDouble();
   g.startSteps = stepsNow();
@@ -383,6 +411,7 @@ void RideLog::levelSetUp(GameObject* camera, GameObject* bikeRoot) {
 }
 
 std::string RideLog::savePointPassed(int which, bool* ahead) {
+  Ride& g = ride();
   if (ahead) *ahead = false;
   if (g.mode != Ride::Mode::Riding || !g.clean || !g.setUp || which < 1 || which > 2) return {};
   const int at = hundredths(Time::timeAsDouble() - g.startTime);
@@ -395,6 +424,7 @@ std::string RideLog::savePointPassed(int which, bool* ahead) {
 }
 
 void RideLog::crashed() {
+  Ride& g = ride();
   if (g.mode != Ride::Mode::Riding || g.crashCounted || g.finished) return;  // a fall past the line is no crash
   g.crashCounted = true;
   ++g.crashes;
@@ -402,11 +432,13 @@ void RideLog::crashed() {
 }
 
 void RideLog::flipped(bool back) {
+  Ride& g = ride();
   if (g.mode != Ride::Mode::Riding) return;
   ++(back ? g.backFlips : g.frontFlips);
 }
 
 void RideLog::rode(double metres, double seconds) {
+  Ride& g = ride();
   if (g.mode != Ride::Mode::Riding) return;
   g.metres += metres;
   g.seconds += seconds;
@@ -417,6 +449,7 @@ void RideLog::rode(double metres, double seconds) {
 // ---------------------------------------------------------------------------
 
 void rideTracker::FixedUpdate() {
+  Ride& g = ride();
   if (g.mode != Ride::Mode::Riding || !g.clean || g.finished || g.parts.empty()) return;
   const long long n = stepsNow() - g.startSteps;
   if (n % GhostTrack::kStepsPerSample != 0 ||
@@ -430,6 +463,7 @@ void rideTracker::FixedUpdate() {
 }
 
 void rideTracker::LateUpdate() {
+  Ride& g = ride();
   if (g.mode == Ride::Mode::Watching) {
     // The viewer leaves with a tap, Escape or the gamepad's B, Back or Start.
     bool leave = InputReplay::devicePointerDown();
@@ -468,6 +502,7 @@ void rideTracker::LateUpdate() {
 void rideTracker::OnApplicationQuit() { flushStats(); }  // the ride so far still counts
 
 void rideTracker::OnGUI() {
+  Ride& g = ride();
   if (g.mode != Ride::Mode::Watching || g.ended) return;
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   GUIStyle st;
@@ -483,28 +518,38 @@ void rideTracker::OnGUI() {
 // ---------------------------------------------------------------------------
 
 void RideLog::finishCrossed() {
+  Ride& g = ride();
+  RideLogRun& st = run();
   if (g.mode == Ride::Mode::None || !g.setUp || g.finished) return;
   g.finished = true;
   g.finishSeconds = Time::timeAsDouble() - g.startTime;
   if (g.mode == Ride::Mode::Watching) {
-    g_watchReachedFinish = true;
-    g_watchSameTime = g.finishSeconds == g.replay.finishSeconds;
+    st.watchReachedFinish = true;
+    st.watchSameTime = g.finishSeconds == g.replay.finishSeconds;
     char buf[160];
     std::snprintf(buf, sizeof buf, "replay: %s on %s reached the finish in %.2f s (recorded: %.2f s)", g.level.c_str(),
                   g.bike.c_str(), g.finishSeconds, g.replay.finishSeconds);
     Debug::Log(buf);
-    if (!g_watchSameTime) Debug::LogWarning("replay: " + g.level + " did not play back the same ride");
+    if (!st.watchSameTime) Debug::LogWarning("replay: " + g.level + " did not play back the same ride");
     return;
   }
   g.replay.input = InputReplay::stopCapture();
   g.replay.finishSeconds = g.finishSeconds;
+  // The line is not the end of a ride that has crashed already: a wreck rolling over it sets no record.
+  g.crashedFirst = Motorcycle_Controller::crash;
+  if (g.crashedFirst && !g.crashCounted) {
+    g.crashCounted = true;
+    ++g.crashes;
+  }
 }
 
 bool RideLog::finishEnds() {
+  Ride& g = ride();
+  RideLogRun& st = run();
   if (g.mode == Ride::Mode::Watching) {
     if (g.ended) return true;
     g.ended = true;
-    if (g_quitAtEnd) {
+    if (st.quitAtEnd) {
       Application::Quit();
     } else {
       Loading::levelName = "MenuNew";
@@ -516,44 +561,40 @@ bool RideLog::finishEnds() {
   if (g.mode != Ride::Mode::Riding || !g.finished || g.ended) return false;
   g.ended = true;
   flushStats();
-  g.replay.stampContent();
-  const std::string dir = folder();
-  // Every finished ride joins the recent replays; the oldest beyond ten goes.
-  if (!dir.empty()) {
-    const int seq = PlayerPrefs::GetInt("replays.recent") + 1;
-    PlayerPrefs::SetInt("replays.recent", seq);
-    char name[64];
-    std::snprintf(name, sizeof name, "/replays/recent-%06d.replay", seq);
-    if (auto ok = g.replay.save(dir + name); !ok) Debug::LogError(ok.error());
-    std::snprintf(name, sizeof name, "/replays/recent-%06d.replay", seq - kRecentReplays);
-    std::error_code ec;
-    if (seq > kRecentReplays) fs::remove(dir + name, ec);
-  }
-  g_resultsLevel = g.level;
-  g_resultsLine.clear();
-  if (!g.clean) return false;
-  const std::string key = bestKey(g.level, g.bike);
-  const int t = hundredths(g.finishSeconds);
-  const bool had = PlayerPrefs::HasKey(key);
-  const int before = PlayerPrefs::GetInt(key);
-  if (had && t >= before) {
-    g_resultsLine = formatGap(t - before);
-    if (t == before) g_resultsLine = "+" + g_resultsLine;
+  st.resultsLevel = g.level;
+  st.resultsLine.clear();
+  const bool record = g.clean && !g.crashedFirst;
+  if (g.crashedFirst) st.resultsLine = "not recorded";
+  if (savingFails()) {
+    // Nothing on disk is replaced, and no result claims a success that is not kept.
+    if (record) st.resultsLine = "NOT SAVED";
+    tellNotSaved("the preference store could not be opened");
     return false;
   }
-  g_resultsLine = "NEW BEST!";
-  PlayerPrefs::SetInt(key, t);
-  PlayerPrefs::SetInt(key + ".stars", rateLevelTime(std::abs(destinationCheck::totalSeconds)).stars);
-  for (int i = 0; i < 2; ++i) {
-    const std::string sk = key + ".split" + std::to_string(i + 1);
-    if (g.split[i] >= 0)
-      PlayerPrefs::SetInt(sk, g.split[i]);
-    else
-      PlayerPrefs::DeleteKey(sk);
+  g.replay.stampContent();
+  FinishedRide f;
+  f.level = g.level;
+  f.bike = g.bike;
+  f.replay = g.replay.format();
+  f.record = record;
+  f.hundredths = hundredths(g.finishSeconds);
+  f.stars = rateLevelTime(std::abs(destinationCheck::totalSeconds)).stars;
+  f.split[0] = g.split[0];
+  f.split[1] = g.split[1];
+  if (record && g.recording.samples() > 0) f.ghost = g.recording.encode();
+  const CommitOutcome out = st.store.commit(f);
+  if (!out.saved) {
+    Debug::LogError("rides: the ride of " + g.level + " on " + g.bike + " was not saved: " + out.error);
+    if (record) st.resultsLine = "NOT SAVED";
+    tellNotSaved(out.error);
+    return false;
   }
-  if (!dir.empty()) {
-    if (auto ok = g.replay.save(bestReplayFile(g.level, g.bike)); !ok) Debug::LogError(ok.error());
-    if (g.recording.samples() > 0) writeBytes(ghostFile(g.level, g.bike), g.recording.encode());
+  if (!record) return false;
+  if (out.newBest) {
+    st.resultsLine = "NEW BEST!";
+  } else if (out.before) {
+    st.resultsLine = formatGap(f.hundredths - *out.before);
+    if (f.hundredths == *out.before) st.resultsLine = "+" + st.resultsLine;
   }
   return false;
 }
@@ -563,11 +604,12 @@ bool RideLog::finishEnds() {
 // ---------------------------------------------------------------------------
 
 Result<void> RideLog::watch(const ReplayFile& replay, bool quitAtEnd) {
+  RideLogRun& st = run();
   if (std::string why = replay.mismatch(); !why.empty()) return Error{"cannot play the replay: " + why};
   if (SceneManager::GetSceneByName(replay.level).buildIndex < 0)
     return Error{"cannot play the replay: no level " + replay.level + " in this game"};
-  g_pendingWatch = replay;
-  g_quitAtEnd = quitAtEnd;
+  st.pendingWatch = replay;
+  st.quitAtEnd = quitAtEnd;
   return {};
 }
 
@@ -575,10 +617,13 @@ Result<ReplayFile> RideLog::bestReplay(const std::string& level) {
   auto best = bestOfLevel(level);
   if (!best) return Error{"no best ride of " + level + " yet"};
   const std::string file = bestReplayFile(level, best->bike);
-  if (file.empty()) return Error{"no saved rides in this run"};
+  if (file.empty()) return Error{"no saved replay of the best ride of " + level};
   return ReplayFile::load(file);
 }
 
-bool RideLog::watching() { return g.mode == Ride::Mode::Watching; }
+bool RideLog::watching() { return ride().mode == Ride::Mode::Watching; }
 
-int RideLog::watchExitStatus() { return g_watchedOnce && g_watchReachedFinish && g_watchSameTime ? 0 : 1; }
+int RideLog::watchExitStatus() {
+  RideLogRun& st = run();
+  return st.watchedOnce && st.watchReachedFinish && st.watchSameTime ? 0 : 1;
+}

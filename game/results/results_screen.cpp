@@ -12,6 +12,7 @@
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
+#include "engine/prefs_transaction.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -203,7 +204,8 @@ void ResultsScreen<Twin>::showRating() {
   const Rating r = rateLevelTime(_totalSecs);
   showStars(static_cast<Twin&>(*this), r);
   ResultSounds::rated(r.stars);
-  PlayerPrefs::SetInt(GameEnums::Score, PlayerPrefs::GetInt(GameEnums::Score) + levelscore);
+  // One step the store cannot split: two games finishing at once both add their points.
+  PlayerPrefs::AddInt(GameEnums::Score, levelscore);
 }
 
 template <class Twin>

@@ -1,6 +1,7 @@
 // PlayerPrefs: the game-facing facade over the installed PrefsStore.
 
 #include "engine/player_prefs.h"
+#include "engine/prefs_transaction.h"
 
 #include "core/context.h"
 #include "storage/prefs_store.h"
@@ -47,5 +48,13 @@ void PlayerPrefs::DeleteKey(std::string_view key) { CurrentStore().deleteKey(key
 void PlayerPrefs::DeleteAll() { CurrentStore().deleteAll(); }
 
 std::vector<std::pair<std::string, PrefValue>> PlayerPrefs::All() { return CurrentStore().all(); }
+
+Result<bool> PlayerPrefs::Transact(const std::function<bool(PrefsTransaction&)>& body, int waitMs) {
+  return CurrentStore().transact(body, waitMs);
+}
+
+void PlayerPrefs::AddInt(std::string_view key, int by) { CurrentStore().addInt(key, by); }
+
+bool PlayerPrefs::IsSaved() { return !CurrentStore().isInMemory(); }
 
 }  // namespace engine

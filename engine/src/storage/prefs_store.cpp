@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <map>
 
 #include "engine/debug.h"
@@ -315,8 +316,30 @@ PrefsStore::~PrefsStore() {
                       std::to_string(kCloseWaitSeconds) + " s at exit; these writes are lost: " + keys);
     }
   }
-  for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_, selectAll_}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {select_, writers_.upsert, writers_.del, writers_.delAll, writers_.add, selectAll_})
+    sqlite3_finalize(stmt);
   sqlite3_close(db_);
+}
+
+// The sum is clamped in SQL: a stored value near the int range's end must not wrap.
+constexpr const char* kAddSql =
+    "INSERT INTO prefs (key, kind, int_value, text_value) VALUES (?1, 'int', ?2, NULL) "
+    "ON CONFLICT (key) DO UPDATE SET int_value = CASE WHEN kind = 'int' AND typeof(int_value) = 'integer' "
+    "THEN max(min(int_value + ?2, 2147483647), -2147483648) ELSE ?2 END, kind = 'int', text_value = NULL";
+
+bool PrefsStore::prepareWriters(sqlite3* db, Writers& w, unsigned flags) {
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&w.upsert, "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"},
+      {&w.del, "DELETE FROM prefs WHERE key = ?1"},
+      {&w.delAll, "DELETE FROM prefs"},
+      {&w.add, kAddSql},
+  };
+  for (auto& s : statements)
+    if (sqlite3_prepare_v3(db, s.sql, -1, flags, s.stmt, nullptr) != SQLITE_OK) return false;
+  return true;
 }
 
 bool PrefsStore::prepare() {
@@ -325,15 +348,12 @@ bool PrefsStore::prepare() {
     const char* sql;
   } statements[] = {
       {&select_, "SELECT kind, int_value, text_value FROM prefs WHERE key = ?1"},
-      {&upsert_, "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"},
-      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
-      {&deleteAll_, "DELETE FROM prefs"},
       {&selectAll_, "SELECT key, kind, int_value, text_value FROM prefs ORDER BY key"},
   };
   for (auto& s : statements)
     if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK)
       return false;
-  return true;
+  return prepareWriters(db_, writers_, SQLITE_PREPARE_PERSISTENT);
 }
 
 // ---- 4. reads and writes ----
@@ -393,8 +413,11 @@ namespace {
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 }  // namespace
 
-int PrefsStore::apply(sqlite3_stmt* upsert, sqlite3_stmt* del, sqlite3_stmt* delAll, const Write& w) {
-  sqlite3_stmt* stmt = w.kind == Write::Delete ? del : w.kind == Write::DeleteAll ? delAll : upsert;
+int PrefsStore::apply(const Writers& s, const Write& w) {
+  sqlite3_stmt* stmt = w.kind == Write::Delete      ? s.del
+                       : w.kind == Write::DeleteAll ? s.delAll
+                       : w.kind == Write::AddInt    ? s.add
+                                                    : s.upsert;
   ResetGuard guard{stmt};
   switch (w.kind) {
     case Write::SetInt:
@@ -414,6 +437,10 @@ int PrefsStore::apply(sqlite3_stmt* upsert, sqlite3_stmt* del, sqlite3_stmt* del
       break;
     case Write::DeleteAll:
       break;
+    case Write::AddInt:
+      bindKey(stmt, w.key);
+      sqlite3_bind_int64(stmt, 2, w.number);
+      break;
   }
   return sqlite3_step(stmt);
 }
@@ -429,7 +456,7 @@ bool PrefsStore::write(Write w, const char* what) {
       return true;
     }
   }
-  int rc = apply(upsert_, delete_, deleteAll_, w);
+  int rc = apply(writers_, w);
   if (rc == SQLITE_DONE) {
     writeFailing_ = false;
     return true;
@@ -453,17 +480,15 @@ bool PrefsStore::write(Write w, const char* what) {
 // The writer has a connection of its own: SQLite connections are not shared across threads here.
 void PrefsStore::writerLoop() {
   sqlite3* db = nullptr;
-  sqlite3_stmt *upsert = nullptr, *del = nullptr, *delAll = nullptr;
+  Writers writers;
   std::string openError;
   if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)",
-                         -1, &upsert, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &delAll, nullptr) != SQLITE_OK)
+      !prepareWriters(db, writers, 0))
     openError = db ? sqlite3_errmsg(db) : "out of memory";
   if (db) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 100);
+    // Short: the main thread's reads wait on mutex_ while a write is tried.
+    sqlite3_busy_timeout(db, 10);
   }
 
   std::unique_lock lock(mutex_);
@@ -472,20 +497,24 @@ void PrefsStore::writerLoop() {
     wake_.wait(lock, [&] { return !queue_.empty() || closing_; });
     if (queue_.empty()) break;  // closing, and everything has landed
     if (closing_ && std::chrono::steady_clock::now() >= closeDeadline_) break;
-    Write w = queue_.front();
-    lock.unlock();
-    int rc = apply(upsert, del, delAll, w);
-    lock.lock();
+    // Landed and popped under one hold of mutex_: a read in between would see an addition both in the
+    // file and in the queue.
+    const Write& w = queue_.front();
+    int rc = apply(writers, w);
     if (rc == SQLITE_DONE) {
       queue_.pop_front();
     } else if (!isBusy(rc)) {
       writerErrors_.push_back("cannot save \"" + w.key + "\": " + sqlite3_errmsg(db));
       queue_.pop_front();
+    } else {
+      // Still locked: try the same write again soon, leaving mutex_ to the main thread meanwhile.
+      lock.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(90));
+      lock.lock();
     }
-    // Busy: the busy handler has already waited 100 ms; try the same write again.
   }
   lock.unlock();
-  for (sqlite3_stmt* stmt : {upsert, del, delAll}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {writers.upsert, writers.del, writers.delAll, writers.add}) sqlite3_finalize(stmt);
   sqlite3_close(db);
 }
 
@@ -504,20 +533,40 @@ size_t PrefsStore::queuedWrites() {
   return queue_.size();
 }
 
+namespace {
+// What an addition leaves of `before`.
+PrefValue added(const std::optional<PrefValue>& before, int by) {
+  long long base = before && std::holds_alternative<int>(*before) ? std::get<int>(*before) : 0;
+  return PrefValue(static_cast<int>(std::clamp<long long>(base + by, INT_MIN, INT_MAX)));
+}
+}  // namespace
+
+// Called with mutex_ held.
 std::optional<std::optional<PrefValue>> PrefsStore::queuedValue(std::string_view key) {
-  if (isInMemory()) return std::nullopt;
-  std::lock_guard lock(mutex_);
-  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-    if (it->kind == Write::DeleteAll) return std::optional<PrefValue>();
+  // From the newest write back to the one that fixes the value; additions after it apply in order.
+  std::vector<int> adds;
+  auto it = queue_.rbegin();
+  for (; it != queue_.rend(); ++it) {
+    if (it->kind == Write::DeleteAll) break;
     if (it->key != key) continue;
-    if (it->kind == Write::Delete) return std::optional<PrefValue>();
-    if (it->kind == Write::SetInt) return std::optional<PrefValue>(PrefValue(it->number));
-    return std::optional<PrefValue>(PrefValue(it->text));
+    if (it->kind != Write::AddInt) break;
+    adds.push_back(it->number);
   }
-  return std::nullopt;
+  if (it == queue_.rend() && adds.empty()) return std::nullopt;
+  std::optional<PrefValue> v;
+  if (it == queue_.rend())
+    v = lookup(db_, select_, key, file_);  // only additions queued: they apply to the file's value
+  else if (it->kind == Write::SetInt && it->key == key)
+    v = PrefValue(it->number);
+  else if (it->kind == Write::SetString && it->key == key)
+    v = PrefValue(it->text);
+  for (auto a = adds.rbegin(); a != adds.rend(); ++a) v = added(v, *a);
+  return v;
 }
 
 std::optional<PrefValue> PrefsStore::read(std::string_view key) {
+  if (isInMemory()) return lookup(db_, select_, key, file_);
+  std::lock_guard lock(mutex_);
   if (auto queued = queuedValue(key)) return *queued;
   return lookup(db_, select_, key, file_);
 }
@@ -550,8 +599,108 @@ bool PrefsStore::deleteKey(std::string_view key) {
 
 bool PrefsStore::deleteAll() { return write({Write::DeleteAll, {}, 0, {}}, "delete all keys"); }
 
+bool PrefsStore::addInt(std::string_view key, int by) {
+  return write({Write::AddInt, std::string(key), by, {}}, "add to an int");
+}
+
+// ---- transactions ----
+
+Result<bool> PrefsStore::transact(const std::function<bool(PrefsTransaction&)>& body, int waitMs) {
+  const std::string where = file_.empty() ? std::string("memory") : file_.string();
+  reportWriterTrouble();
+  // A commit that names files renamed just before must not be lost to a power cut while they survive it.
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, std::max(0, waitMs));
+  struct Restore {
+    PrefsStore& s;
+    ~Restore() {
+      sqlite3_busy_timeout(s.db_, s.file_.empty() ? 0 : kWriteWaitMs);
+      sqlite3_exec(s.db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+  } restore{*this};
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    if (isBusy(rc))
+      return Error{"prefs: " + where + " stayed locked by another process for " + std::to_string(waitMs) + " ms"};
+    return Error{"prefs: cannot start a transaction in " + where + ": " + sqlite3_errmsg(db_)};
+  }
+  PrefsTransaction tx(*this);
+  const bool keep = body(tx);
+  if (!keep || !tx.ok()) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!tx.ok()) return Error{"prefs: " + where + ": " + tx.failure_ + "; nothing of it was saved"};
+    return false;
+  }
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Error{"prefs: cannot commit to " + where + ": " + why + "; nothing of it was saved"};
+  }
+  return true;
+}
+
+std::optional<int> PrefsTransaction::getInt(std::string_view key) {
+  std::optional<PrefValue> v = lookup(store_.db_, store_.select_, key, store_.file_);
+  if (v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
+  return std::nullopt;
+}
+
+std::optional<std::string> PrefsTransaction::getString(std::string_view key) {
+  std::optional<PrefValue> v = lookup(store_.db_, store_.select_, key, store_.file_);
+  if (v && std::holds_alternative<std::string>(*v)) return std::move(std::get<std::string>(*v));
+  return std::nullopt;
+}
+
+bool PrefsTransaction::hasKey(std::string_view key) {
+  return lookup(store_.db_, store_.select_, key, store_.file_).has_value();
+}
+
+namespace {
+void noteFailure(std::string& failure, int rc, sqlite3* db, std::string_view what, std::string_view key) {
+  if (rc == SQLITE_DONE || !failure.empty()) return;
+  failure = "cannot " + std::string(what) + " \"" + std::string(key) + "\": " + sqlite3_errmsg(db);
+}
+}  // namespace
+
+std::vector<std::string> PrefsTransaction::keysWithPrefix(std::string_view prefix) {
+  std::vector<std::string> keys;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(store_.db_, "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, ?2) = CAST(?1 AS BLOB) ORDER BY key", -1,
+                              &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    bindText(stmt, 1, prefix);
+    sqlite3_bind_int64(stmt, 2, static_cast<sqlite3_int64>(prefix.size()));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      keys.emplace_back(key ? key : "", key ? static_cast<size_t>(sqlite3_column_bytes(stmt, 0)) : 0);
+    }
+  }
+  if (rc != SQLITE_DONE && failure_.empty()) failure_ = std::string("cannot list keys: ") + sqlite3_errmsg(store_.db_);
+  sqlite3_finalize(stmt);
+  return keys;
+}
+
+void PrefsTransaction::setInt(std::string_view key, int value) {
+  noteFailure(failure_, PrefsStore::apply(store_.writers_, {PrefsStore::Write::SetInt, std::string(key), value, {}}),
+              store_.db_, "write", key);
+}
+
+void PrefsTransaction::setString(std::string_view key, std::string_view value) {
+  noteFailure(failure_,
+              PrefsStore::apply(store_.writers_, {PrefsStore::Write::SetString, std::string(key), 0, std::string(value)}),
+              store_.db_, "write", key);
+}
+
+void PrefsTransaction::deleteKey(std::string_view key) {
+  noteFailure(failure_, PrefsStore::apply(store_.writers_, {PrefsStore::Write::Delete, std::string(key), 0, {}}),
+              store_.db_, "delete", key);
+}
+
 std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
   std::map<std::string, PrefValue, std::less<>> rows;
+  std::unique_lock lock(mutex_, std::defer_lock);  // the file and the queue seen at one moment
+  if (!isInMemory()) lock.lock();
   {
     ResetGuard guard{selectAll_};
     int rc;
@@ -566,12 +715,16 @@ std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
                       ": " + sqlite3_errmsg(db_));
   }
   if (!isInMemory()) {
-    std::lock_guard lock(mutex_);
     for (const Write& w : queue_) {
       if (w.kind == Write::DeleteAll) rows.clear();
       else if (w.kind == Write::Delete) rows.erase(w.key);
       else if (w.kind == Write::SetInt) rows.insert_or_assign(w.key, PrefValue(w.number));
-      else rows.insert_or_assign(w.key, PrefValue(w.text));
+      else if (w.kind == Write::AddInt) {
+        auto at = rows.find(w.key);
+        std::optional<PrefValue> before;
+        if (at != rows.end()) before = at->second;
+        rows.insert_or_assign(w.key, added(before, w.number));
+      } else rows.insert_or_assign(w.key, PrefValue(w.text));
     }
   }
   return {std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end())};

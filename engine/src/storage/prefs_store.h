@@ -6,11 +6,14 @@
 // A write waits at most kWriteWaitMs for a lock held by another process (another
 // running game, a sqlite3 shell); then it, and every write after it until the
 // queue drains, goes to a background writer that retries off the frame. Reads see
-// queued values at once; the destructor waits for the queue to land.
+// queued values at once; the destructor waits for the queue to land. Additions
+// (addInt) are one SQL statement each, so two games adding to one key keep both.
+// transact() runs a read-modify-write under the write lock (BEGIN IMMEDIATE).
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "engine/player_prefs.h"
+#include "engine/prefs_transaction.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +69,11 @@ class PrefsStore {
   bool deleteKey(std::string_view key);
   /// Removes every key; false when the write failed.
   bool deleteAll();
+  /// Adds `by` to the int under `key` (absent or a string: 0), clamped to the int range; false when it failed.
+  bool addInt(std::string_view key, int by);
+  /// Runs `body` in one write transaction, waiting at most `waitMs` (ms) for another connection's lock:
+  /// true when committed, false when `body` returned false; an error (nothing written) otherwise.
+  Result<bool> transact(const std::function<bool(PrefsTransaction&)>& body, int waitMs);
   /// Every key and value, sorted by key.
   std::vector<std::pair<std::string, PrefValue>> all();
 
@@ -76,8 +85,9 @@ class PrefsStore {
   size_t queuedWrites();
 
  private:
+  friend class PrefsTransaction;
   struct Write {
-    enum Kind { SetInt, SetString, Delete, DeleteAll } kind;
+    enum Kind { SetInt, SetString, Delete, DeleteAll, AddInt } kind;
     std::string key;
     int number = 0;
     std::string text;
@@ -85,8 +95,14 @@ class PrefsStore {
   PrefsStore(sqlite3* db, std::filesystem::path file);
   bool prepare();
   bool write(Write w, const char* what);
+  // A connection's prepared write statements.
+  struct Writers {
+    sqlite3_stmt *upsert = nullptr, *del = nullptr, *delAll = nullptr, *add = nullptr;
+  };
+  // Prepares `w` on `db`; false when one failed.
+  static bool prepareWriters(sqlite3* db, Writers& w, unsigned flags);
   // Runs one write on a connection's statements; the SQLite result code.
-  static int apply(sqlite3_stmt* upsert, sqlite3_stmt* del, sqlite3_stmt* delAll, const Write& w);
+  static int apply(const Writers& s, const Write& w);
   // The value a queued write leaves under `key`: nullopt when none is queued, else absent or a value.
   std::optional<std::optional<PrefValue>> queuedValue(std::string_view key);
   std::optional<PrefValue> read(std::string_view key);
@@ -96,9 +112,7 @@ class PrefsStore {
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   sqlite3_stmt* select_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
+  Writers writers_;
   sqlite3_stmt* selectAll_ = nullptr;
   bool writeFailing_ = false;  // one error line per run of failures, not one per call
 
@@ -106,7 +120,8 @@ class PrefsStore {
   std::thread writer_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Write> queue_;  // oldest first; the front stays until it has landed
+  std::deque<Write> queue_;  // oldest first; the front stays until it has landed (the writer holds
+                             // mutex_ while it lands one, so a read never counts an addition twice)
   bool closing_ = false;
   std::chrono::steady_clock::time_point closeDeadline_;
   std::vector<std::string> writerErrors_;  // logged by the main thread
