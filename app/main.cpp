@@ -157,9 +157,10 @@ int main(int argc, char** argv) {
   for (std::string& s : added) rest.push_back(s.data());
   // The level, bike and build are checked once the engine has read the game's settings, before the level loads.
   bool refused = false;
+  int watchStatus = 1;
   auto registerAndWatch = [&](engine::TypeRegistry& r) {
     registerGame(r);
-    if (auto ok = RideLog::watch(replay.value(), true); !ok) {
+    if (auto ok = RideLog::watch(replay.value(), true, &watchStatus); !ok) {
       std::fprintf(stderr, "error: %s: %s\n", replayPath.c_str(), ok.error().c_str());
       refused = true;
       RideLog::suspend();  // the run stops before its first frame and must keep nothing
@@ -168,5 +169,5 @@ int main(int argc, char** argv) {
   };
   int status = engine::runMain(static_cast<int>(rest.size()), rest.data(), kProduct, registerAndWatch);
   if (refused) return 2;
-  return status != 0 ? status : RideLog::watchExitStatus();
+  return status != 0 ? status : watchStatus;
 }

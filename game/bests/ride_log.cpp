@@ -107,7 +107,8 @@ struct RideLogRun final : EngineSystem {
   Ride ride;
   std::optional<ReplayFile> pendingWatch;
   bool quitAtEnd = false;
-  bool watchReachedFinish = false, watchSameTime = false, watchedOnce = false;
+  int* exitStatus = nullptr;  // the command line's, which outlives the run
+  bool watchReachedFinish = false, watchSameTime = false;
   std::string resultsLine, resultsLevel;
   // The player's own run-wide statics, put back when a watched ride ends.
   struct BeforeWatch {
@@ -294,7 +295,6 @@ void sceneStarts(const std::string& name) {
     g.bike = r.bike;
     g.replay = std::move(r);
     st.watchReachedFinish = st.watchSameTime = false;
-    st.watchedOnce = true;
     Debug::Log("replay: " + name + " on " + g.bike + " starts");
     return;
   }
@@ -526,6 +526,7 @@ void RideLog::finishCrossed() {
   if (g.mode == Ride::Mode::Watching) {
     st.watchReachedFinish = true;
     st.watchSameTime = g.finishSeconds == g.replay.finishSeconds;
+    if (st.exitStatus) *st.exitStatus = st.watchSameTime ? 0 : 1;
     char buf[160];
     std::snprintf(buf, sizeof buf, "replay: %s on %s reached the finish in %.2f s (recorded: %.2f s)", g.level.c_str(),
                   g.bike.c_str(), g.finishSeconds, g.replay.finishSeconds);
@@ -603,13 +604,15 @@ bool RideLog::finishEnds() {
 // replays
 // ---------------------------------------------------------------------------
 
-Result<void> RideLog::watch(const ReplayFile& replay, bool quitAtEnd) {
+Result<void> RideLog::watch(const ReplayFile& replay, bool quitAtEnd, int* exitStatus) {
   RideLogRun& st = run();
   if (std::string why = replay.mismatch(); !why.empty()) return Error{"cannot play the replay: " + why};
   if (SceneManager::GetSceneByName(replay.level).buildIndex < 0)
     return Error{"cannot play the replay: no level " + replay.level + " in this game"};
   st.pendingWatch = replay;
   st.quitAtEnd = quitAtEnd;
+  st.exitStatus = exitStatus;
+  if (exitStatus) *exitStatus = 1;
   return {};
 }
 
@@ -623,7 +626,3 @@ Result<ReplayFile> RideLog::bestReplay(const std::string& level) {
 
 bool RideLog::watching() { return ride().mode == Ride::Mode::Watching; }
 
-int RideLog::watchExitStatus() {
-  RideLogRun& st = run();
-  return st.watchedOnce && st.watchReachedFinish && st.watchSameTime ? 0 : 1;
-}

@@ -65,15 +65,15 @@ void rode(double metres, double seconds);
 
 /// Watches a replay from the running game: the next load of its level restores what the ride depends on
 /// and plays its input. `quitAtEnd` quits the game when it ends (the command line), otherwise the menu's
-/// level page opens again. An error names what is wrong.
-engine::Result<void> watch(const ReplayFile& replay, bool quitAtEnd);
+/// level page opens again. `exitStatus`, when given, becomes 0 once it reaches the finish in its recorded time
+/// and is 1 otherwise; it must outlive the run (the command line's status, read after the engine is gone).
+/// An error names what is wrong.
+engine::Result<void> watch(const ReplayFile& replay, bool quitAtEnd, int* exitStatus = nullptr);
 /// The best ride's replay of a level (with the bike of its best time), with a message when there is none
 /// or it cannot be played.
 engine::Result<ReplayFile> bestReplay(const std::string& level);
 /// True while a replay is being watched.
 bool watching();
-/// After the command line's replay: 0 when it reached the finish in its recorded time, 1 otherwise.
-int watchExitStatus();
 
 /// The folder of replays and ghosts (under the data folder), empty without one.
 std::string folder();

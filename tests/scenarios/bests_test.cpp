@@ -101,9 +101,17 @@ bool drewTexture(const json& dump, const std::string& texture) {
 int pref(const json& dump, const std::string& key) { return dump["prefs"].value(key, -1); }
 
 const std::string kBest = "best.TraxLevel-2.Playerbike1";
-// A start this late (s) still finishes the recorded ride: the ride is chaotic, and not every
-// delay of its keys does (0.5 s crashes it). Re-check after re-recording the ride.
-constexpr double kSlow = 0.4;
+// A start this late (s) still finishes the recorded ride cleanly: the ride is chaotic, and not every
+// delay of its keys does (0.3 s and 0.4 s crash it just before the line, which the wreck then rolls
+// over; 0.5 s crashes it for good). Re-check after re-recording the ride.
+constexpr double kSlow = 0.2;
+constexpr double kCrashThenRollOver = 0.4;
+
+// The file a saved key names, under the data folder's rides/.
+std::string namedFile(const json& dump, const std::string& data, const std::string& key) {
+  const std::string rel = dump["prefs"].value(key, "");
+  return rel.empty() ? std::string() : data + "/rides/" + rel;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -217,7 +225,12 @@ TEST_F(Ghost, ReplaysTheBestRidesPosesAndLeavesTheRideAlone) {
       if (o["name"] != "ghost" && o["name"].get<std::string>().rfind("ghost:", 0) != 0) a.push_back(o);
     EXPECT_EQ(on.dump["time"], off.dump["time"]);
     EXPECT_EQ(a, b) << "at " << t << " s";
-    EXPECT_EQ(on.dump["prefs"], off.dump["prefs"]);
+    // The recent replay of each ride has a fresh name of its own.
+    json onPrefs = on.dump["prefs"], offPrefs = off.dump["prefs"];
+    for (json* p : {&onPrefs, &offPrefs})
+      for (auto it = p->begin(); it != p->end();)
+        it = it.key().rfind("rides.recent.", 0) == 0 ? p->erase(it) : std::next(it);
+    EXPECT_EQ(onPrefs, offPrefs);
   }
 }
 
@@ -243,8 +256,9 @@ class Replay : public gametest::GameRunTest {};
 TEST_F(Replay, PlaysBackToTheRecordedFinishTime) {
   Scratch s("replay");
   const std::string data = s.path("data");
-  ASSERT_EQ(rideLevel2(s, data, 0).dump["scene"], "LevelComplete");
-  const std::string file = data + "/rides/replays/best-TraxLevel-2-Playerbike1.replay";
+  GameRun ride = rideLevel2(s, data, 0);
+  ASSERT_EQ(ride.dump["scene"], "LevelComplete");
+  const std::string file = namedFile(ride.dump, data, kBest + ".replay");
   ASSERT_TRUE(fs::exists(file));
   GameRun r = game(s, "--replay " + file + " --data-dir " + s.path("watcher"));
   EXPECT_EQ(r.status, 0) << r.log;
@@ -301,8 +315,9 @@ TEST_F(Replay, AWatchedRideOfPendulumsAndFallingBlocksStartedLaterEndsTheSame) {
 TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
   Scratch s("refuse");
   const std::string data = s.path("data");
-  ASSERT_EQ(rideLevel2(s, data, 0).dump["scene"], "LevelComplete");
-  const std::string file = data + "/rides/replays/best-TraxLevel-2-Playerbike1.replay";
+  GameRun ride = rideLevel2(s, data, 0);
+  ASSERT_EQ(ride.dump["scene"], "LevelComplete");
+  const std::string file = namedFile(ride.dump, data, kBest + ".replay");
 
   // A copy of the game's data in which one file is changed by a byte.
   auto changedData = [&](const std::string& tag, const std::string& rel) {
