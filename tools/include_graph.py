@@ -30,7 +30,7 @@ OWNER = {
     "screen.h": "core", "random.h": "core", "debug.h": "core", "main_thread.h": "core",
     "result.h": "core", "resource.h": "core", "engine_system.h": "core",
     "input.h": "input",
-    "settings.h": "storage", "player_prefs.h": "storage",
+    "settings.h": "storage", "player_prefs.h": "storage", "prefs_transaction.h": "storage",
     "resources.h": "assets", "scene_manager.h": "assets",
     "physics.h": "physics", "rigidbody.h": "physics", "collider.h": "physics", "joints.h": "physics",
     "wheel_collider.h": "physics",

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,15 @@ std::vector<std::string> withOutput(std::vector<std::string> args, const std::st
   return args;
 }
 
+// A saved ride's files get fresh random names: the same ride names its files alike but for that part.
+json withoutFileIds(json dump) {
+  static const std::regex id("-[0-9a-f]{16}\\.");
+  if (dump.is_object() && dump.contains("prefs"))
+    for (auto& [key, value] : dump["prefs"].items())
+      if (value.is_string()) value = std::regex_replace(value.get<std::string>(), id, "-ID.");
+  return dump;
+}
+
 // The run in a process of its own: the game's executable.
 json alone(const GameRun& r, const std::string& tag) {
   const std::string dump = testing::TempDir() + "alone_" + tag + ".json";
@@ -87,7 +97,7 @@ json alone(const GameRun& r, const std::string& tag) {
   std::string cmd = STUNTBIKE_BINARY;
   for (const std::string& a : withOutput(r.args, dump)) cmd += " '" + a + "'";
   EXPECT_EQ(std::system((cmd + " >/dev/null 2>&1").c_str()), 0) << cmd;
-  return gametest::readJsonFile(dump);
+  return withoutFileIds(gametest::readJsonFile(dump));
 }
 
 // The run in this process, as the executable runs it (the bike goes in after the game's registration).
@@ -111,7 +121,7 @@ json here(const GameRun& r, const std::string& tag) {
     if (!bike.empty()) selectedBikeData::selectedbike = bike;
   });
   EXPECT_EQ(status, 0) << r.name;
-  return gametest::readJsonFile(dump);
+  return withoutFileIds(gametest::readJsonFile(dump));
 }
 
 // The first key where two dumps differ, or "" when they are the same.
