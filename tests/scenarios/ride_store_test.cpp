@@ -366,4 +366,46 @@ TEST_F(RideStore, AStoreThatCannotBeOpenedReplacesNothingAndSaysSoOnce) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// an upgrade
+// ---------------------------------------------------------------------------
+
+// Earlier versions kept the best ride's files at names of its level and bike, and numbered the recent ones;
+// the first start of this one adopts them, so the best, its replay and its ghost survive the upgrade.
+TEST_F(RideStore, TheFilesOfAnEarlierVersionAreAdoptedAtTheFirstStart) {
+  Scratch s("upgrade");
+  const std::string data = s.path("data");
+  GameRun first = ride(s, data, kClean);
+  ASSERT_EQ(first.dump["scene"], "LevelComplete");
+  const std::string rides = data + "/rides/";
+  // The folder as the earlier version left it.
+  fs::rename(named(first.dump, data, kBest + ".replay"), rides + "replays/best-TraxLevel-2-Playerbike1.replay");
+  fs::rename(named(first.dump, data, kBest + ".ghost"), rides + "ghosts/TraxLevel-2-Playerbike1.ghost");
+  fs::rename(named(first.dump, data, "rides.recent.1"), rides + "replays/recent-000001.replay");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DELETE FROM prefs WHERE key LIKE 'rides.%' OR key LIKE 'best.%.replay' OR "
+                           "key LIKE 'best.%.ghost'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  GameRun next = start(s, data);
+  EXPECT_EQ(next.dump["prefs"].value(kBest + ".replay", ""), "replays/best-TraxLevel-2-Playerbike1.replay");
+  EXPECT_EQ(next.dump["prefs"].value(kBest + ".ghost", ""), "ghosts/TraxLevel-2-Playerbike1.ghost");
+  EXPECT_EQ(next.dump["prefs"].value("rides.recent.1", ""), "replays/recent-000001.replay");
+  expectConsistent(next.dump, data);
+  // The adopted ghost rides along, and a slower ride leaves the best and its files alone.
+  GameRun slower = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, kCleanSlower) + " --seconds 3 --data-dir " + data);
+  bool ghost = false;
+  for (auto& o : slower.dump["objects"]) ghost = ghost || o["name"].get<std::string>().rfind("ghost:", 0) == 0;
+  EXPECT_TRUE(ghost) << slower.log;
+  GameRun finished = ride(s, data, kCleanSlower);
+  EXPECT_EQ(pref(finished.dump, kBest), pref(first.dump, kBest));
+  EXPECT_EQ(replayFinish(rides + "replays/best-TraxLevel-2-Playerbike1.replay"), pref(first.dump, kBest));
+  expectConsistent(finished.dump, data);
+}
+
 }  // namespace
