@@ -12,7 +12,6 @@
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
-#include "engine/prefs_transaction.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "engine/tween.h"

@@ -30,6 +30,11 @@ bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 /// Removes every key.
 void DeleteAll();
+/// Adds `by` to the int under `key` (absent or a string counts as 0) in one step no other process can split
+/// (two games adding at once both count); the sum is clamped to the int range. Never blocks the frame for long.
+void AddInt(std::string_view key, int by);
+/// True when the values outlive the run (false: a memory-only store, by choice or because the file failed).
+bool IsSaved();
 /// Every key with its value, sorted by key (for the headless dump).
 std::vector<std::pair<std::string, PrefValue>> All();
 }  // namespace PlayerPrefs

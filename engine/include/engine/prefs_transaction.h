@@ -49,11 +49,6 @@ namespace PlayerPrefs {
 /// lock. True when it committed, false when `body` returned false (nothing written); an error (nothing written)
 /// when the lock stayed taken, the disk is full or the file cannot be written.
 Result<bool> Transact(const std::function<bool(PrefsTransaction&)>& body, int waitMs);
-/// Adds `by` to the int under `key` (absent or a string counts as 0) in one step no other process can split;
-/// the sum is clamped to the int range. Like SetInt it never blocks the frame for long.
-void AddInt(std::string_view key, int by);
-/// True when the values outlive the run (false: a memory-only store, by choice or because the file failed).
-bool IsSaved();
 }  // namespace PlayerPrefs
 
 }  // namespace engine
