@@ -24,5 +24,6 @@ void notSavedNotice::OnGUI() {
   st.fontSize = std::max(12, static_cast<int>(W / 60));
   st.alignment = TextAnchor::MiddleCenter;
   st.background = Resources::LoadTexture("menu/dim");
-  GUI::Label(Rect{W * 0.3f, H * 0.02f, W * 0.4f, H * 0.05f}, kText, st);
+  // Low and centred: clear of the clock and its prompts above and of the ride buttons at the sides.
+  GUI::Label(Rect{W * 0.3f, H * 0.86f, W * 0.4f, H * 0.05f}, kText, st);
 }

@@ -39,6 +39,12 @@ bool isSafeName(const std::string& rel) {
   return false;
 }
 
+// A file name the game gives its rides' files; a player's own files in the folders are left alone.
+bool isOurs(const std::string& dir, const std::string& name) {
+  if (dir == "ghosts") return endsWith(name, ".ghost");
+  return endsWith(name, ".replay") && (name.rfind("best-", 0) == 0 || name.rfind("recent-", 0) == 0);
+}
+
 // The number of a "rides.recent.N" key; 0 when it is not one.
 long long recentNumber(const std::string& key) {
   const std::string n = key.substr(std::string(kRecentPrefix).size());
@@ -94,8 +100,7 @@ void RideStore::sweep() {
           std::error_code ec;
           for (fs::directory_iterator it(folder_ + "/" + dir, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string(), rel = std::string(dir) + "/" + name;
-            const bool stray = rideFiles::isStaleTemporary(name) ||
-                               ((endsWith(name, ".replay") || endsWith(name, ".ghost")) && !named.count(rel));
+            const bool stray = rideFiles::isStaleTemporary(name) || (isOurs(dir, name) && !named.count(rel));
             std::error_code rec;
             if (stray && fs::remove(it->path(), rec)) ++removed;
           }

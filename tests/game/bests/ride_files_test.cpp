@@ -1,6 +1,8 @@
 // Writing a saved ride's files: a temporary name is created, never reused or followed.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +70,25 @@ TEST_F(RideFiles, ANewFileHoldsAllItsBytesAndAnExistingNameIsNeverReplaced) {
   EXPECT_FALSE(rideFiles::renameNew(b.string(), a.string()).ok());
   EXPECT_EQ(text(a), bytes);
   EXPECT_EQ(text(b), "b");
+}
+
+// A disk that takes only part of the file: the write fails and leaves no half file behind.
+TEST_F(RideFiles, AWriteTheDiskCannotHoldFailsAndLeavesNothing) {
+  const fs::path path = dir_ / "full.replay.tmp";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto r = rideFiles::writeNew(path.string(), std::string(100000, 'x'));
+    _exit(r.ok() ? 1 : r.error().find("cannot write it") == std::string::npos ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported as done; 2: the error says nothing of the write";
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(RideFiles, OnlyTemporaryFilesOfGamesNoLongerRunningAreStale) {
