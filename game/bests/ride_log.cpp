@@ -243,6 +243,7 @@ void RideLog::resetRun() {
 
 void RideLog::install() {
   if (!Engine::exists()) return;
+  run();  // made with the engine, not in the middle of one of its frames
   SceneManager::SetSceneStartHook(sceneStarts);
 }
 

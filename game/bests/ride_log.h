@@ -4,9 +4,13 @@
 // of the best ride, a ghost of it, the input of finished rides as replays, and
 // overall stats. docs/bests.md lists the saved keys and files.
 //
-// A ride is everything between a level scene's start and its end. Only rides that
-// start at the level's start marker (both save-point flags clear) count for bests,
-// splits and ghosts. A replay being watched counts for nothing.
+// A ride is everything between a level scene's start and its end. Only clean rides
+// count for bests, splits and ghosts: started at the level's start marker (both
+// save-point flags clear) and not crashed when the first wheel reached the finish
+// line. A replay being watched counts for nothing.
+//
+// Everything it keeps belongs to one object made with each engine (a run), which
+// owns the run's RideStore (ride_store.h), the one commit point of a ride's records.
 
 #include <optional>
 #include <string>
@@ -39,7 +43,8 @@ struct Stats {
 };
 Stats stats();
 
-/// What the results screen says about the ride just finished: "NEW BEST!", "+1.84 s", or empty.
+/// What the results screen says about the ride just finished: "NEW BEST!", "+1.84 s", "not recorded" (it crashed
+/// before the line), "NOT SAVED" (a record the store could not keep), or empty.
 std::string resultsLine();
 
 // ---- the ride's events (called by the ride's components) ----
@@ -75,7 +80,8 @@ engine::Result<ReplayFile> bestReplay(const std::string& level);
 /// True while a replay is being watched.
 bool watching();
 
-/// The folder of replays and ghosts (under the data folder), empty without one.
+/// The folder of replays and ghosts (under the data folder); empty without one, before the run's first scene,
+/// or when the preference store is not saved.
 std::string folder();
 
 /// True when bests, splits, ghosts and replays are kept (the setting "bests.enabled").
@@ -84,10 +90,10 @@ bool keepsBests();
 /// Keeps nothing more in this run (a refused replay's run, which stops at once).
 void suspend();
 
-/// Installs the scene-start hook (once per engine).
+/// Makes this engine's ride log and installs its scene-start hook (once per engine).
 void install();
 
-/// Forgets the last run: no ride, no watch asked for, no results line, not suspended (a run's start).
+/// A run's start: each engine's ride log starts empty, so only the one kept with no engine is emptied.
 void resetRun();
 
 }  // namespace RideLog

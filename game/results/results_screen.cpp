@@ -322,7 +322,7 @@ void ResultsScreen<Twin>::OnGUI() {
     GUIStyle best = style;
     best.fontSize = static_cast<int>(size * 0.9f);
     best.alignment = TextAnchor::MiddleCenter;
-    best.textColor = line[0] == 'N' ? Color{1, 0.85f, 0.2f, 1} : Color::white();
+    best.textColor = line == "NEW BEST!" ? Color{1, 0.85f, 0.2f, 1} : Color::white();
     GUI::Label(Rect{fw * 0.02f, fh * 0.53f, fw * 0.26f, fh * 0.08f}, line, best);  // under the bike
   }
 }
