@@ -55,6 +55,11 @@ bool enabled() { return setting("bests.enabled"); }
 
 int hundredths(double seconds) { return static_cast<int>(std::llround(seconds * 100.0)); }
 
+// `a` − `b` for a stored `b` that may be anything an int holds: no overflow, and a gap formatGap can show.
+int gapBetween(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) - b, -INT_MAX, INT_MAX));
+}
+
 // Saved rides need a data folder and a store that outlives the run.
 std::string savedFolder() {
   if (!Engine::exists() || !PlayerPrefs::IsSaved()) return {};
@@ -199,8 +204,8 @@ std::string RideLog::formatTime(int h) {
 
 std::string RideLog::formatGap(int h) {
   char buf[32];
-  const int a = std::abs(h);
-  std::snprintf(buf, sizeof buf, "%s%d.%02d s", h < 0 ? "\xE2\x88\x92" : (h > 0 ? "+" : ""), a / 100, a % 100);
+  const long long a = std::llabs(static_cast<long long>(h));  // −2^31 has no int magnitude
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld s", h < 0 ? "\xE2\x88\x92" : (h > 0 ? "+" : ""), a / 100, a % 100);
   return buf;
 }
 
@@ -418,7 +423,7 @@ std::string RideLog::savePointPassed(int which, bool* ahead) {
   g.split[which - 1] = at;
   const std::string key = bestKey(g.level, g.bike) + ".split" + std::to_string(which);
   if (!PlayerPrefs::HasKey(key)) return {};
-  const int gap = at - PlayerPrefs::GetInt(key);
+  const int gap = gapBetween(at, PlayerPrefs::GetInt(key));
   if (ahead) *ahead = gap <= 0;
   return formatGap(gap);
 }
@@ -594,7 +599,7 @@ bool RideLog::finishEnds() {
   if (out.newBest) {
     st.resultsLine = "NEW BEST!";
   } else if (out.before) {
-    st.resultsLine = formatGap(f.hundredths - *out.before);
+    st.resultsLine = formatGap(gapBetween(f.hundredths, *out.before));
     if (f.hundredths == *out.before) st.resultsLine = "+" + st.resultsLine;
   }
   return false;

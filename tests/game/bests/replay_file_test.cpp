@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -146,7 +148,8 @@ TEST(GhostTrackFormat, RefusesDamagedFiles) {
 TEST(BestTexts, TimesAndGaps) {
   const std::pair<int, std::string> times[] = {{0, "0:00.00"}, {907, "0:09.07"}, {6542, "1:05.42"}, {-5, "0:00.00"}};
   for (const auto& [h, text] : times) EXPECT_EQ(RideLog::formatTime(h), text);
-  const std::pair<int, std::string> gaps[] = {{184, "+1.84 s"}, {-62, "\xE2\x88\x92" "0.62 s"}, {0, "0.00 s"}, {-1005, "\xE2\x88\x92" "10.05 s"}};
+  const std::pair<int, std::string> gaps[] = {{184, "+1.84 s"}, {-62, "\xE2\x88\x92" "0.62 s"}, {0, "0.00 s"}, {-1005, "\xE2\x88\x92" "10.05 s"},
+                                              {INT_MIN, "\xE2\x88\x92" "21474836.48 s"}};
   for (const auto& [h, text] : gaps) EXPECT_EQ(RideLog::formatGap(h), text);
 }
 
