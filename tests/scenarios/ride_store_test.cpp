@@ -149,13 +149,13 @@ class LockHolder {
   sqlite3* db_ = nullptr;
 };
 
-class RideStore : public gametest::GameRunTest {};
+class SavedRides : public gametest::GameRunTest {};
 
 // ---------------------------------------------------------------------------
 // which rides are records
 // ---------------------------------------------------------------------------
 
-TEST_F(RideStore, OnlyARideWithNoCrashBeforeTheLineIsARecord) {
+TEST_F(SavedRides, OnlyARideWithNoCrashBeforeTheLineIsARecord) {
   Scratch s("clean");
   struct Case {
     const char* name;
@@ -226,7 +226,7 @@ void expectConsistent(const json& dump, const std::string& data) {
   }
 }
 
-TEST_F(RideStore, AKillAtAnyStepOfASaveLeavesTheOldRideOrTheNewOne) {
+TEST_F(SavedRides, AKillAtAnyStepOfASaveLeavesTheOldRideOrTheNewOne) {
   Scratch s("kill");
   // The two rides as they are saved with no kill: the slower first, then the faster.
   const std::string base = s.path("base"), both = s.path("both");
@@ -267,7 +267,7 @@ TEST_F(RideStore, AKillAtAnyStepOfASaveLeavesTheOldRideOrTheNewOne) {
 // two games on one data folder
 // ---------------------------------------------------------------------------
 
-TEST_F(RideStore, TwoGamesFinishingWhileAThirdHoldsTheLockBothKeepTheirRides) {
+TEST_F(SavedRides, TwoGamesFinishingWhileAThirdHoldsTheLockBothKeepTheirRides) {
   Scratch s("two");
   // Each ride's time, from a player who rode only it.
   const int fast = pref(ride(s, s.path("alone_fast"), kClean).dump, kBest);
@@ -307,7 +307,7 @@ TEST_F(RideStore, TwoGamesFinishingWhileAThirdHoldsTheLockBothKeepTheirRides) {
 // a store that cannot be opened
 // ---------------------------------------------------------------------------
 
-TEST_F(RideStore, AStoreThatCannotBeOpenedReplacesNothingAndSaysSoOnce) {
+TEST_F(SavedRides, AStoreThatCannotBeOpenedReplacesNothingAndSaysSoOnce) {
   Scratch s("unopenable");
   const std::string base = s.path("base");
   ASSERT_EQ(ride(s, base, kCleanSlower).dump["scene"], "LevelComplete");
@@ -372,7 +372,7 @@ TEST_F(RideStore, AStoreThatCannotBeOpenedReplacesNothingAndSaysSoOnce) {
 
 // Earlier versions kept the best ride's files at names of its level and bike, and numbered the recent ones;
 // the first start of this one adopts them, so the best, its replay and its ghost survive the upgrade.
-TEST_F(RideStore, TheFilesOfAnEarlierVersionAreAdoptedAtTheFirstStart) {
+TEST_F(SavedRides, TheFilesOfAnEarlierVersionAreAdoptedAtTheFirstStart) {
   Scratch s("upgrade");
   const std::string data = s.path("data");
   GameRun first = ride(s, data, kClean);
