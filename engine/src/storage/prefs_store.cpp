@@ -50,7 +50,10 @@ constexpr const char* kCreateSchema =
 struct OpenFailure {
   bool badContent = false;
   std::string reason;
+  bool busy = false;  // another connection held a lock: trying again shortly may succeed
 };
+
+bool isBusyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 std::string errorText(sqlite3* db, int rc) {
   if (db) return sqlite3_errmsg(db);
@@ -67,6 +70,7 @@ bool exec(sqlite3* db, const char* sql, OpenFailure& failure) {
   if (rc == SQLITE_OK) return true;
   failure.badContent = isContentError(rc);
   failure.reason = errorText(db, rc);
+  failure.busy = isBusyCode(rc);
   return false;
 }
 
@@ -84,6 +88,7 @@ bool queryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows, O
   if (rc == SQLITE_DONE) return true;
   failure.badContent = isContentError(rc);
   failure.reason = errorText(db, rc);
+  failure.busy = isBusyCode(rc);
   return false;
 }
 
@@ -117,7 +122,7 @@ sqlite3* openChecked(const fs::path& file, OpenFailure& failure) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    failure = {isContentError(rc), errorText(db, rc)};
+    failure = {isContentError(rc), errorText(db, rc), isBusyCode(rc)};
     sqlite3_close(db);
     return nullptr;
   }
@@ -127,7 +132,7 @@ sqlite3* openChecked(const fs::path& file, OpenFailure& failure) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   auto fail = [&](bool badContent, std::string reason) -> sqlite3* {
-    failure = {badContent, std::move(reason)};
+    failure = {badContent, std::move(reason), failure.busy};
     sqlite3_close(db);
     return nullptr;
   };
@@ -245,11 +250,19 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dir) {
 
   const fs::path file = dir / kFileName;
   OpenFailure failure;
-  if (sqlite3* db = openChecked(file, failure)) {
-    std::unique_ptr<PrefsStore> store(new PrefsStore(db, file));
-    if (store->prepare()) return store;
-    failure = {false, std::string("cannot prepare statements: ") + sqlite3_errmsg(db)};
-    store.reset();
+  // Two games starting at once on a fresh folder both create the file and switch it to WAL, and one of them
+  // can be refused the lock without the busy handler's wait: it tries again for a while.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenWaitMs);
+  for (;;) {
+    failure = {};
+    if (sqlite3* db = openChecked(file, failure)) {
+      std::unique_ptr<PrefsStore> store(new PrefsStore(db, file));
+      if (store->prepare()) return store;
+      failure = {false, std::string("cannot prepare statements: ") + sqlite3_errmsg(db)};
+      store.reset();
+    }
+    if (!failure.busy || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (!failure.badContent) {
     // Locked by another running game, unreadable, a directory…: the file may be fine, so leave it be.

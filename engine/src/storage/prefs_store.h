@@ -42,6 +42,8 @@ class PrefsStore {
   static constexpr const char* kFileName = "prefs.sqlite";
   /// Longest wait of a write on the main thread for another process's lock (ms).
   static constexpr int kWriteWaitMs = 20;
+  /// Longest time opening keeps trying while another process holds a lock on the file (ms).
+  static constexpr int kOpenWaitMs = 2000;
   /// Longest wait at close for queued writes to land while the lock stays taken (s).
   static constexpr int kCloseWaitSeconds = 5;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -120,6 +121,22 @@ TEST_F(PrefsTransactionTest, ATransactionWaitsForAnotherLockOrWritesNothing) {
   auto reopened = PrefsStore::open(dir_);
   EXPECT_EQ(reopened->getInt("best"), 800);
   EXPECT_EQ(reopened->getString("best.replay"), "replays/800");
+}
+
+// Two games started at once on a fresh folder both create the store and switch it to WAL: neither may end
+// up with preferences in memory (and so save nothing) for having met the other's lock.
+TEST_F(PrefsTransactionTest, TwoGamesOpeningAFreshStoreAtOnceBothGetTheFile) {
+  for (int round = 0; round < 100; ++round) {
+    const fs::path dir = dir_ / std::to_string(round);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(PrefsStore::open(dir)->isInMemory() ? 1 : 0);
+    const bool inMemory = PrefsStore::open(dir)->isInMemory();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(inMemory) << "round " << round;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": the other game";
+  }
 }
 
 }  // namespace
