@@ -48,7 +48,8 @@ class PrefsStore {
   static constexpr int kCloseWaitSeconds = 5;
 
   /// Opens (or creates) `dir`/prefs.sqlite. Never fails: a corrupt file is moved aside and replaced,
-  /// a directory or file that cannot be used gives a memory-only store; either way with one warning.
+  /// a directory or file that cannot be used gives a memory-only store; either way with one warning. A file
+  /// another process holds locked is tried again for up to kOpenWaitMs first.
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dir);
   /// A store that lives for this run only.
   static std::unique_ptr<PrefsStore> inMemory();
