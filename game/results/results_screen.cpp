@@ -12,6 +12,7 @@
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/player_prefs.h"
+#include "engine/prefs_transaction.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -45,6 +46,9 @@ Rating rateLevelTime(int seconds) {
 }
 
 namespace {
+// How long the unlock waits for another game holding the store's lock (ms).
+constexpr int kUnlockWaitMs = 2000;
+
 GameObject* findReported(const char* objName, const char* who) {
   GameObject* go = GameObject::Find(objName);
   if (!go) Debug::Log(std::string(who) + ": the scene has no object \"" + objName + "\"");
@@ -129,8 +133,20 @@ void ResultsScreen<Twin>::Start() {
 // at the exact count writes.
 template <class Twin>
 void ResultsScreen<Twin>::unlockLevelsAndBikes() {
-  if (PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs) < increment)
-    PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, increment);
+  // Another game on the same data folder may raise the count meanwhile: the read and the raise are one
+  // transaction, so a stale read never lowers what that game saved.
+  const std::string key = GameEnums::TotalUnlockedLevs;
+  auto raised = PlayerPrefs::Transact(
+      [&](PrefsTransaction& tx) {
+        if (tx.getInt(key).value_or(0) >= increment) return false;
+        tx.setInt(key, increment);
+        return true;
+      },
+      kUnlockWaitMs);
+  if (!raised.ok()) {
+    Debug::LogWarning("results: " + raised.error());
+    if (PlayerPrefs::GetInt(key) < increment) PlayerPrefs::SetInt(key, increment);
+  }
   const int count = PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs);
   for (const BikeUnlock& b : kBikeUnlocks)
     if (count >= b.count && PlayerPrefs::GetString(*b.key) != "true") PlayerPrefs::SetString(*b.key, "true");
