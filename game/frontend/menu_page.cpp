@@ -730,7 +730,7 @@ void MenuPage::bikecountdecrz() {
 
 void MenuPage::resolutionIndependent() {
   for (auto& img : allscreens)
-    if (img) fitToScreen(*img, *this, kWho);
+    if (img) fitToScreen(*img, *this, kWho, FitScale::PageCapped);
 }
 
 void MenuPage::forstartingbikes() {

@@ -199,7 +199,7 @@ void ResultsScreen<Twin>::lvlcompletein() {
 template <class Twin>
 void ResultsScreen<Twin>::resolutionIndependent() {
   for (auto& img : allscreens)
-    if (img) fitToScreen(*img, *this, "results");
+    if (img) fitToScreen(*img, *this, "results", FitScale::PageCapped);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "game/state/width_scaled_sizing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -35,7 +36,11 @@ bool WidthScaledSizing::scaleFrom(Rect authored, float pageres, float minscreen,
   return true;
 }
 
-void fitToScreen(ScreenImage& image, WidthScaledSizing& sizing, std::string_view who) {
+float cappedPageScale(int W, int H) {
+  return std::min(static_cast<float>(W) / 1280.f, static_cast<float>(H) / 720.f);
+}
+
+void fitToScreen(ScreenImage& image, WidthScaledSizing& sizing, std::string_view who, FitScale scale) {
   const int W = Screen::width(), H = Screen::height();
   if (image.gameObject()->CompareTag("bg")) {
     image.pixelInset = Rect{static_cast<float>(-W / 2), static_cast<float>(-H / 2), static_cast<float>(W),
@@ -43,7 +48,13 @@ void fitToScreen(ScreenImage& image, WidthScaledSizing& sizing, std::string_view
     return;
   }
   const std::string label = std::string(who) + " (\"" + image.gameObject()->name + "\")";
+  const float authoredWidth = image.pixelInset.width;
   if (!sizing.scaleFrom(image.pixelInset, 1280, 480, label)) return;
-  const float w = sizing.scaledWidth(static_cast<float>(W)), h = sizing.scaledHeight(static_cast<float>(W));
+  // The width the page's 1280 pixels take on this screen: all of it, unless capped by the height.
+  const bool capped = scale == FitScale::PageCapped && static_cast<long>(W) * 720 > static_cast<long>(H) * 1280;
+  const float pageWidth = capped ? static_cast<float>(H) * 1280.f / 720.f : static_cast<float>(W);
+  float w = sizing.scaledWidth(pageWidth);
+  const float h = sizing.scaledHeight(pageWidth);
+  if (capped && authoredWidth >= 1280.f) w = static_cast<float>(W);  // a band spans the screen
   image.pixelInset = Rect{-0.5f * w, -0.5f * h, w, h};
 }

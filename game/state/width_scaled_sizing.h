@@ -39,8 +39,22 @@ namespace engine {
 class ScreenImage;
 }
 
+/// How the fit rule scales a page's images.
+enum class FitScale {
+  /// By the screen width over 1280 at every shape (the popups).
+  ScreenWidth,
+  /// By min(W / 1280, H / 720): the same as ScreenWidth up to 16:9, but a wider screen sizes by its height,
+  /// so buttons placed for 16:9 do not grow into each other; an image authored as wide as the page still
+  /// spans the screen's width (the menu and the results screens).
+  PageCapped,
+};
+
+/// The page scale of PageCapped for a screen W × H pixels: min(W / 1280, H / 720) (unitless).
+float cappedPageScale(int W, int H);
+
 /// The fit rule of the popups and results screens: an image tagged "bg" covers the screen, centred on its
 /// anchor (−W/2, −H/2, W, H with integer halves); any other keeps its aspect ratio, is width-scaled from
 /// its authored rectangle (page 1280, minimum 480) and centred on its anchor. `sizing` keeps the values of
 /// the last image sized; an image with a zero side keeps its rectangle (one log line naming `who`).
-void fitToScreen(engine::ScreenImage& image, WidthScaledSizing& sizing, std::string_view who);
+void fitToScreen(engine::ScreenImage& image, WidthScaledSizing& sizing, std::string_view who,
+                 FitScale scale = FitScale::ScreenWidth);

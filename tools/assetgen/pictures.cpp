@@ -381,13 +381,24 @@ void translucentPanel(Image& img, const Fonts&) {
   img.fill(rasterize(img.width(), img.height(), subtract(s, inflate(s, -4))), withAlpha(pal::orange, 0.85f));
 }
 
+// The menu's top and bottom bands. The screen centres a band on its anchor, which sits a fixed share
+// of the height from the edge; the band itself fills the outer three quarters of the picture and the
+// inner quarter is clear, so its inner edge stays where it was while its outer edge reaches past the
+// screen's edge at every aspect ratio.
 void band(Image& img, bool top) {
   float W = float(img.width()), H = float(img.height());
-  img.fill(rasterize(img.width(), img.height(), roundRect(-10, 0, W + 20, H, 0)),
-           vgradient(0, top ? pal::navyDeep : pal::navy, H, top ? pal::navy : pal::navyDeep));
-  float y = top ? H - 8 : 0;
+  float b0 = top ? 0 : H * 0.25f, b1 = top ? H * 0.75f : H;
+  Shape body = roundRect(-10, b0, W + 20, b1 - b0, 0);
+  img.fill(rasterize(img.width(), img.height(), body),
+           vgradient(b0, top ? pal::navyDeep : pal::navy, b1, top ? pal::navy : pal::navyDeep));
+  float y = top ? b1 - 8 : b0;
   img.fill(rasterize(img.width(), img.height(), roundRect(-10, y, W + 20, 8, 0)), pal::orange);
-  diagonalStripes(img, withAlpha(pal::navyLight, 0.25f), 60, 16);
+  Shape stripes = [=](float x, float yy) {
+    const float spacing = 60, width = 16;
+    float t = std::fmod(x + yy * 0.6f + spacing * 100, spacing);
+    return std::max(std::fabs(t - spacing * 0.5f) - width * 0.5f, body(x, yy));
+  };
+  img.fill(rasterize(img.width(), img.height(), stripes), withAlpha(pal::navyLight, 0.25f));
 }
 
 void bikeStage(Image& img, const Fonts&) {
@@ -1048,9 +1059,9 @@ std::vector<Picture> allPictures() {
   v.push_back(P("menu/title", 640, 260, "STUNT BIKE logo with an orange swoosh",
                 "main page \"Menu3DTitle\", \"MenuVelkoraTitle\"",
                 [](Image& img, const Fonts& f) { logo(img, f, 1.0f); }));
-  v.push_back(P("menu/top_patch", 1280, 96, "navy band with an orange lower edge", "\"MenutopPatch\"",
+  v.push_back(P("menu/top_patch", 1280, 192, "navy band with an orange lower edge, its lower quarter clear", "\"MenutopPatch\"",
                 [](Image& img, const Fonts&) { band(img, true); }));
-  v.push_back(P("menu/bottom_patch", 1280, 96, "navy band with an orange upper edge", "\"MenudownPatch\"",
+  v.push_back(P("menu/bottom_patch", 1280, 192, "navy band with an orange upper edge, its upper quarter clear", "\"MenudownPatch\"",
                 [](Image& img, const Fonts&) { band(img, false); }));
   v.push_back(P("menu/black", 64, 64, "solid near-black",
                 "\"MenuBlackPatch\", \"MenuBlack\" (faded in and out)",

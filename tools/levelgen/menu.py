@@ -58,8 +58,10 @@ def main_page():
         # the same logo twice: the title drops in on the first showing, the 3D title stays
         img("MenuVelkoraTitle", 0.2, 0.69, 3, "menu/title", [0, 0, 420, 171]),
         img("Menu3DTitle", 0.2, 0.69, 3.1, "menu/title", [0, 0, 420, 171], color=HIDDEN),
-        img("MenutopPatch", 0.5, 3, 4, "menu/top_patch", [0, 0, 1280, 96]),
-        img("MenudownPatch", 0.5, -3, 4, "menu/bottom_patch", [0, 0, 1280, 96]),
+        # the bands' pictures are clear on their inner quarter: centred on their anchors, they reach the
+        # screen's edges at every shape
+        img("MenutopPatch", 0.5, 3, 4, "menu/top_patch", [0, 0, 1280, 192]),
+        img("MenudownPatch", 0.5, -3, 4, "menu/bottom_patch", [0, 0, 1280, 192]),
         img("Menubtn", 2, 0.70, 5, "buttons/play", [0, 0, 280, 103]),
         img("settingbtn", 2, 0.49, 5, "buttons/settings", [0, 0, 110, 110]),
         img("mgbtn", 2, 0.28, 5, "buttons/moregames", [0, 0, 110, 110]),
@@ -104,7 +106,7 @@ def bike_page():
     coin["children"] = [score]
     return plain("UpgradePanel", children=[
         img("Ugground", 0.5, 0.2, 1, "menu/level_strip", [0, 0, 1280, 200]),
-        img("Ugblk1", 0.5, 0.9242879, 2, "menu/top_patch", [0, 0, 1280, 96], color=HIDDEN),
+        img("Ugblk1", 0.5, 0.9242879, 2, "menu/top_patch", [0, 0, 1280, 192], color=HIDDEN),
         img("Ugselect", 0.5, 0.86, 3, "menu/bike_title", [0, 0, 560, 110], color=HIDDEN),
         img("Ugbike", 0.2, 0.925, 3, "results/bike", [0, 0, 120, 71], color=HIDDEN),
         img("Ugarrow", 0.5, 0.745, 3, "menu/underline", [0, 0, 420, 8], color=HIDDEN),
