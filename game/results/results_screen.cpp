@@ -4,6 +4,7 @@
 // Sections: rating · creation and start · unlocking · entrance and more-games camera ·
 // rating and score · buttons and keys · drawing · the two twins
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -91,6 +92,12 @@ void ResultsScreen<Twin>::Awake() {
   const int W = Screen::width(), H = Screen::height();
   star1 = Rect{static_cast<float>(W / 2 - W / 7), static_cast<float>(H) / 3.5f, static_cast<float>(W) / 3.5f,
                static_cast<float>(H / 8)};
+  if (pageCapped(W, H)) {
+    // Wider than 16:9 the panel keeps its 16:9 size (see resolutionIndependent), so the stars do too.
+    const float pw = cappedPageWidth(W, H);
+    star1.x = static_cast<float>(W) / 2 - pw / 7;
+    star1.width = pw / 3.5f;
+  }
 }
 
 template <class Twin>
@@ -198,8 +205,20 @@ void ResultsScreen<Twin>::lvlcompletein() {
 
 template <class Twin>
 void ResultsScreen<Twin>::resolutionIndependent() {
-  for (auto& img : allscreens)
-    if (img) fitToScreen(*img, *this, "results", FitScale::PageCapped);
+  // Wider than 16:9 the images are sized by the height, so their places close in on the middle by as
+  // much: the screen stays the 16:9 page, centred, over a background that still fills the screen.
+  const int W = Screen::width(), H = Screen::height();
+  const float k = cappedPageWidth(W, H) / static_cast<float>(W);
+  for (auto& img : allscreens) {
+    if (!img) continue;
+    if (k < 1 && !img->gameObject()->CompareTag("bg")) {
+      Transform* t = img->gameObject()->transform();
+      Vector3 p = t->position();
+      p.x = 0.5f + (p.x - 0.5f) * k;
+      t->setPosition(p);
+    }
+    fitToScreen(*img, *this, "results", FitScale::PageCapped);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -314,7 +333,12 @@ void ResultsScreen<Twin>::press(Button b) {
 template <class Twin>
 void ResultsScreen<Twin>::OnGUI() {
   const int W = Screen::width(), H = Screen::height();
-  size = static_cast<float>(W / 35);
+  // Wider than 16:9 the page keeps its 16:9 width, centred (resolutionIndependent): x offsets from the
+  // middle and the font follow the page, not the screen.
+  const bool capped = pageCapped(W, H);
+  const float pw = cappedPageWidth(W, H), mid = static_cast<float>(W) / 2;
+  auto onPage = [&](float x) { return capped ? mid + (x - mid) * pw / static_cast<float>(W) : x; };
+  size = capped ? std::floor(pw / 35) : static_cast<float>(W / 35);
   GUIStyle style;
   style.font = myFont;
   style.textColor = Color::white();
@@ -330,16 +354,17 @@ void ResultsScreen<Twin>::OnGUI() {
   else if (draw5Stars)
     GUI::DrawTexture(star1, starTex5);
   const float fw = static_cast<float>(W), fh = static_cast<float>(H);
-  GUI::Label(Rect{fw / 1.7f, fh / lvlscoreposs, 100, 50}, std::to_string(levelscore), style);
-  GUI::Label(Rect{fw / 3.1f, fh / tscoreposs, 100, 50}, std::to_string(PlayerPrefs::GetInt(GameEnums::Score)),
-             style);
+  GUI::Label(Rect{onPage(fw / 1.7f), fh / lvlscoreposs, 100, 50}, std::to_string(levelscore), style);
+  GUI::Label(Rect{onPage(fw / 3.1f), fh / tscoreposs, 100, 50},
+             std::to_string(PlayerPrefs::GetInt(GameEnums::Score)), style);
   // The ride against the best, once the rating is in: "NEW BEST!" or the gap ("+1.84 s").
   if (const std::string line = RideLog::resultsLine(); !line.empty() && lvlscoreposs > 1.5f) {
     GUIStyle best = style;
     best.fontSize = static_cast<int>(size * 0.9f);
     best.alignment = TextAnchor::MiddleCenter;
     best.textColor = line == "NEW BEST!" ? Color{1, 0.85f, 0.2f, 1} : Color::white();
-    GUI::Label(Rect{fw * 0.02f, fh * 0.53f, fw * 0.26f, fh * 0.08f}, line, best);  // under the bike
+    GUI::Label(Rect{onPage(fw * 0.02f), fh * 0.53f, (capped ? pw : fw) * 0.26f, fh * 0.08f}, line,
+               best);  // under the bike
   }
 }
 

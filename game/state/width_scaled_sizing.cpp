@@ -40,6 +40,12 @@ float cappedPageScale(int W, int H) {
   return std::min(static_cast<float>(W) / 1280.f, static_cast<float>(H) / 720.f);
 }
 
+bool pageCapped(int W, int H) { return static_cast<long>(W) * 720 > static_cast<long>(H) * 1280; }
+
+float cappedPageWidth(int W, int H) {
+  return pageCapped(W, H) ? static_cast<float>(H) * 1280.f / 720.f : static_cast<float>(W);
+}
+
 void fitToScreen(ScreenImage& image, WidthScaledSizing& sizing, std::string_view who, FitScale scale) {
   const int W = Screen::width(), H = Screen::height();
   if (image.gameObject()->CompareTag("bg")) {
@@ -51,8 +57,8 @@ void fitToScreen(ScreenImage& image, WidthScaledSizing& sizing, std::string_view
   const float authoredWidth = image.pixelInset.width;
   if (!sizing.scaleFrom(image.pixelInset, 1280, 480, label)) return;
   // The width the page's 1280 pixels take on this screen: all of it, unless capped by the height.
-  const bool capped = scale == FitScale::PageCapped && static_cast<long>(W) * 720 > static_cast<long>(H) * 1280;
-  const float pageWidth = capped ? static_cast<float>(H) * 1280.f / 720.f : static_cast<float>(W);
+  const bool capped = scale == FitScale::PageCapped && pageCapped(W, H);
+  const float pageWidth = capped ? cappedPageWidth(W, H) : static_cast<float>(W);
   float w = sizing.scaledWidth(pageWidth);
   const float h = sizing.scaledHeight(pageWidth);
   if (capped && authoredWidth >= 1280.f) w = static_cast<float>(W);  // a band spans the screen

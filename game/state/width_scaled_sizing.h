@@ -51,6 +51,11 @@ enum class FitScale {
 
 /// The page scale of PageCapped for a screen W × H pixels: min(W / 1280, H / 720) (unitless).
 float cappedPageScale(int W, int H);
+/// True when PageCapped sizes a screen W × H pixels by its height (the screen is wider than 16:9).
+bool pageCapped(int W, int H);
+/// The width in pixels the 1280-pixel page takes on a screen W × H under PageCapped: W, or H × 16 / 9 when
+/// the screen is wider than 16:9.
+float cappedPageWidth(int W, int H);
 
 /// The fit rule of the popups and results screens: an image tagged "bg" covers the screen, centred on its
 /// anchor (−W/2, −H/2, W, H with integer halves); any other keeps its aspect ratio, is width-scaled from

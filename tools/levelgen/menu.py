@@ -53,8 +53,10 @@ def plain(name, x=0, y=0, z=0, children=None, comps=()):
 def main_page():
     top_y, bottom_y = 0.9242879, 0.08486873
     return plain("MenuPanel", children=[
-        # a dark column behind the buttons; its own picture is translucent, so alpha 0.5 and 1 look alike
-        img("MenuBlackPatch", 0.88, 0.5, 1, "menu/dim", [0, 0, 320, 720]),
+        # a dark column behind the buttons; its own picture is translucent, so alpha 0.5 and 1 look alike.
+        # Its left edge sits at 0.88 - 160/1280 of the page; it reaches past the right edge, so a screen
+        # wider than 16:9 (sized by its height) still sees it run to the edge.
+        img("MenuBlackPatch", 0.9, 0.5, 1, "menu/dim", [0, 0, 371.2, 720]),
         # the same logo twice: the title drops in on the first showing, the 3D title stays
         img("MenuVelkoraTitle", 0.2, 0.69, 3, "menu/title", [0, 0, 420, 171]),
         img("Menu3DTitle", 0.2, 0.69, 3.1, "menu/title", [0, 0, 420, 171], color=HIDDEN),
