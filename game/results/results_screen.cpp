@@ -106,6 +106,7 @@ void ResultsScreen<Twin>::Start() {
   tscoreposs = 0.9f;
   lvlcompletetextures = activeImagesUnder(panelRoot());
   allscreens = activeImagesUnder(gameObject());
+  centrePageOnWideScreen();
   lvlcompletein();
   ResultSounds::levelCompleted();
   resolutionIndependent();
@@ -205,19 +206,24 @@ void ResultsScreen<Twin>::lvlcompletein() {
 
 template <class Twin>
 void ResultsScreen<Twin>::resolutionIndependent() {
-  // Wider than 16:9 the images are sized by the height, so their places close in on the middle by as
-  // much: the screen stays the 16:9 page, centred, over a background that still fills the screen.
+  for (auto& img : allscreens)
+    if (img) fitToScreen(*img, *this, "results", FitScale::PageCapped);
+}
+
+// Wider than 16:9 the images are sized by the height (resolutionIndependent), so their places close in
+// on the middle by as much: the screen stays the 16:9 page, centred, over a background that still fills
+// the screen. Done before the entrance, whose moves come back to these places.
+template <class Twin>
+void ResultsScreen<Twin>::centrePageOnWideScreen() {
   const int W = Screen::width(), H = Screen::height();
+  if (!pageCapped(W, H)) return;
   const float k = cappedPageWidth(W, H) / static_cast<float>(W);
   for (auto& img : allscreens) {
-    if (!img) continue;
-    if (k < 1 && !img->gameObject()->CompareTag("bg")) {
-      Transform* t = img->gameObject()->transform();
-      Vector3 p = t->position();
-      p.x = 0.5f + (p.x - 0.5f) * k;
-      t->setPosition(p);
-    }
-    fitToScreen(*img, *this, "results", FitScale::PageCapped);
+    if (!img || img->gameObject()->CompareTag("bg")) continue;
+    Transform* t = img->gameObject()->transform();
+    Vector3 p = t->position();
+    p.x = 0.5f + (p.x - 0.5f) * k;
+    t->setPosition(p);
   }
 }
 

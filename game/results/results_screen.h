@@ -67,6 +67,9 @@ class ResultsScreen : public engine::Behaviour, public WidthScaledSizing {
   void lvlcompletein();
   /// Sizes every image of allscreens by the fit rule.
   void resolutionIndependent();
+  /// On a screen wider than 16:9, moves every image but the "bg" ones towards the middle (anchors, in
+  /// screen fractions) so the 16:9 page sits centred.
+  void centrePageOnWideScreen();
   /// Rates the level time, sets levelscore and adds it to the saved total.
   void showRating();
   /// Moves both labels onto the screen, rates, then cancels its own pending calls.
