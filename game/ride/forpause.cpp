@@ -5,19 +5,18 @@
 using namespace engine;
 
 namespace {
-// The images of the objects below `root`, not its own.
-std::vector<Ref<ScreenImage>> imagesBelow(GameObject* root) {
+// The images of `root` and of the objects below it.
+std::vector<Ref<ScreenImage>> imagesUnder(GameObject* root) {
   std::vector<Ref<ScreenImage>> out;
   if (!root) return out;
-  for (ScreenImage* img : root->GetComponentsInChildren<ScreenImage>())
-    if (img->gameObject() != root) out.emplace_back(img);
+  for (ScreenImage* img : root->GetComponentsInChildren<ScreenImage>()) out.emplace_back(img);
   return out;
 }
 }  // namespace
 
 void forpause::Start() {
-  menutextures = imagesBelow(menu.get());
-  allscreens = imagesBelow(gameObject());
+  menutextures = imagesUnder(menu.get());
+  allscreens = imagesUnder(gameObject());
   for (auto& img : allscreens)
     if (img) fitToScreen(*img, *this, "forpause");
 }

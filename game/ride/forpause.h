@@ -1,8 +1,8 @@
 #pragma once
-// Sizes the images of a popup to the screen when the popup is first shown: each
-// image below this object by the fit rule ("bg" covers the screen, the others keep
-// their aspect ratio, scaled with the screen width and centred on their anchors).
-// The popup's own image keeps the rectangle its owner gave it.
+// Sizes the images of a popup to the screen when the popup is first shown: its own
+// image and each image below this object by the fit rule ("bg" covers the screen, the
+// others keep their aspect ratio, scaled with the screen width and centred on their
+// anchors). A popup whose own image is a veil over the whole screen tags it "bg".
 
 #include <vector>
 
@@ -14,8 +14,8 @@
 class forpause : public engine::Behaviour, public WidthScaledSizing {
  public:
   engine::Ref<engine::GameObject> menu;                   ///< the popup whose images are collected
-  std::vector<engine::Ref<engine::ScreenImage>> menutextures;  ///< the images below `menu`
-  std::vector<engine::Ref<engine::ScreenImage>> allscreens;    ///< the images below this object, sized
+  std::vector<engine::Ref<engine::ScreenImage>> menutextures;  ///< the images of `menu` and below it
+  std::vector<engine::Ref<engine::ScreenImage>> allscreens;    ///< this object's images and those below, sized
 
   void Start() override;
 };

@@ -36,7 +36,8 @@ def pause_popup():
         img("mute", 0.70, row, 5.5, "buttons/sound_on", [0, 0, 110, 110],
             comps=[{"type": "mute", "muteTex": "buttons/sound_on", "unMuteTex": "buttons/sound_off"}]),
     ])
-    return img("pauseScreen", at[0], at[1], at[2], "popups/veil", [0, 0, 674, 450], scale=1, children=kids,
+    # tagged "bg": forpause sizes the veil too, and a "bg" image covers the screen at every shape
+    return img("pauseScreen", at[0], at[1], at[2], "popups/veil", [0, 0, 674, 450], scale=1, children=kids, tag="bg",
                comps=[{"type": "pauseScreen"}, {"type": "forpause", "menu": "pauseScreen"}])
 
 def try_again_popup():
@@ -66,7 +67,7 @@ def help_card():
         img("helpClose", 0.5, 0.345, 10.2, "popups/help_close", [0, 0, 320, 88]),
     ])
     return img("helpScreen", round(at[0], 6), round(at[1], 6), at[2], "popups/veil", [0, 0, 1280, 720], scale=1,
-               children=kids, comps=[{"type": "forpause", "menu": "helpScreen"}])
+               children=kids, tag="bg", comps=[{"type": "forpause", "menu": "helpScreen"}])
 
 def hud(level_start):
     objs = [

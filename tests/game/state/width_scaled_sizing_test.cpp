@@ -52,6 +52,33 @@ TEST_F(Sizing, TheFitRuleScalesByTheWidthCentresAndCoversForBackgrounds) {
   }
 }
 
+// The menu's and the results' sizing: the same as the width's up to 16:9; wider, by the height, with a
+// page-wide band still spanning the screen.
+TEST_F(Sizing, ThePageCappedFitSizesWideScreensByTheirHeight) {
+  struct Case {
+    int w, h;
+    Rect authored, expected;
+  };
+  const Case cases[] = {
+      {1280, 720, {0, 0, 130, 130}, {-65, -65, 130, 130}},
+      {1024, 768, {0, 0, 130, 130}, {-52, -52, 104, 104}},      // 4:3: by the width, as before
+      {1280, 800, {0, 0, 1280, 192}, {-640, -96, 1280, 192}},   // 16:10: by the width, as before
+      {2560, 1080, {0, 0, 130, 130}, {-97.5f, -97.5f, 195, 195}},  // 21:9: by the height (1.5, not 2)
+      {2560, 1080, {0, 0, 1280, 192}, {-1280, -144, 2560, 288}},   // a band keeps the screen's width
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + std::to_string(c.authored.width));
+    Screen::setSize(c.w, c.h);
+    ScreenImage* img = image("Untagged", c.authored);
+    WidthScaledSizing sizing;
+    fitToScreen(*img, sizing, "test", FitScale::PageCapped);
+    EXPECT_FLOAT_EQ(img->pixelInset.x, c.expected.x);
+    EXPECT_FLOAT_EQ(img->pixelInset.y, c.expected.y);
+    EXPECT_FLOAT_EQ(img->pixelInset.width, c.expected.width);
+    EXPECT_FLOAT_EQ(img->pixelInset.height, c.expected.height);
+  }
+}
+
 TEST_F(Sizing, AZeroSidedImageKeepsItsRectangleWithOneLine) {
   struct Case {
     Rect authored;
