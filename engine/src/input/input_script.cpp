@@ -146,6 +146,7 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
   double lastTime = 0;
   int maxExplicitFinger = kFirstTapFinger - 1;
   std::vector<size_t> tapSteps;  // finger ids are handed out once every explicit id is known
+  bool usesLeftMouse = false;     // a left-button line: the mouse then gets a finger of its own
 
   int lineNo = 0;
   size_t at = 0;
@@ -245,6 +246,7 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
           p.fail("unknown mouse action \"" + *action + "\" (expected down, move or up)");
         if (!p.failure())
           if (auto pt = p.point()) e.position = *pt;
+        if (e.id == 0) step.op = Op::LeftMouse, usesLeftMouse = true;
       }
     } else if (*what == "key" || *what == "device") {
       if (*what == "device") step.op = Op::DeviceKey;
@@ -295,6 +297,12 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
                  std::to_string(maxExplicitFinger) + " and must stay within " + std::to_string(kMaxTouchId));
     script.steps_[i].finger = finger++;
   }
+  if (usesLeftMouse && script.frameTimes_.empty()) {
+    if (finger > kMaxTouchId)
+      return Parser(fileName, 0, {}).error("no finger id left for the mouse's touch: ids must stay within " +
+                                            std::to_string(kMaxTouchId));
+    script.mouseFinger_ = finger;
+  }
   return script;
 }
 
@@ -326,6 +334,19 @@ void InputScript::apply(double unscaledTime, InputSystem& input, const ImageLoca
     switch (s.op) {
       case Op::Raw:
         input.post(s.event);
+        break;
+      case Op::LeftMouse:
+        input.post(s.event);
+        if (mouseFinger_ < 0) break;
+        if (s.event.kind == InputEvent::Kind::MouseDown && !mouseTouchHeld_) {
+          input.touchDown(mouseFinger_, s.event.position);
+          mouseTouchHeld_ = true;
+        } else if (s.event.kind == InputEvent::Kind::MouseMove && mouseTouchHeld_) {
+          input.touchMove(mouseFinger_, s.event.position);
+        } else if (s.event.kind == InputEvent::Kind::MouseUp && mouseTouchHeld_) {
+          input.touchUp(mouseFinger_);
+          mouseTouchHeld_ = false;
+        }
         break;
       case Op::DeviceKey:
         if (s.event.kind == InputEvent::Kind::KeyDown)

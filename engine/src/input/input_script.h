@@ -45,7 +45,7 @@ class InputScript {
   size_t frameCount() const { return frameTimes_.size(); }
 
  private:
-  enum class Op { Raw, TapAt, TapImage, HoldImage, DeviceKey };
+  enum class Op { Raw, TapAt, TapImage, HoldImage, DeviceKey, LeftMouse };
   struct Step {
     double time = 0;
     int line = 0;
@@ -69,6 +69,10 @@ class InputScript {
   size_t nextFrame_ = 0;
   std::vector<Release> releases_;
   std::uint64_t calls_ = 0;
+  // The left button stands in as a touch of its own finger while it is held, as the window's mouse does;
+  // a recording (a script with frame lines) already holds the touches the mouse made, so it does not.
+  int mouseFinger_ = -1;
+  bool mouseTouchHeld_ = false;
 };
 
 }  // namespace engine

@@ -249,6 +249,30 @@ TEST_F(InputScriptPlayTest, TapFingersNeverClashWithExplicitOnes) {
   EXPECT_THAT(ids, ElementsAre(1000, 1003, 1004, 1002));
 }
 
+// The left button presses what a touch presses, with a finger above the taps'; other buttons and a
+// recording (whose touches were recorded with it) do not touch.
+TEST_F(InputScriptPlayTest, TheLeftMouseButtonIsAlsoATouchExceptInARecording) {
+  auto s = parseOk("at 0 tap 1 1\nat 1 mouse down 10 20\nat 2 mouse move 30 40\nat 3 mouse up 30 40\n"
+                   "at 4 mouse 1 down 5 5\nat 4 mouse move 6 6");
+  const int finger = InputScript::kFirstTapFinger + 1;
+  frame(s, 0);
+  frame(s, 0.5);
+  frame(s, 1);
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(finger, 10, 20, P::Began)));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  frame(s, 2);
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(finger, 30, 40, P::Moved, 20, 20)));
+  frame(s, 3);
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(finger, 30, 40, P::Ended)));
+  frame(s, 4);
+  EXPECT_THAT(Input::touches(), IsEmpty()) << "the right button and a free move touch nothing";
+
+  auto rec = parseOk("frame 0.5\nat 1 mouse down 10 20\nat 2 mouse up 10 20");
+  frame(rec, 1);
+  EXPECT_THAT(Input::touches(), IsEmpty());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 TEST(InputScriptFrameTest, FrameTimesAreConsumedInOrder) {
   auto s = parseOk("frame 0.02\nat 0 key A down\nframe 0.0166666666666666678");
   EXPECT_EQ(s.nextFrameTime(), 0.02);
