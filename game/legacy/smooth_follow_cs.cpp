@@ -6,8 +6,10 @@
 #include "engine/application.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/scene_manager.h"
+#include "engine/screen_text.h"
 #include "engine/time.h"
 #include "game/audio/mute.h"
 #include "game/frontend/selected_bike_data.h"
@@ -24,6 +26,9 @@ GameObject* findOrLog(const char* objName) {
 
 void SmoothFollowCs::Start() {
   instance = this;
+  // The older bikes write their ride time into a "Time" text; a second clock beside it would disagree
+  // (this one counts from the start of the game), so the scene shows one.
+  if (GameObject* t = GameObject::Find("Time")) sceneShowsTime = t->GetComponent<ScreenText>() != nullptr;
   if (!player) Debug::Log("SmoothFollowCs: no player to follow; the camera stays where it is");
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   if (GameObject* go = findOrLog("pauseScreen")) {
@@ -112,6 +117,7 @@ void SmoothFollowCs::OnGUI() {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d", displayMinutes, displaySeconds);
   text = buf;
+  if (sceneShowsTime) return;
   GUIStyle style;
   style.font = myFont;
   style.textColor = Color::black();

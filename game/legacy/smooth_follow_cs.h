@@ -35,6 +35,7 @@ class SmoothFollowCs : public engine::Behaviour {
   int displaySeconds = 0;
   int displayMinutes = 0;
   std::string text;  ///< the timer as drawn
+  bool sceneShowsTime = false;  ///< the scene's bike shows its own "Time" text: the timer is kept, not drawn
 
   // ---- shared state, apart from the level controller's ----
   static inline bool savePoint1 = false;

@@ -267,6 +267,17 @@ TEST_F(FollowCamera, PauseButtonPausesAndResumesWithTheSoundBack) {
   EXPECT_EQ(AudioListener::volume(), 1.0f);
 }
 
+TEST_F(FollowCamera, LevelOneShowsOneClock) {
+  loadLevel("LEVEL1");
+  advance(2.2f);
+  int labels = 0;
+  for (const GuiDrawCommand& c : state().gui.drawList()) labels += c.kind == GuiDrawCommand::Label ? 1 : 0;
+  EXPECT_EQ(labels, 0) << "no timer label beside the bike's own time";
+  ScreenText* t = GameObject::Find("Time")->GetComponent<ScreenText>();
+  EXPECT_EQ(t->text.rfind("TIME :: 2.", 0), 0u) << t->text;
+  EXPECT_EQ(SmoothFollowCs::roundedRestSeconds, -static_cast<int>(Time::time())) << "the timer still runs";
+}
+
 TEST_F(FollowCamera, EscapeLeavesForTheMenu) {
   loadLevel("LEVEL1");
   state().input.keyDown("Escape");
