@@ -2,6 +2,7 @@
 
 // Sections: sounds · set-up · help screen and keys · camera · GUI
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -234,6 +235,9 @@ void camer::OnGUI() {
   timerStyle.font = myFont;
   timerStyle.textColor = Color::black();
   timerStyle.fontSize = static_cast<int>(size);
+  // A light outline keeps the black digits readable on the night levels' dark skies too.
+  timerStyle.outlineWidth = std::max(1.f, std::round(size / 14));
+  timerStyle.outlineColor = Color{1, 1, 1, 0.9f};
 
   if (gamePause)
     AudioListener::setVolume(0);

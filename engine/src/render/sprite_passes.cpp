@@ -137,7 +137,18 @@ void drawGui(SpriteBatch& batch, PassContext& ctx, const std::vector<GuiDrawComm
         ctx.textures.font(cmd.style.font ? cmd.style.font->path : std::filesystem::path(), size);
     if (!atlas) continue;
     int a = static_cast<int>(cmd.style.alignment);
-    batch.text(*atlas, ctx.textures.atlasTexture(*atlas), cmd.text, cmd.rect, a, a % 3, cmd.style.textColor);
+    const uint32_t glyphs = ctx.textures.atlasTexture(*atlas);
+    if (const float o = cmd.style.outlineWidth; o > 0) {
+      // The outline: the text eight times around its place, under the text itself.
+      for (int k = 0; k < 8; ++k) {
+        const float ang = static_cast<float>(k) * 0.7853982f;
+        Rect r = cmd.rect;
+        r.x += std::round(o * std::cos(ang));
+        r.y += std::round(o * std::sin(ang));
+        batch.text(*atlas, glyphs, cmd.text, r, a, a % 3, cmd.style.outlineColor);
+      }
+    }
+    batch.text(*atlas, glyphs, cmd.text, cmd.rect, a, a % 3, cmd.style.textColor);
   }
   batch.flush();
 }

@@ -87,6 +87,24 @@ TEST_P(RideTimer, LabelShowsWholeSecondsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Ride, RideTimer, ::testing::Values(TimerCase{75.4, "01:15"}, TimerCase{0.6, "00:00"}));
 
+// Black digits alone vanish on a night sky: the clock carries a light outline on day and night levels.
+TEST_F(RideTest, TheClockIsOutlinedToReadOnAnySky) {
+  for (const char* level : {"TraxLevel-2", "TraxLevel-6"}) {
+    SCOPED_TRACE(level);
+    loadLevel(level);
+    frames(2);
+    const GuiDrawCommand* clock = nullptr;
+    for (const GuiDrawCommand& c : state().gui.drawList())
+      if (c.kind == GuiDrawCommand::Label && c.text.size() == 5 && c.text[2] == ':') clock = &c;
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->style.textColor, Color::black());
+    EXPECT_GE(clock->style.outlineWidth, 1);
+    const Color o = clock->style.outlineColor;
+    EXPECT_GT(0.2126f * o.r + 0.7152f * o.g + 0.0722f * o.b, 0.8f) << "a light outline around dark digits";
+    EXPECT_GT(o.a, 0.5f);
+  }
+}
+
 TEST_F(RideTest, BodyContactCrashesOnceAndShowsTryAgainTwoSecondsLater) {
   loadLevel("TraxLevel-2");
   GameObject* rider = GameObject::Find("BodyTrigger");
