@@ -62,16 +62,49 @@ std::unique_ptr<AudioDevice> AudioDevice::open() {
     Debug::LogWarning("audio: the mixer does not run 16-bit samples; every sound plays at its recorded pitch");
   }
   dev->open_ = true;
+  if (dev->pitchable_) dev->openEffectsBus(freq);
   if (const char* d = SDL_GetCurrentAudioDriver()) dev->driver_ = d;
   if (currentContext()) currentDevice() = dev.get();
   return dev;
+}
+
+// The effects group plays through a bus of its own on the last channel: the channel plays a looping
+// silence and its effect writes the bus's limited mix over it. Without it (a failure here) every
+// sound keeps a channel of its own, unlimited.
+void AudioDevice::openEffectsBus(int sampleRate) {
+  const int ch = kChannels - 1;
+  busSilence_.assign(4096 * static_cast<size_t>(outChannels_), 0);
+  busChunk_ = Mix_QuickLoad_RAW(busSilence_.data(), static_cast<Uint32>(busSilence_.size()));
+  if (!busChunk_ || outChannels_ > Limiter::kMaxChannels) {
+    Debug::LogWarning("audio: no effects bus; the effects play unlimited");
+    return;
+  }
+  bus_ = std::make_unique<EffectsBus>(sampleRate, outChannels_);
+  Mix_Volume(ch, MIX_MAX_VOLUME);
+  if (Mix_RegisterEffect(ch, &AudioDevice::busEffect, nullptr, bus_.get()) == 0 ||
+      Mix_PlayChannel(ch, busChunk_, -1) < 0) {
+    Mix_UnregisterAllEffects(ch);
+    Debug::LogWarning(std::string("audio: no effects bus (") + Mix_GetError() + "); the effects play unlimited");
+    bus_.reset();
+    return;
+  }
+  busChannel_ = ch;
+  channelOwner_[ch] = -1;
+}
+
+// Runs on the mixer's thread: the bus channel's silence is overwritten with the effects' mix.
+void AudioDevice::busEffect(int, void* stream, int len, void* data) {
+  auto* bus = static_cast<EffectsBus*>(data);
+  const size_t frames = static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(bus->channels()));
+  bus->render(static_cast<int16_t*>(stream), frames);
 }
 
 AudioDevice::~AudioDevice() {
   if (currentContext() && currentDevice() == this) currentDevice() = nullptr;
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  if (busChannel_ >= 0) Mix_UnregisterAllEffects(busChannel_);
+  if (busChunk_) Mix_FreeChunk(busChunk_);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,9 +122,16 @@ void AudioDevice::pitchEffect(int, void* stream, int len, void* data) {
   if (p->voice.ended) p->ended.store(true, std::memory_order_relaxed);
 }
 
+int AudioDevice::soundingVoices() const {
+  if (!open_) return 0;
+  int n = bus_ ? bus_->live() : 0;
+  for (int ch = 0; ch < kChannels; ++ch) n += ch != busChannel_ && Mix_Playing(ch) ? 1 : 0;
+  return n;
+}
+
 int AudioDevice::freeChannel() const {
   for (int ch = 0; ch < kChannels; ++ch)
-    if (!Mix_Playing(ch)) return ch;
+    if (ch != busChannel_ && !Mix_Playing(ch)) return ch;
   return -1;
 }
 
@@ -124,6 +164,36 @@ Mix_Chunk* AudioDevice::chunkFor(const std::string& key) {
   return chunk;
 }
 
+// An effect on the bus: the same starts and stops as on a channel of its own, its level set per voice.
+void AudioDevice::updateOnBus(const AudioSource& s, Voice& v) {
+  if (v.slot >= 0 && bus_->ended(v.slot)) {  // a one-shot that has played out
+    bus_->stop(v.slot);
+    v.slot = -1;
+  }
+  if (!s.isPlaying()) {
+    if (v.slot >= 0) bus_->stop(v.slot), v.slot = -1;
+    v.serial = s.playSerial();
+    return;
+  }
+  if (v.serial != s.playSerial() || (v.slot < 0 && s.loop)) {
+    if (Time::unscaledTime() < s.startTime()) return;  // a delayed start not due yet
+    if (v.slot >= 0) bus_->stop(v.slot), v.slot = -1;
+    v.serial = s.playSerial();
+    Mix_Chunk* chunk = s.clip ? chunkFor(*s.clip) : nullptr;
+    if (!chunk) return;
+    PitchVoice voice;
+    voice.samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    voice.channels = outChannels_;
+    voice.frames = chunk->alen / (sizeof(int16_t) * static_cast<size_t>(outChannels_));
+    voice.loop = s.loop;
+    voice.rate = AudioSource::playRate(s.pitch);
+    v.slot = bus_->start(voice, AudioListener::effectiveVolume(s), voice.rate);  // -1: all busy, skipped
+    v.looping = s.loop;
+    return;
+  }
+  if (v.slot >= 0) bus_->level(v.slot, AudioListener::effectiveVolume(s), AudioSource::playRate(s.pitch));
+}
+
 void AudioDevice::update() {
   if (!open_) return;
   const size_t decodedBefore = chunks_.size();
@@ -132,6 +202,10 @@ void AudioDevice::update() {
     const int id = s->GetInstanceID();
     live.insert(id);
     Voice& v = voices_[id];
+    if (bus_ && s->group == AudioGroup::Effects) {
+      updateOnBus(*s, v);
+      continue;
+    }
     const bool owns = v.channel >= 0 && channelOwner_[v.channel] == id;
     const bool sounding = owns && Mix_Playing(v.channel);
     if (!s->isPlaying()) {
@@ -187,6 +261,7 @@ void AudioDevice::update() {
       ++it;
       continue;
     }
+    if (it->second.slot >= 0) bus_->stop(it->second.slot);
     if (it->second.channel >= 0 && channelOwner_[it->second.channel] == it->first) {
       Mix_HaltChannel(it->second.channel);
       channelOwner_[it->second.channel] = 0;

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/effects_bus.h"
 #include "audio/pitch_resampler.h"
 
 struct Mix_Chunk;
@@ -48,6 +49,10 @@ class AudioDevice {
   void expect(const AudioClip& clip);
   /// Clips expected and not yet decoded.
   size_t pendingDecodes() const { return pending_.size(); }
+  /// Voices sounding now: the channels playing a sound of their own and the effects bus's live voices.
+  int soundingVoices() const;
+  /// True when the effects play through the limited bus (a device mixing 16-bit samples).
+  bool effectsLimited() const { return bus_ != nullptr; }
   /// Starts, stops and re-levels voices to match every AudioSource and the listener volume.
   void update();
 
@@ -64,8 +69,13 @@ class AudioDevice {
     std::atomic<bool> ended{false};   // a one-shot has played out
   };
   static void pitchEffect(int channel, void* stream, int len, void* data);
+  static void busEffect(int channel, void* stream, int len, void* data);
+  void openEffectsBus(int sampleRate);
+  struct Voice;
+  void updateOnBus(const AudioSource& s, Voice& v);
   struct Voice {
-    int channel = -1;
+    int channel = -1;  // a mixer channel of its own (music, or every sound without the bus)
+    int slot = -1;     // a voice of the effects bus
     uint32_t serial = 0;
     bool looping = false;
   };
@@ -78,6 +88,11 @@ class AudioDevice {
   std::unique_ptr<Pitched[]> pitched_;                  // one per channel
   int outChannels_ = 2;                                 // interleaved samples per frame of the mixer
   bool pitchable_ = false;                              // the mixer runs 16-bit samples, which the effect reads
+  // The effects group's mix (limited), rendered into one reserved channel playing silence.
+  std::unique_ptr<EffectsBus> bus_;
+  int busChannel_ = -1;
+  std::vector<uint8_t> busSilence_;
+  Mix_Chunk* busChunk_ = nullptr;
 };
 
 }  // namespace engine

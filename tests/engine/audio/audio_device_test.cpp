@@ -86,16 +86,16 @@ TEST_F(AudioDevicePitch, APitchedOneShotEndsWhenItsVoiceHasReadTheClip) {
   shot->pitch = 4;
   shot->Play();
   runFor(0.1);
-  EXPECT_EQ(Mix_Playing(-1), 2) << "both voices sound";
+  EXPECT_EQ(device_->soundingVoices(), 2) << "both voices sound";
   for (float p : {1.0f, 3.0f, 0.3f}) {  // the loop's pitch moves while it plays
     loop->pitch = p;
     runFor(0.15);
   }
   EXPECT_TRUE(shot->isPlaying());
-  EXPECT_EQ(Mix_Playing(-1), 1) << "the one-shot read its second at 4x and fell silent; the loop goes on";
+  EXPECT_EQ(device_->soundingVoices(), 1) << "the one-shot read its second at 4x and fell silent; the loop goes on";
   loop->Stop();
   runFor(0.05);
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(device_->soundingVoices(), 0);
   std::remove(file.c_str());
 }
 
@@ -121,7 +121,7 @@ TEST_F(AudioDevicePitch, LoadedClipsAreDecodedAtTheirFirstPlayOrOneAFrameLater) 
   source->Play();
   frames(1);
   device_->update();
-  EXPECT_EQ(Mix_Playing(-1), 1) << "the clip played in the frame it was asked for";
+  EXPECT_EQ(device_->soundingVoices(), 1) << "the clip played in the frame it was asked for";
   EXPECT_EQ(device_->pendingDecodes(), 2u) << "a frame that decoded for a play decodes nothing more";
   device_->update();
   EXPECT_EQ(device_->pendingDecodes(), 1u);
