@@ -68,9 +68,9 @@ std::unique_ptr<AudioDevice> AudioDevice::open() {
   return dev;
 }
 
-// The effects group plays through a bus of its own on the last channel: the channel plays a looping
-// silence and its effect writes the bus's limited mix over it. Without it (a failure here) every
-// sound keeps a channel of its own, unlimited.
+// Every sound plays through the bus on the last channel: the channel plays a looping silence and its
+// effect writes the bus's mix over it, the effects limited over the music. Without it (a failure
+// here) every sound keeps a channel of its own, unlimited.
 void AudioDevice::openEffectsBus(int sampleRate) {
   const int ch = kChannels - 1;
   busSilence_.assign(4096 * static_cast<size_t>(outChannels_), 0);
@@ -164,7 +164,7 @@ Mix_Chunk* AudioDevice::chunkFor(const std::string& key) {
   return chunk;
 }
 
-// An effect on the bus: the same starts and stops as on a channel of its own, its level set per voice.
+// A sound on the bus: the same starts and stops as on a channel of its own, its level set per voice.
 void AudioDevice::updateOnBus(const AudioSource& s, Voice& v) {
   if (v.slot >= 0 && bus_->ended(v.slot)) {  // a one-shot that has played out
     bus_->stop(v.slot);
@@ -187,7 +187,8 @@ void AudioDevice::updateOnBus(const AudioSource& s, Voice& v) {
     voice.frames = chunk->alen / (sizeof(int16_t) * static_cast<size_t>(outChannels_));
     voice.loop = s.loop;
     voice.rate = AudioSource::playRate(s.pitch);
-    v.slot = bus_->start(voice, AudioListener::effectiveVolume(s), voice.rate);  // -1: all busy, skipped
+    // -1: every voice busy, and this sound is skipped
+    v.slot = bus_->start(voice, AudioListener::effectiveVolume(s), voice.rate, s.group == AudioGroup::Music);
     v.looping = s.loop;
     return;
   }
@@ -202,7 +203,7 @@ void AudioDevice::update() {
     const int id = s->GetInstanceID();
     live.insert(id);
     Voice& v = voices_[id];
-    if (bus_ && s->group == AudioGroup::Effects) {
+    if (bus_) {
       updateOnBus(*s, v);
       continue;
     }

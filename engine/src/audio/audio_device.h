@@ -51,7 +51,7 @@ class AudioDevice {
   size_t pendingDecodes() const { return pending_.size(); }
   /// Voices sounding now: the channels playing a sound of their own and the effects bus's live voices.
   int soundingVoices() const;
-  /// True when the effects play through the limited bus (a device mixing 16-bit samples).
+  /// True when the sounds play through the bus that limits the effects (a device mixing 16-bit samples).
   bool effectsLimited() const { return bus_ != nullptr; }
   /// Starts, stops and re-levels voices to match every AudioSource and the listener volume.
   void update();
@@ -74,8 +74,8 @@ class AudioDevice {
   struct Voice;
   void updateOnBus(const AudioSource& s, Voice& v);
   struct Voice {
-    int channel = -1;  // a mixer channel of its own (music, or every sound without the bus)
-    int slot = -1;     // a voice of the effects bus
+    int channel = -1;  // a mixer channel of its own (without the bus)
+    int slot = -1;     // a voice of the bus
     uint32_t serial = 0;
     bool looping = false;
   };
@@ -88,7 +88,7 @@ class AudioDevice {
   std::unique_ptr<Pitched[]> pitched_;                  // one per channel
   int outChannels_ = 2;                                 // interleaved samples per frame of the mixer
   bool pitchable_ = false;                              // the mixer runs 16-bit samples, which the effect reads
-  // The effects group's mix (limited), rendered into one reserved channel playing silence.
+  // The mix of every sound, the effects limited over the music, rendered into one reserved channel.
   std::unique_ptr<EffectsBus> bus_;
   int busChannel_ = -1;
   std::vector<uint8_t> busSilence_;

@@ -1,7 +1,8 @@
 #pragma once
-// The effects group's own mix: its voices are summed here in floating point and pass through one
-// limiter before the sound device adds them to the music, so a pile of loud effects (a hard landing
-// over the engine, a crash and a falling block at once) dips for a moment instead of clipping.
+// The game's mix: every voice is summed here in floating point, the effects apart from the music,
+// and the effects pass through one limiter that holds music + effects under full scale. A pile of
+// loud effects (a hard landing over the engine and the music, a crash and a falling block at once)
+// thus dips for a moment instead of clipping, and the music is never touched.
 //
 // The main thread starts, re-levels and stops voices; the mixer's thread renders them. Each voice
 // slot hands over by its state alone: the main thread writes a voice only while its slot is Free,
@@ -18,14 +19,15 @@ namespace engine {
 
 class EffectsBus {
  public:
-  static constexpr int kVoices = 32;  ///< voices that can sound at once
+  static constexpr int kVoices = 31;  ///< voices that can sound at once
 
   /// A bus for the mixer's `sampleRate` (Hz) and interleaved `channels` (1 to Limiter::kMaxChannels).
   EffectsBus(int sampleRate, int channels);
 
   // ---- main thread ----
-  /// Starts `voice` at `gain` (0 to 1) gliding to the rate `target`; its slot, or -1 when all are busy.
-  int start(const PitchVoice& voice, float gain, float target);
+  /// Starts `voice` at `gain` (0 to 1) gliding to the rate `target`, among the effects or (`music`)
+  /// in the bed under them; its slot, or -1 when all are busy.
+  int start(const PitchVoice& voice, float gain, float target, bool music = false);
   /// Sets a sounding voice's gain (0 to 1) and rate target.
   void level(int slot, float gain, float target);
   /// True once a one-shot has played out (stop() then frees its slot).
@@ -37,7 +39,7 @@ class EffectsBus {
   int live() const;
 
   // ---- mixer thread ----
-  /// Writes `frames` interleaved 16-bit frames: every live voice, summed and limited.
+  /// Writes `frames` interleaved 16-bit frames: every live voice, summed, the effects limited.
   void render(int16_t* out, size_t frames);
 
   /// Interleaved samples per frame.
@@ -49,6 +51,7 @@ class EffectsBus {
   enum State : int { Free, Live, Ended, Stopping };
   struct Slot {
     PitchVoice voice;  // written by the main thread while Free, read by the mixer while Live
+    bool music = false;  // the same: mixed into the bed, not limited
     std::atomic<float> gain{0};
     std::atomic<float> target{1};
     std::atomic<int> state{Free};

@@ -13,28 +13,31 @@ Limiter::Limiter(int sampleRate, float ceiling, float lookaheadSeconds, float re
   release_ = 1.0 - std::exp(-1.0 / frames);
   const size_t n = static_cast<size_t>(lookahead_);
   line_.assign(n * kMaxChannels, 0.f);
+  bedLine_.assign(n * kMaxChannels, 0.f);
   need_.assign(n + 1, 1.f);
   minq_.assign(n + 1, 0);
   mins_.assign(n, 1.f);
   minSum_ = static_cast<double>(n);
 }
 
-void Limiter::process(float* x, size_t frames, int channels) {
+void Limiter::process(float* x, const float* bed, size_t frames, int channels) {
   const size_t ch = static_cast<size_t>(std::clamp(channels, 1, kMaxChannels));
   const int L = lookahead_, W = L + 1;
   for (size_t i = 0; i < frames; ++i, ++frame_) {
     float* f = x + i * ch;
-    float peak = 0;
-    bool broken = false;
+    float under[kMaxChannels] = {};
+    if (bed) std::copy(bed + i * ch, bed + (i + 1) * ch, under);
+    // The gain this frame's effects may have: the largest that keeps bed + gain × effects within the
+    // ceiling on every channel. A broken sample must not poison the mix: it counts as silence.
+    float need = 1;
     for (size_t c = 0; c < ch; ++c) {
-      broken = broken || !std::isfinite(f[c]);
-      peak = std::max(peak, std::fabs(f[c]));
+      if (!std::isfinite(f[c])) f[c] = 0;
+      if (!std::isfinite(under[c])) under[c] = 0;
+      const float e = f[c], m = under[c];
+      if (e == 0 || std::fabs(m + e) <= ceiling_) continue;
+      const float room = e > 0 ? ceiling_ - m : ceiling_ + m;
+      need = std::min(need, std::clamp(room / std::fabs(e), 0.f, 1.f));
     }
-    if (broken) {  // a broken voice must not poison the mix
-      std::fill(f, f + ch, 0.f);
-      peak = 0;
-    }
-    const float need = peak > ceiling_ ? ceiling_ / peak : 1.f;
 
     // The least gain needed over the window of this frame and the lookahead frames before it: a queue
     // of frame numbers whose needs rise from front to back, the front being the window's least.
@@ -62,11 +65,14 @@ void Limiter::process(float* x, size_t frames, int channels) {
     gain_ = static_cast<float>(level_);
 
     // Out goes the frame of L frames ago; in its place the new one waits.
-    float* held = line_.data() + static_cast<size_t>(frame_ % L) * kMaxChannels;
+    const size_t at = static_cast<size_t>(frame_ % L) * kMaxChannels;
+    float* held = line_.data() + at;
+    float* heldBed = bedLine_.data() + at;
     for (size_t c = 0; c < ch; ++c) {
-      const float out = held[c];
+      const float out = gain_ == 1 ? heldBed[c] + held[c] : std::clamp(heldBed[c] + held[c] * gain_, -ceiling_, ceiling_);
       held[c] = f[c];
-      f[c] = gain_ == 1 ? out : std::clamp(out * gain_, -ceiling_, ceiling_);
+      heldBed[c] = under[c];
+      f[c] = out;
     }
   }
 }

@@ -1,6 +1,7 @@
-// The effects group's limiter and bus: a mix that would clip comes out under full scale with a gain
-// that glides rather than steps, recovers to exactly 1 afterwards, and a quiet mix passes untouched
-// (only delayed); the bus sums its voices through it and hands slots back when a voice ends.
+// The effects group's limiter and the mix bus: a mix that would clip comes out under full scale with a
+// gain that glides rather than steps, recovers to exactly 1 afterwards, and a quiet mix passes
+// untouched (only delayed); the bus sums its voices, holds the effects over the music without
+// touching the music, and hands slots back when a voice ends.
 
 #include "audio/limiter.h"
 
@@ -120,6 +121,30 @@ TEST(EffectsBus, SumsItsVoicesUnderFullScaleAndLetsQuietOnesThrough) {
     std::vector<int16_t> out(3000);
     bus.render(out.data(), out.size());
     for (size_t i = static_cast<size_t>(bus.limiter().delay()); i < out.size(); ++i) ASSERT_EQ(out[i], 9000) << i;
+  }
+}
+
+// Loud effects over loud music: the sum stays under full scale and the music alone is left as it is.
+TEST(EffectsBus, HoldsEffectsOverTheMusicAndLeavesTheMusicAlone) {
+  const std::vector<int16_t> music = level(8000, 26000), thud = level(8000, 20000);
+  {
+    EffectsBus bus(kRate, 1);
+    ASSERT_GE(bus.start(voiceOf(music, true), 1, 1, true), 0);
+    ASSERT_GE(bus.start(voiceOf(thud, true), 1, 1), 0);
+    std::vector<int16_t> out(6000);
+    bus.render(out.data(), out.size());
+    int worst = 0;
+    for (int16_t v : out) worst = std::max(worst, static_cast<int>(v));
+    EXPECT_LE(worst, static_cast<int>(32768 * bus.limiter().ceiling()) + 1);
+    EXPECT_GT(worst, 26000) << "the music goes on under the dipped effect";
+    EXPECT_LT(bus.limiter().gain(), 0.5f);
+  }
+  {
+    EffectsBus bus(kRate, 1);
+    ASSERT_GE(bus.start(voiceOf(music, true), 1, 1, true), 0);
+    std::vector<int16_t> out(3000);
+    bus.render(out.data(), out.size());
+    for (size_t i = static_cast<size_t>(bus.limiter().delay()); i < out.size(); ++i) ASSERT_EQ(out[i], 26000) << i;
   }
 }
 
