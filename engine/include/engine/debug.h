@@ -28,13 +28,14 @@ void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 /// Every line written since the last ClearLog(), in order.
 const std::vector<LogLine>& Lines();
-/// Forgets the kept lines (tests call this between cases).
+/// Forgets the kept lines, and which plain lines the terminal has shown (tests call this between cases).
 void ClearLog();
 /// How many of the oldest lines were let go to bound memory (100,000 lines are kept).
 size_t DroppedLines();
-/// Turns printing to standard error on or off (lines are kept either way).
+/// Turns printing to standard error on or off (lines are kept either way). A plain line prints the first
+/// time its text comes, warnings and errors each time (a run of one folds into a count).
 void SetEcho(bool on);
-/// Prints the count of a run of repeated lines folded so far (also done when the program exits).
+/// Prints the count of a run of repeated warnings or errors folded so far (also done at exit).
 void FlushEcho();
 /// True when some kept line contains `needle`.
 bool Contains(std::string_view needle);

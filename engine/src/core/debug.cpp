@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -15,21 +18,44 @@ bool g_echo = true;
 constexpr size_t kKeptLines = 100000;
 size_t g_dropped = 0;
 
-// The terminal echo folds a run of identical lines (a component may log the same line
-// every frame): the first prints at once, the rest are counted, and the count prints
-// when a different line comes, the echo is switched off, or the program exits. The
-// kept log keeps every line.
+// The terminal echo. A plain line prints the first time its text is written (since the program
+// started or the log was last cleared); its repeats, from a piece that logs every frame, stay in the
+// kept log and --dump only, and at exit one line says how many were kept off the terminal. A warning
+// or an error is news each time it comes back, so it prints again after any other line; a run of
+// the same one folds, the first printed at once and the count when a different line comes, the
+// echo is switched off, or the program exits. The kept log keeps every line.
 struct Echo {
-  std::string last;  // the last line printed, with its prefix
+  std::string last;  // the last warning or error printed, with its prefix
   int run = 0;       // how many times in a row it was written (printed once)
-  ~Echo() { flush(); }
+  std::unordered_set<uint64_t> seen;  // plain lines printed, by hash of their text
+  size_t keptOff = 0;                 // plain repeats not printed
+  ~Echo() {
+    flush();
+    if (keptOff > 0)
+      std::fprintf(stderr, "log: %zu repeated line%s kept off the terminal (all are in the log and --dump)\n",
+                   keptOff, keptOff == 1 ? "" : "s");
+  }
   void flush() {
     if (run > 1) std::fprintf(stderr, "%s (\u00d7%d)\n", last.c_str(), run);
     run = 0;
     last.clear();
   }
+  void forget() {
+    seen.clear();
+    keptOff = 0;
+  }
   void print(const char* prefix, std::string_view text) {
     const size_t n = std::strlen(prefix);
+    if (n == 0) {
+      if (seen.size() >= (size_t{1} << 16)) seen.clear();  // bounded: a line may then print again
+      if (!seen.insert(std::hash<std::string_view>{}(text)).second) {
+        ++keptOff;
+        return;
+      }
+      flush();
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+      return;
+    }
     if (run > 0 && last.size() == n + text.size() && last.compare(0, n, prefix) == 0 &&
         last.compare(n, std::string::npos, text) == 0) {
       ++run;
@@ -60,6 +86,7 @@ void Debug::LogError(std::string_view text) { write(text, true, "error: "); }
 const std::vector<LogLine>& Debug::Lines() { return g_lines; }
 void Debug::ClearLog() {
   g_lines.clear();
+  g_echoLine.forget();
   g_dropped = 0;
 }
 size_t Debug::DroppedLines() { return g_dropped; }
