@@ -350,6 +350,26 @@ TEST_F(Popups, TheHelpCardSitsOnScreenAndItsCloseImageClearOfTheHud) {
   }
 }
 
+// forpause sizes its popup's own image too: the pause popup's veil (tagged "bg") then covers the whole
+// screen at every shape, under the panel and its buttons.
+TEST_F(Popups, ThePausePopupsOwnVeilIsSizedAndCoversTheScreen) {
+  for (Vector2 size : {Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2560, 1080}}) {
+    SCOPED_TRACE(size.x);
+    startRunAgain();
+    Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    loadLevel("TraxLevel-2");
+    frames(2);
+    pressPauseButton();
+    frames(1);
+    ScreenImage* veil = GameObject::Find("pauseScreen")->GetComponent<ScreenImage>();
+    EXPECT_EQ(veil->pixelInset, (Rect{-size.x / 2, -size.y / 2, size.x, size.y})) << "sized by the fit rule";
+    const Rect r = veil->screenRect();
+    EXPECT_TRUE(r.xMin() <= 0 && r.yMin() <= 0 && r.xMax() >= size.x && r.yMax() >= size.y);
+    const Rect panel = GameObject::Find("pausePanel")->GetComponent<ScreenImage>()->screenRect();
+    EXPECT_NEAR(panel.center().x, size.x / 2, 1) << "the panel stays centred";
+  }
+}
+
 // A card holds game time; what the game asks for under it is what holds when it closes.
 TEST_F(Popups, AnAdCardHoldsTimeAndHandsBackTheLastScaleAsked) {
   loadLevel("TraxLevel-2");
