@@ -57,11 +57,12 @@ def try_again_popup():
                children=kids, comps=[{"type": "TryAgainPop"}])
 
 def help_card():
-    # camer gives "helpScreen" the rectangle (W/15, -H/15.8, W, H); grown by the screen, this
-    # anchor centres it. The card and its close image are centred on their anchors and scaled
-    # with the screen width; the card's lower band stays clear for the close image, which
-    # lands in it from 4:3 to 21:9.
-    at = (-1 / 15, 1 / 15.8, 10)
+    # camer gives "helpScreen" the rectangle (W/15, -H/15.8, W, H); then forpause sizes it as a
+    # "bg" image centred on this anchor, the middle of the screen, which its veil, grown by the
+    # screen, covers at every shape. The card and its close image are centred on their anchors
+    # and scaled with the screen width; the card's lower band stays clear for the close image,
+    # which lands in it from 4:3 to 21:9.
+    at = (0.5, 0.5, 10)
     kids = within(at, [
         img("helpCard", 0.5, 0.5, 10.1, "popups/help", [0, 0, 1040, 420]),
         img("helpClose", 0.5, 0.345, 10.2, "popups/help_close", [0, 0, 320, 88]),
