@@ -1,6 +1,8 @@
 // Every screen laid out at four shapes (21:9, 16:9, 16:10, 4:3), read back from the real binary's
 // --dump: no two visible pressable buttons overlap (one tap would press both), every visible button
-// lies on the screen, and the menu's top and bottom bands reach the screen's edges.
+// lies on the screen, and the menu's top and bottom bands reach the screen's edges. Screen images and
+// the GUI's buttons are checked each among their own kind (a GUI page drawn over images takes the
+// presses itself).
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@ const ScreenCase kScreens[] = {
     {"level page", "MenuNew", "at 2.5 tap \"Menubtn\"\n", 5.5},
     {"bike page", "MenuNew", "at 2.5 tap \"Menubtn\"\nat 5.5 tap \"Lvlselectionlvl1\"\n", 9.5},
     {"settings", "MenuNew", "at 2.5 tap \"settingbtn\"\n", 5.5},
+    {"options page", "MenuNew", "at 2.5 tap \"settingbtn\"\nat 5 tap \"Optionsoptionsbtn\"\n", 6},
     {"level complete", "LevelComplete", "", 4},
     {"game win", "gameWin", "", 4},
     {"ride", "TraxLevel-2", "", 2},
@@ -111,16 +114,31 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
         if (bottom) EXPECT_LE(b.y0, 0) << b.path << " stops short of the bottom edge";
       }
     }
+    std::vector<Box> guiButtons;
+    // The GUI's own press targets: its buttons, and the pictures of buttons a page tests itself (the
+    // options page's arrows and buttons). GUI rectangles count from the top; apart and on screen alike.
+    for (const auto& g : d["gui"]) {
+      const std::string tex = g.value("texture", "");
+      if (g["kind"] != "button" && tex.rfind("buttons/", 0) != 0 && tex != "options/button") continue;
+      const auto& r = g["rect"];
+      const double x = r[0], y = r[1], w = r[2], h = r[3];
+      if (w < 1 || h < 1 || x + w <= 0 || x >= W || y + h <= 0 || y >= H) continue;
+      guiButtons.push_back({"GUI " + tex + " \"" + g.value("text", "") + "\"", x, y, x + w, y + h});
+    }
     if (std::string(sc.name) == "main menu") EXPECT_EQ(bands, 2) << "both bands are on the main page";
-    EXPECT_GE(buttons.size(), 3u) << "the screen was reached";
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      const Box& a = buttons[i];
-      EXPECT_TRUE(a.x0 >= -0.5 && a.y0 >= -0.5 && a.x1 <= W + 0.5 && a.y1 <= H + 0.5)
-          << a.path << " is cut by the screen's edge: " << a.x0 << "," << a.y0 << " .. " << a.x1 << "," << a.y1;
-      for (size_t j = i + 1; j < buttons.size(); ++j) {
-        const Box& b = buttons[j];
-        const double ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-        EXPECT_FALSE(ox > 0.5 && oy > 0.5) << a.path << " and " << b.path << " overlap";
+    EXPECT_GE(buttons.size() + guiButtons.size(), 3u) << "the screen was reached";
+    if (std::string(sc.name) == "options page") EXPECT_GE(guiButtons.size(), 10u) << "the page is open";
+    for (const std::vector<Box>* kind : {&buttons, &guiButtons}) {
+      for (size_t i = 0; i < kind->size(); ++i) {
+        const Box& a = (*kind)[i];
+        EXPECT_TRUE(a.x0 >= -0.5 && a.y0 >= -0.5 && a.x1 <= W + 0.5 && a.y1 <= H + 0.5)
+            << a.path << " is cut by the screen's edge: " << a.x0 << "," << a.y0 << " .. " << a.x1 << "," << a.y1;
+        for (size_t j = i + 1; j < kind->size(); ++j) {
+          const Box& b = (*kind)[j];
+          const double ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0),
+                       oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+          EXPECT_FALSE(ox > 0.5 && oy > 0.5) << a.path << " and " << b.path << " overlap";
+        }
       }
     }
   }
