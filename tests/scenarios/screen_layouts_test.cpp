@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +127,26 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
       guiButtons.push_back({"GUI " + tex + " \"" + g.value("text", "") + "\"", x, y, x + w, y + h});
     }
     if (std::string(sc.name) == "main menu") EXPECT_EQ(bands, 2) << "both bands are on the main page";
+    // The results' two score numbers (GUI labels, drawn once rated) sit inside the score box.
+    if (std::string(sc.scene) == "LevelComplete" || std::string(sc.scene) == "gameWin") {
+      std::optional<Box> box;
+      for (const auto& o : d["objects"])
+        if (o["name"] == "lvlcomscorebox") box = boxOf(o);
+      ASSERT_TRUE(box.has_value());
+      int numbers = 0;
+      for (const auto& g : d["gui"]) {
+        const std::string text = g.value("text", "");
+        if (g["kind"] != "label" || text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+          continue;
+        ++numbers;
+        // The digits hang from the top of the label's 100 x 50 box: its width and upper half must lie in.
+        const double x = g["rect"][0], top = H - g["rect"][1].get<double>(), h = g["rect"][3];
+        EXPECT_TRUE(x >= box->x0 && x + 100 <= box->x1 && top - h / 2 >= box->y0 && top <= box->y1)
+            << "score \"" << text << "\" at " << x << "," << top << " outside the box " << box->x0 << ","
+            << box->y0 << " .. " << box->x1 << "," << box->y1;
+      }
+      EXPECT_EQ(numbers, 2) << "level score and total score";
+    }
     EXPECT_GE(buttons.size() + guiButtons.size(), 3u) << "the screen was reached";
     if (std::string(sc.name) == "options page") EXPECT_GE(guiButtons.size(), 10u) << "the page is open";
     for (const std::vector<Box>* kind : {&buttons, &guiButtons}) {
