@@ -1047,7 +1047,7 @@ void MenuPage::OnGUI() {
   // A promotional card covers the whole screen: no focus frame, question or best time over it.
   if (AdOverlay::showing()) return;
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
-  const float unit = W / 1280;
+  const float unit = cappedPageScale(Screen::width(), Screen::height());  // the images' own scale
   if (askingToQuit_) {
     // A modal card: the whole screen veiled, the question and two answers.
     GUI::DrawTexture(Rect{0, 0, W, H}, Resources::LoadTexture("menu/dim"));
