@@ -82,7 +82,9 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
   const double W = shape.width, H = shape.height;
   for (const ScreenCase& sc : kScreens) {
     SCOPED_TRACE(std::string(sc.name) + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    const std::string base = testing::TempDir() + "layout_" + std::to_string(shape.width) + "_" + sc.scene +
+    // Both sizes in the name: 1280x720 and 1280x800 run side by side under ctest.
+    const std::string base = testing::TempDir() + "layout_" + std::to_string(shape.width) + "x" +
+                             std::to_string(shape.height) + "_" + sc.scene +
                              "_" + std::to_string(static_cast<int>(sc.seconds * 10));
     const std::string script = base + ".input", dump = base + ".json";
     std::ofstream(script) << sc.input;

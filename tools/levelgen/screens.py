@@ -78,9 +78,11 @@ def hud(level_start):
         img("tiltright", 0.15, 0.04, 1, "hud/lean_forward", [0, 0, 150, 150]),
         # The flip notices slide down to a fifth of the screen's height as they fade; the camera
         # keeps the bike in the middle, so they come in at the left, clear of the bike.
-        img("backFlip", 0.03, 0.62, 2, "notices/back_flip", [0, 0, 272, 122]),
-        img("frontFlip", 0.03, 0.62, 2, "notices/front_flip", [0, 0, 272, 122]),
-        img("savePointText", 0.8, 0.72, 2, "notices/checkpoint", [0, 0, 320, 160]),
+        # They start hidden: their set-up fades them out on game time, which stands still behind the
+        # first level's help card, so a visible start would show them peeking past the card's edges.
+        img("backFlip", 0.03, 0.62, 2, "notices/back_flip", [0, 0, 272, 122], color=HIDDEN),
+        img("frontFlip", 0.03, 0.62, 2, "notices/front_flip", [0, 0, 272, 122], color=HIDDEN),
+        img("savePointText", 0.8, 0.72, 2, "notices/checkpoint", [0, 0, 320, 160], color=HIDDEN),
         pause_popup(),
         try_again_popup(),
     ]
