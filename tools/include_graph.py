@@ -18,7 +18,7 @@ import re
 import sys
 
 LAYER = {"math": 0, "core": 1, "runtime": 3, "app": 4}  # app: the executables (app/, not checked here)
-MODULES = ["input", "storage", "physics", "assets", "ui", "render", "tween", "audio", "net", "xml", "platform"]
+MODULES = ["input", "storage", "physics", "assets", "ui", "render", "tween", "audio", "net", "xml", "platform", "terrain"]
 for m in MODULES:
     LAYER[m] = 2
 
@@ -35,7 +35,8 @@ OWNER = {
     "physics.h": "physics", "rigidbody.h": "physics", "collider.h": "physics", "joints.h": "physics",
     "wheel_collider.h": "physics",
     "camera.h": "render", "light.h": "render", "mesh_renderer.h": "render", "particle_system.h": "render",
-    "text_mesh.h": "render", "picture_decode.h": "render",
+    "text_mesh.h": "render", "picture_decode.h": "render", "mesh.h": "render",
+    "ground_profile.h": "terrain",
     "gui.h": "ui", "screen_image.h": "ui", "screen_text.h": "ui",
     "easing.h": "tween", "tween.h": "tween",
     "audio_source.h": "audio",

@@ -3,9 +3,9 @@
 "TraxLevel-1" to "TraxLevel-15" with their HUD and popups, the benchmark-only "BenchLongLevel", and the results
 scenes "LevelComplete" and "gameWin", the menu scene "MenuNew", the older front end's scenes
 ("Menu", "settings", "bikeselection", "StuntLevelselection", "LEVELS", "START", "LegacyWin") and its
-numbered levels "LEVEL1" to "LEVEL5", and the scene list scenes/index.json with the game's layer names.
+numbered levels "LEVEL1" to "LEVEL5", the test-only "TerrainTest", and the scene list scenes/index.json with the game's layer names.
 Edit these files (bikes.py, levels.py, screens.py, shapes.py,
-menu.py, legacy_menus.py, legacy_levels.py), never the JSON they write, then run from the repo:
+menu.py, legacy_menus.py, legacy_levels.py, terrain.py, terrain_test.py), never the JSON they write, then run from the repo:
 
     python3 tools/levelgen/levelgen.py            # rewrites assets/ in place
     python3 tools/levelgen/levelgen.py --out DIR  # writes DIR/prefabs, DIR/scenes
@@ -23,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bikes import bike  # noqa: E402
 from levels import bench_long_level, course_level, level1  # noqa: E402
+from terrain_test import terrain_test  # noqa: E402
 from screens import results  # noqa: E402
 from menu import menu_scene  # noqa: E402
 import legacy_menus  # noqa: E402
@@ -40,7 +41,7 @@ def write(path, data):
 SCENES = (['Startup', 'MenuNew', 'LoadingScene'] + ['TraxLevel-%d' % n for n in range(1, 16)] +
           ['gameWin', 'LevelComplete', 'Menu', 'settings', 'bikeselection', 'StuntLevelselection', 'LEVELS',
            'START', 'LegacyWin'] + ['LEVEL%d' % n for n in range(1, 6)] +
-          ['ObstacleTest', 'BenchLongLevel', 'BenchFloor'])
+          ['ObstacleTest', 'BenchLongLevel', 'BenchFloor', 'TerrainTest'])
 
 # Every layer name the game's files and code use, with its number. The engine knows only its own generic
 # names; this table replaces them, so it lists those too. The bike's parts are "Motorcycle", the
@@ -73,6 +74,7 @@ def main():
         write(os.path.join(out, 'scenes', name + '.json'), scene)
     for name, scene in legacy_levels():
         write(os.path.join(out, 'scenes', name + '.json'), scene)
+    write(os.path.join(out, 'scenes', 'TerrainTest.json'), terrain_test())
     write(os.path.join(out, 'scenes', 'index.json'), scene_list())
 
 

@@ -114,9 +114,12 @@ class CapsuleCollider final : public Collider {
 class MeshCollider final : public Collider {
  public:
   bool convex = false;             ///< use the convex hull of the vertices
+  /// Static triangle meshes only: contacts near an edge shared by two triangles take the normal of the
+  /// surface they share, so a wheel rolling across the seam of a ground made of many triangles feels no bump.
+  bool smoothEdges = false;
   std::string mesh;                ///< primitive name; empty when `vertices` is given
   std::vector<Vector3> vertices;   ///< local vertex positions (m)
-  std::vector<int> triangles;      ///< three vertex indices per triangle
+  std::vector<int> triangles;      ///< three vertex indices per triangle, cross(b − a, c − a) facing out
   Bounds localBounds(Vector3 lossyScale) const override;  ///< see Collider
   /// The vertices and triangles in use (the primitive's or the inline lists); empty on bad data.
   void geometry(std::vector<Vector3>& verts, std::vector<int>& tris) const;

@@ -1,5 +1,6 @@
 #pragma once
 // MeshRenderer: draws a primitive mesh with a material at its object's transform.
+// A mesh made in code (`sharedMesh`, terrain) is drawn instead when set.
 // Primitives (unit sizes, centred on the object): "box" 1 m cube, "sphere" 1 m
 // across, "cylinder" 1 m across and 2 m tall, "capsule" likewise, "plane" 10 × 10 m
 // facing up, "quad" 1 × 1 m facing the viewer (−z).
@@ -10,6 +11,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/mesh.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -27,10 +29,12 @@ struct Material {
 /// The primitive shapes a MeshRenderer can draw.
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
-/// Draws one primitive mesh with a material.
+/// Draws one primitive mesh, or a mesh made in code, with a material.
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";    ///< primitive name: box, sphere, cylinder, capsule, plane, quad
+  /// Triangles made in code, drawn instead of the primitive when set (local space, m; not a scene field).
+  std::shared_ptr<const Mesh> sharedMesh;
   Material material;           ///< scene fields "color", "mainTexture", "mainTextureScale", "…Offset" set it
   bool castShadows = true;     ///< darkens what lies below it in the light
   bool receiveShadows = true;  ///< shows shadows cast onto it

@@ -8,6 +8,7 @@
 // WorldImpl
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
 #include <array>
@@ -120,7 +121,8 @@ inline ShapeParams paramsOf(const Collider* c, ShapeKind kind) {
     case ShapeKind::Mesh: {
       auto* m = static_cast<const MeshCollider*>(c);
       p.convex = m->convex;
-      p.count = m->vertices.size() * 7919 + m->triangles.size() + std::hash<std::string>{}(m->mesh);
+      p.count = (m->vertices.size() * 7919 + m->triangles.size() + std::hash<std::string>{}(m->mesh)) * 2 +
+                (m->smoothEdges ? 1 : 0);
       break;
     }
     case ShapeKind::Other:
@@ -162,6 +164,7 @@ struct ColliderRec {
   BodyRec* owner = nullptr;         // the body it belongs to, or null when static
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btTriangleInfoMap> edges;  // the angles between neighbouring triangles (smoothEdges)
   std::unique_ptr<btRigidBody> body;  // own collision object (static solids and all triggers)
   btTransform rel = btTransform::getIdentity();  // pose relative to the owner's object frame
   uint64_t stamp = ~0ull;

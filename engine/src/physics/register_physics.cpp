@@ -34,6 +34,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
   r.add<MeshCollider>("MeshCollider")
       .base<Collider>(base)
       .field("convex", &MeshCollider::convex)
+      .field("smoothEdges", &MeshCollider::smoothEdges)
       .field("mesh", &MeshCollider::mesh)
       .field("vertices", &MeshCollider::vertices)
       .field("triangles", &MeshCollider::triangles);

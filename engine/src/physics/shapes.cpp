@@ -13,6 +13,31 @@
 
 namespace engine::physics {
 
+namespace {
+
+// Bullet asks this of every new contact on a collision object flagged for it: a contact near a triangle's
+// edge gets the normal the triangle pair shares, so a body rolling over the seam feels no step. The mesh
+// is always the manifold's second body for a convex shape against triangles. Bullet turns the normal but
+// leaves the point where the edge touched, ahead of or behind the bottom of a sphere; a rolling sphere's
+// surface there moves into the ground, and the push that stops it throws the wheel up. So a sphere's
+// contact moves to where the turned normal meets its surface.
+bool smoothSeamContact(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int,
+                       const btCollisionObjectWrapper* mesh, int meshPart, int meshIndex) {
+  const btVector3 was = cp.m_normalWorldOnB;
+  btAdjustInternalEdgeContacts(cp, mesh, other, meshPart, meshIndex);
+  if (was.dot(cp.m_normalWorldOnB) > 0.99999f || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+    return true;
+  const auto* sphere = static_cast<const btSphereShape*>(other->getCollisionShape());
+  const btVector3 n = cp.m_normalWorldOnB;
+  cp.m_positionWorldOnA = other->getWorldTransform().getOrigin() - n * sphere->getRadius();
+  cp.m_positionWorldOnB = cp.m_positionWorldOnA - n * cp.m_distance1;
+  cp.m_localPointA = other->getWorldTransform().invXform(cp.m_positionWorldOnA);
+  cp.m_localPointB = mesh->getWorldTransform().invXform(cp.m_positionWorldOnB);
+  return true;
+}
+
+}  // namespace
+
 BodyRec* WorldImpl::resolveOwner(const Collider* c) const {
   for (const Transform* t = c->transform(); t; t = t->parent())
     for (auto& comp : t->gameObject()->components())
@@ -25,6 +50,7 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forBody) {
   Vector3 s = r.params.scale;
   r.shape.reset();
   r.triangles.reset();
+  r.edges.reset();
   const float tiny = 1e-4f;
   if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
     btVector3 half(std::max(tiny, std::fabs(b->size.x) * s.x * 0.5f), std::max(tiny, std::fabs(b->size.y) * s.y * 0.5f),
@@ -71,7 +97,12 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forBody) {
       r.triangles = std::make_unique<btTriangleMesh>();
       for (size_t i = 0; i + 2 < tris.size(); i += 3)
         r.triangles->addTriangle(bt(verts[tris[i]]), bt(verts[tris[i + 1]]), bt(verts[tris[i + 2]]));
-      r.shape = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
+      auto shape = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
+      if (m->smoothEdges) {
+        r.edges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), r.edges.get());
+      }
+      r.shape = std::move(shape);
     }
   } else {
     return false;
@@ -92,6 +123,14 @@ void WorldImpl::makeStandalone(ColliderRec& c) {
   c.body->setUserIndex(kColliderObject);
   int flags = c.body->getCollisionFlags();
   if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.edges) {
+    // Process-wide in Bullet; only collision objects carrying the flag reach it.
+    gContactAddedCallback = smoothSeamContact;
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    // Contacts not yet touching are left to the next step: one a sphere finds ahead, on the corner of the
+    // next triangle, points back at it and would brake it and throw it up.
+    c.body->setContactProcessingThreshold(0);
+  }
   bool kinematic = c.moving || c.owner;
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   c.body->setCollisionFlags(flags);

@@ -12,18 +12,21 @@
 
 namespace engine {
 
-void collectDrawItems(const PrimitiveMeshes& meshes, TextureCache& textures, std::vector<DrawItem>& out) {
+void collectDrawItems(PrimitiveMeshes& meshes, TextureCache& textures, std::vector<DrawItem>& out) {
   out.clear();
   for (MeshRenderer* r : MeshRenderer::all()) {
     if (!r->enabled()) continue;
+    // A mesh made in code stands in for the primitive; one that cannot be drawn leaves nothing.
+    const int mesh = r->sharedMesh ? meshes.custom(r->sharedMesh) : static_cast<int>(r->primitive());
+    if (mesh < 0) continue;
     const Transform* t = r->transform();
     Vector3 scale = t->lossyScale();
     DrawItem it{r,
                 Mat4::trs(t->position(), t->rotation(), scale),
                 {},
                 {},
-                static_cast<int>(r->primitive()),
-                static_cast<int>(r->primitive()),
+                mesh,
+                mesh,
                 0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}),
                 0,
                 scale.x * scale.y * scale.z < 0,

@@ -19,7 +19,7 @@ struct DrawItem {
   MeshRenderer* renderer;
   Mat4 model, normal;  ///< local → world, and its normal matrix
   Bounds bounds;       ///< world (m)
-  int mesh;            ///< the primitive (a PrimitiveMesh)
+  int mesh;            ///< the primitive (a PrimitiveMesh), or a mesh made in code (PrimitiveMeshes::custom)
   int drawMesh;  ///< per pass: the mesh drawn for it, the primitive at the detail its size on screen needs
   float radius;  ///< half its largest scale (m): a rounded primitive's largest radius
   uint32_t texture;   ///< 0: none
@@ -31,8 +31,9 @@ struct DrawItem {
   Bounds shadowBand;  ///< the parts of its lit faces the shadows of this frame's casters may reach (world, m)
 };
 
-/// This frame's enabled mesh renderers, posed, each texture uploaded if it needs to be.
-void collectDrawItems(const PrimitiveMeshes& meshes, TextureCache& textures, std::vector<DrawItem>& out);
+/// This frame's enabled mesh renderers, posed, each mesh made in code and each texture uploaded if it
+/// needs to be.
+void collectDrawItems(PrimitiveMeshes& meshes, TextureCache& textures, std::vector<DrawItem>& out);
 
 /// The camera's view and projection for an aspect (width / height), its far plane no farther than
 /// `farthest` (m).

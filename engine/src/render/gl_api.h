@@ -78,7 +78,11 @@
   X(PFNGLFENCESYNCPROC, glFenceSync) \
   X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync) \
   X(PFNGLDELETESYNCPROC, glDeleteSync) \
-  X(PFNGLFRONTFACEPROC, glFrontFace)
+  X(PFNGLFRONTFACEPROC, glFrontFace) \
+  X(PFNGLGENSAMPLERSPROC, glGenSamplers) \
+  X(PFNGLBINDSAMPLERPROC, glBindSampler) \
+  X(PFNGLSAMPLERPARAMETERIPROC, glSamplerParameteri) \
+  X(PFNGLDELETESAMPLERSPROC, glDeleteSamplers)
 // clang-format on
 
 namespace engine::gl {

@@ -61,6 +61,7 @@ void GlRenderer::renderScene(int width, int height) {
 void GlRenderer::beginFrame() {
   stats_ = {};
   textures_.sweep();  // a few dozen entries; a scene load's released pictures leave before the next uploads
+  meshes_.sweep();
   for (ParticleSystem* p : ParticleSystem::all()) p->simulate(Time::deltaTime());
   collectDrawItems(meshes_, textures_, items_);
   shadow_.beginFrame();

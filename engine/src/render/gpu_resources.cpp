@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/debug.h"
+#include "engine/mesh.h"
 #include "engine/resource.h"
 #include "render/gl_api.h"
 #include "render/mip_chain.h"
@@ -45,6 +46,37 @@ uint32_t makeTexture(int w, int h, unsigned format, const void* pixels, bool smo
   return t;
 }
 
+namespace {
+
+void upload(GpuMesh& m, const MeshData& data) {
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  m.indexCount = static_cast<int>(data.indices.size());
+  m.boundsMin = data.boundsMin;
+  m.boundsMax = data.boundsMax;
+}
+
+void release(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  m = {};
+}
+
+}  // namespace
+
 void PrimitiveMeshes::init() {
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const bool rounded = i >= kPrimitiveCount;
@@ -54,32 +86,56 @@ void PrimitiveMeshes::init() {
     const int detail = rounded ? 1 + static_cast<int>(i - kPrimitiveCount) / kRoundedCount : 0;
     MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(kind), detail);
     GpuMesh& m = meshes_[i];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    m.indexCount = static_cast<int>(data.indices.size());
-    m.boundsMin = data.boundsMin;
-    m.boundsMax = data.boundsMax;
+    upload(m, data);
   }
 }
 
 PrimitiveMeshes::~PrimitiveMeshes() {
-  for (auto& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
+  for (auto& m : meshes_) release(m);
+  for (auto& c : custom_) release(c.gpu);
+}
+
+int PrimitiveMeshes::custom(const std::shared_ptr<const Mesh>& mesh) {
+  if (!mesh) return -1;
+  if (auto it = customAt_.find(mesh.get()); it != customAt_.end()) {
+    Custom& c = custom_[static_cast<size_t>(it->second)];
+    if (c.owner.lock() == mesh) return c.bad ? -1 : kCount + it->second;
+    // The address of a mesh since freed: the slot is stale.
+    release(c.gpu);
+    c = {};
+    customAt_.erase(it);
   }
+  int slot = 0;
+  while (slot < static_cast<int>(custom_.size()) && custom_[static_cast<size_t>(slot)].key) ++slot;
+  if (slot == static_cast<int>(custom_.size())) custom_.emplace_back();
+  Custom& c = custom_[static_cast<size_t>(slot)];
+  c.owner = mesh;
+  c.key = mesh.get();
+  customAt_[mesh.get()] = slot;
+  if (std::string err = mesh->validate(); !err.empty() || mesh->triangles.empty()) {
+    if (!err.empty()) Debug::LogError("renderer: a mesh made in code is not drawn: " + err);
+    c.bad = true;
+    return -1;
+  }
+  MeshData data;
+  data.vertices.reserve(mesh->vertices.size());
+  for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+    const Vector3 p = mesh->vertices[i], n = mesh->normals[i];
+    data.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, mesh->uv[i].x, mesh->uv[i].y});
+  }
+  data.indices.assign(mesh->triangles.begin(), mesh->triangles.end());
+  mesh->bounds(&data.boundsMin, &data.boundsMax);
+  upload(c.gpu, data);
+  return kCount + slot;
+}
+
+void PrimitiveMeshes::sweep() {
+  for (auto& c : custom_)
+    if (c.key && c.owner.expired()) {
+      customAt_.erase(c.key);
+      release(c.gpu);
+      c = {};
+    }
 }
 
 int PrimitiveMeshes::detailMesh(int mesh, float radiusPixels) {
@@ -109,6 +165,11 @@ void TextureCache::init() {
       p[3] = static_cast<uint8_t>(std::sqrt(a) * 255);
     }
   dot_ = makeTexture(kDot, kDot, GL_RGBA, dot.data(), true, false);
+  glGenSamplers(1, &repeat_);
+  glSamplerParameteri(repeat_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(repeat_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(repeat_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(repeat_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 TextureCache::~TextureCache() {
@@ -119,6 +180,7 @@ TextureCache::~TextureCache() {
   for (FontAtlas* a : fonts_.atlases()) glDeleteTextures(1, &a->textureId);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &dot_);
+  glDeleteSamplers(1, &repeat_);
 }
 
 // ---- textures ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer keeps on the GPU across frames: the primitives' vertex arrays (rounded ones at each
-// coarser detail too), the pictures uploaded for textures and font atlases, and two textures of its own.
+// coarser detail too) and those of meshes made in code (uploaded when first drawn, dropped once no
+// renderer holds them), the pictures uploaded for textures and font atlases, and two textures of its own.
 // Pictures are uploaded when first drawn and dropped once their Texture is gone; the winding GL treats as
 // front is tracked so a mirrored mesh costs a state change only when it differs from the last.
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math.h"
 #include "render/font_atlas.h"
@@ -16,12 +18,13 @@
 namespace engine {
 
 class Texture;
+struct Mesh;
 
 /// A 2D texture of w × h pixels in `format` (GL_RGBA or GL_RED, 8 bits a channel), linear or nearest, with
 /// mip levels halved on the CPU (RGBA) or by the driver.
 uint32_t makeTexture(int w, int h, unsigned format, const void* pixels, bool smooth, bool mipmaps);
 
-/// One primitive's vertex array on the GPU.
+/// One mesh's vertex array on the GPU.
 struct GpuMesh {
   uint32_t vao = 0, vbo = 0, ibo = 0;
   int indexCount = 0;            ///< triangles × 3
@@ -29,7 +32,7 @@ struct GpuMesh {
 };
 
 /// The six primitives (indexed by PrimitiveMesh), then the rounded ones (sphere, cylinder, capsule) at each
-/// coarser detail.
+/// coarser detail, then the meshes made in code.
 class PrimitiveMeshes {
  public:
   static constexpr int kPrimitiveCount = 6, kRoundedCount = 3;
@@ -42,15 +45,32 @@ class PrimitiveMeshes {
 
   /// Uploads every primitive at every detail.
   void init();
-  /// Mesh `i` (a primitive, or one of detailMesh's coarser cuts).
-  const GpuMesh& operator[](int i) const { return meshes_[static_cast<size_t>(i)]; }
+  /// Mesh `i` (a primitive, one of detailMesh's coarser cuts, or a mesh made in code).
+  const GpuMesh& operator[](int i) const {
+    return i < kCount ? meshes_[static_cast<size_t>(i)] : custom_[static_cast<size_t>(i - kCount)].gpu;
+  }
+  /// The index (kCount or above) of a mesh made in code, uploaded on first use; −1 for an empty or bad
+  /// one (reported once).
+  int custom(const std::shared_ptr<const Mesh>& mesh);
+  /// Deletes the vertex arrays of meshes made in code that no one holds any more.
+  void sweep();
+  /// True for a mesh made in code: its texture coordinates run past 0–1 and the picture repeats.
+  static bool isCustom(int mesh) { return mesh >= kCount; }
   /// The mesh to draw for primitive `mesh` whose largest radius covers `radiusPixels` pixels (or texels).
   static int detailMesh(int mesh, float radiusPixels);
   /// Box, plane, quad: one normal per face.
   static bool isFlatFaced(int mesh);
 
  private:
+  struct Custom {
+    std::weak_ptr<const Mesh> owner;
+    const Mesh* key = nullptr;
+    GpuMesh gpu;
+    bool bad = false;
+  };
   std::array<GpuMesh, kCount> meshes_;
+  std::vector<Custom> custom_;                    // slot i is mesh kCount + i; a freed slot has no key
+  std::unordered_map<const Mesh*, int> customAt_;  // key → slot
 };
 
 /// Pictures and font atlases uploaded as textures, and the fonts' atlases themselves.
@@ -74,6 +94,7 @@ class TextureCache {
   FontAtlas* font(const std::filesystem::path& file, int pixelSize) { return fonts_.get(file, pixelSize); }
 
   uint32_t white() const { return white_; }      ///< 1 × 1 opaque white
+  uint32_t repeatSampler() const { return repeat_; }  ///< linear, mip-mapped, wrapping both ways
   uint32_t particleDot() const { return dot_; }  ///< a soft round dot, 32 × 32
 
  private:
@@ -83,7 +104,7 @@ class TextureCache {
   };
   std::unordered_map<uint32_t, Uploaded> textures_;
   FontCache fonts_;
-  uint32_t white_ = 0, dot_ = 0;
+  uint32_t white_ = 0, dot_ = 0, repeat_ = 0;
 };
 
 /// The winding GL treats as front, changed only when a draw needs the other.

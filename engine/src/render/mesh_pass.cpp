@@ -219,6 +219,7 @@ void MeshPass::shade(const MeshView& view, const SceneLights& lights, const Shad
     ++ctx.stats.drawCalls;
   };
   uint32_t boundTex = ~0u;
+  bool repeating = false;  // a mesh made in code repeats its picture; primitives keep theirs clamped
   bool depthWrites = false;  // in the opaque pass, only meshes the pre-pass left out write depth
   for (size_t i = 0; i < pass_.size(); ++i) {
     const DrawItem* it = pass_[i];
@@ -232,6 +233,10 @@ void MeshPass::shade(const MeshView& view, const SceneLights& lights, const Shad
     bindMesh(it->drawMesh, ctx);
     if (it->texture && it->texture != boundTex)
       glBindTexture(GL_TEXTURE_2D, it->texture), boundTex = it->texture;
+    if (it->texture && PrimitiveMeshes::isCustom(it->mesh) != repeating) {
+      repeating = !repeating;
+      glBindSampler(0, repeating ? ctx.textures.repeatSampler() : 0);
+    }
     ctx.frontFace.set(it->mirrored);
     ++ctx.stats.meshes;
     if (lookup) ++ctx.stats.shadowLookups;
@@ -247,6 +252,7 @@ void MeshPass::shade(const MeshView& view, const SceneLights& lights, const Shad
              sp.parts[k].planes);
     glDisable(GL_CLIP_DISTANCE0), glDisable(GL_CLIP_DISTANCE1);
   }
+  if (repeating) glBindSampler(0, 0);
   if (!transparent) glDepthMask(GL_TRUE);
 }
 

@@ -9,6 +9,7 @@
 #include "physics/physics_system.h"
 #include "physics/register_physics.h"
 #include "render/register_render.h"
+#include "terrain/register_terrain.h"
 #include "ui/register_ui.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void registerEngineTypes(TypeRegistry& r) {
   registerRenderTypes(r);
   registerAudioTypes(r);
   registerPhysicsTypes(r);
+  registerTerrainTypes(r);
 }
 
 std::vector<std::unique_ptr<EngineSystem>> makeModuleSystems() {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+/// Registers the terrain component types with their scene fields.
+void registerTerrainTypes(TypeRegistry& r);
+}  // namespace engine
