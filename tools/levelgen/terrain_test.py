@@ -4,16 +4,17 @@ from terrain import climb, dip, flat, hill, join, ramp, terrain, tunnel
 
 
 def terrain_test_profile():
-    return join(flat(0, 8), ramp(8, 16, 0, 2.5), flat(16, 20, 2.5), climb(20, 28, 2.5, 0),
-                hill(30, 42, 3.0), dip(44, 54, 1.5), climb(56, 66, 0, 4), climb(70, 80, 4, 0), flat(80, 110))
+    return join(flat(0, 6), ramp(6, 12, 0, 2.5), flat(12, 15, 2.5), climb(15, 22, 2.5, 0),
+                hill(24, 34, 3.0), dip(36, 44, 1.5), climb(46, 54, 0, 4), climb(57, 65, 4, 0), flat(65, 92))
 
 
 def terrain_test():
     ground = terrain_test_profile()
-    cam = {"name": "Main Camera", "tag": "MainCamera", "position": [55, 4, -62], "rotation": [4, 0, 0],
+    cam = {"name": "Main Camera", "tag": "MainCamera", "position": [46, 18, -72], "rotation": [12, 0, 0],
            "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 400,
                            "backgroundColor": [0.55, 0.72, 0.9, 1]}]}
     sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.05}]}
     return {"objects": [cam, sun,
                         terrain("terrain", ground, depth=6, thickness=3,
-                                ceiling=tunnel(88, 104, ground, 3.5), ceiling_thickness=1.5)]}
+                                ceiling=tunnel(72, 88, ground, 3.5), ceiling_thickness=1.5, tex="surfaces/wood",
+                                uv=(3.0, 3.0))]}
