@@ -212,3 +212,4 @@ TEST_F(GroundProfileScene, LoadsIntoOneColliderAndOneMeshOrIsRefusedByTheLoader)
 }
 
 }  // namespace
+
