@@ -33,9 +33,9 @@ TEST(LevelGen, RegeneratesTheCommittedFilesByteForByte) {
     EXPECT_EQ(slurp(e.path()), slurp(repo / "assets" / rel)) << rel << " differs: edit the generator, then run it";
     ++compared;
   }
-  EXPECT_EQ(compared, 8 + 15 + 1 + 2 + 1 + 7 + 5 + 1)
+  EXPECT_EQ(compared, 8 + 15 + 1 + 2 + 1 + 7 + 5 + 1 + 1)
       << "eight bikes, fifteen levels, the benchmark's long level, two results scenes, the menu, the older "
-         "front end's seven scenes, its five numbered levels and the scene list";
+         "front end's seven scenes, its five numbered levels, the terrain fixture and the scene list";
   fs::remove_all(out);
 }
 
