@@ -102,6 +102,11 @@ bool GroundProfile::rebuild() {
   collider->mesh.clear();
   collider->smoothEdges = true;
   colliderGeometry(collider->vertices, collider->triangles);
+  // Physics notices a change of counts only: points moved in place need the shape built again.
+  if (collider->inWorld()) {
+    collider->setEnabled(false);
+    collider->setEnabled(true);
+  }
   auto* renderer = GetComponent<MeshRenderer>();
   if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
   renderer->sharedMesh = buildMesh();

@@ -202,6 +202,15 @@ TEST_F(GroundProfileScene, LoadsIntoOneColliderAndOneMeshOrIsRefusedByTheLoader)
     EXPECT_NEAR(hit.point.y, profileHeight({{0, 0}, {5, 1}, {10, 0}}, x - 10), 1e-3) << x;
   }
 
+  // Points moved in place (an editor's drag) reach the collider on the next rebuild.
+  auto* g = go->GetComponent<GroundProfile>();
+  g->points[1].y = 3;
+  ASSERT_TRUE(g->rebuild());
+  frames(1);
+  RaycastHit top;
+  ASSERT_TRUE(Physics::Raycast({15, 10, 0}, {0, -1, 0}, top));
+  EXPECT_NEAR(top.point.y, 3, 1e-3);
+
   auto r = SceneManager::LoadSceneFromString(
       R"({"objects": [{"name": "hill", "components": [{"type": "GroundProfile", "points": [[0, 0], [3, 1], [2, 0]]}]}]})",
       "scenes/bad.json");
