@@ -21,13 +21,13 @@ namespace engine {
 /// Ground and an optional ceiling built from profiles of points.
 class GroundProfile final : public Component {
  public:
-  std::vector<Vector2> points;      ///< the top surface, x strictly increasing (m, local)
-  float depth = 4;                  ///< width across the track along z, centred on the object (m)
-  float thickness = 2;              ///< from the lowest point down to the flat bottom (m)
-  std::vector<Vector2> ceiling;     ///< the underside of an overhang, x strictly increasing (m); empty: none
-  float ceilingThickness = 2;       ///< from the highest ceiling point up to its flat top (m)
-  std::shared_ptr<Texture> texture; ///< picture on every face; null keeps the renderer's own material
-  Vector2 uvScale{4, 4};            ///< metres one picture covers along the surface (x) and across it (y)
+  std::vector<Vector2> points;       ///< the top surface, x strictly increasing (m, local)
+  float depth = 4;                   ///< width across the track along z, centred on the object (m)
+  float thickness = 2;               ///< from the lowest point down to the flat bottom (m)
+  std::vector<Vector2> ceiling;      ///< the underside of an overhang, x strictly increasing (m); empty: none
+  float ceilingThickness = 2;        ///< from the highest ceiling point up to its flat top (m)
+  std::shared_ptr<Texture> texture;  ///< picture on every face; null keeps the renderer's own material
+  Vector2 uvScale{4, 4};             ///< metres one picture covers along the surface (x) and across it (y)
 
   /// Empty when the data is usable, else the field and what is wrong with it.
   std::string validate() const override;

@@ -25,8 +25,8 @@ bool smoothSeamContact(btManifoldPoint& cp, const btCollisionObjectWrapper* othe
                        const btCollisionObjectWrapper* mesh, int meshPart, int meshIndex) {
   const btVector3 was = cp.m_normalWorldOnB;
   btAdjustInternalEdgeContacts(cp, mesh, other, meshPart, meshIndex);
-  if (was.dot(cp.m_normalWorldOnB) > 0.99999f || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
-    return true;
+  const bool turned = was.dot(cp.m_normalWorldOnB) <= 0.99999f;
+  if (!turned || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
   const auto* sphere = static_cast<const btSphereShape*>(other->getCollisionShape());
   const btVector3 n = cp.m_normalWorldOnB;
   cp.m_positionWorldOnA = other->getWorldTransform().getOrigin() - n * sphere->getRadius();

@@ -21,12 +21,13 @@ std::string Mesh::validate() const {
   if (triangles.size() % 3 != 0)
     return std::to_string(triangles.size()) + " triangle indices, not a multiple of 3";
   for (size_t i = 0; i < vertices.size(); ++i)
-    if (!vertices[i].isFinite() || !normals[i].isFinite() || !std::isfinite(uv[i].x) || !std::isfinite(uv[i].y))
+    if (!vertices[i].isFinite() || !normals[i].isFinite() || !std::isfinite(uv[i].x) ||
+        !std::isfinite(uv[i].y))
       return "vertex " + std::to_string(i) + " is not finite";
   for (size_t i = 0; i < triangles.size(); ++i)
     if (triangles[i] < 0 || static_cast<size_t>(triangles[i]) >= vertices.size())
-      return "triangle index " + std::to_string(i) + " = " + std::to_string(triangles[i]) + " is outside the " +
-             std::to_string(vertices.size()) + " vertices";
+      return "triangle index " + std::to_string(i) + " = " + std::to_string(triangles[i]) +
+             " is outside the " + std::to_string(vertices.size()) + " vertices";
   return {};
 }
 

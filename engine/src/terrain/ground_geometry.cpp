@@ -123,9 +123,9 @@ void addSolidMesh(const std::vector<Vector2>& line, float flatY, bool ground, fl
     addQuad(mesh, {{p.x, p.y, z0}, {p.x, p.y, z1}, {q.x, q.y, z1}, {q.x, q.y, z0}}, {np, np, nq, nq},
             {{u0, 0}, {u0, depth * sv}, {u1, depth * sv}, {u1, 0}}, seg[i]);
     for (auto [z, out] : {std::pair{z0, front}, std::pair{z1, back}})
-      addFlatQuad(mesh, {{p.x, flatY, z}, {p.x, p.y, z}, {q.x, q.y, z}, {q.x, flatY, z}},
-                  {{p.x * su, flatY * sv}, {p.x * su, p.y * sv}, {q.x * su, q.y * sv}, {q.x * su, flatY * sv}},
-                  out);
+      addFlatQuad(
+          mesh, {{p.x, flatY, z}, {p.x, p.y, z}, {q.x, q.y, z}, {q.x, flatY, z}},
+          {{p.x * su, flatY * sv}, {p.x * su, p.y * sv}, {q.x * su, q.y * sv}, {q.x * su, flatY * sv}}, out);
     addFlatQuad(mesh, {{p.x, flatY, z0}, {q.x, flatY, z0}, {q.x, flatY, z1}, {p.x, flatY, z1}},
                 {{p.x * su, 0}, {q.x * su, 0}, {q.x * su, depth * sv}, {p.x * su, depth * sv}}, flat);
   }

@@ -17,8 +17,9 @@ float profileHeight(const std::vector<Vector2>& line, float x);
 float lowest(const std::vector<Vector2>& line);
 float highest(const std::vector<Vector2>& line);  ///< see lowest
 
-/// Appends the solid's closed surface as triangles facing out (MeshCollider's winding, cross(b − a, c − a)): the line, its two sides, its ends and
-/// the flat face at `flatY` (below the line when `ground`, above it otherwise).
+/// Appends the solid's closed surface as triangles facing out (MeshCollider's winding, cross(b − a, c − a)):
+/// the line, its two sides, its ends and the flat face at `flatY` (below the line when `ground`, above it
+/// otherwise).
 void addSolidTriangles(const std::vector<Vector2>& line, float flatY, bool ground, float depth,
                        std::vector<Vector3>& verts, std::vector<int>& tris);
 

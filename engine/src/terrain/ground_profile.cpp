@@ -35,8 +35,8 @@ std::string checkLine(const char* field, const std::vector<Vector2>& line) {
     const std::string at = std::string("field \"") + field + "\"[" + std::to_string(i) + "]";
     if (!std::isfinite(line[i].x) || !std::isfinite(line[i].y)) return at + " is not finite";
     if (i > 0 && !(line[i].x > line[i - 1].x))
-      return at + ": x = " + num(line[i].x) + " is not right of the point before it (x = " +
-             num(line[i - 1].x) + ")";
+      return at + ": x = " + num(line[i].x) +
+             " is not right of the point before it (x = " + num(line[i - 1].x) + ")";
   }
   return {};
 }
@@ -87,7 +87,8 @@ std::shared_ptr<Mesh> GroundProfile::buildMesh() const {
   if (!validate().empty()) return nullptr;
   auto mesh = std::make_shared<Mesh>();
   addSolidMesh(points, lowest(points) - thickness, true, depth, uvScale, *mesh);
-  if (!ceiling.empty()) addSolidMesh(ceiling, highest(ceiling) + ceilingThickness, false, depth, uvScale, *mesh);
+  if (!ceiling.empty())
+    addSolidMesh(ceiling, highest(ceiling) + ceilingThickness, false, depth, uvScale, *mesh);
   return mesh;
 }
 

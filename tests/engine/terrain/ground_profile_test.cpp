@@ -1,6 +1,8 @@
 // Ground from a profile of points: bad data refused with the field and what is wrong, the collider's
 // triangles closing the solid the profile describes, and the drawn mesh's normals pointing out of it.
 
+#include "engine/ground_profile.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include "engine/collider.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
-#include "engine/ground_profile.h"
 #include "engine/mesh_renderer.h"
 #include "engine/physics.h"
 #include "engine/scene_manager.h"
@@ -52,10 +53,12 @@ TEST(GroundProfileData, BadProfilesAreRefusedNamingTheField) {
       {{{{0, 0}, {1, 0}}, {}, 4, 0}, "field \"thickness\" must be a positive number of metres, got 0"},
       {{{{0, 0}, {1, 0}}, {}, -2}, "field \"depth\" must be a positive number of metres, got -2"},
       {{{{0, 0}, {1, 0}}, {}, kNaN}, "field \"depth\" must be a positive number of metres, got nan"},
-      {{{{0, 0}, {1, 0}}, {}, 4, 2, 2, {4, 0}}, "field \"uvScale\" must be two positive numbers of metres, got [4, 0]"},
+      {{{{0, 0}, {1, 0}}, {}, 4, 2, 2, {4, 0}},
+       "field \"uvScale\" must be two positive numbers of metres, got [4, 0]"},
       {{{{0, 0}, {10, 0}}, {{2, 3}}}, "field \"ceiling\" has 1 point"},
       {{{{0, 0}, {10, 0}}, {{2, 3}, {4, kNaN}}}, "field \"ceiling\"[1] is not finite"},
-      {{{{0, 0}, {10, 0}}, {{2, 3}, {4, 3}}, 4, 2, -1}, "field \"ceilingThickness\" must be a positive number"},
+      {{{{0, 0}, {10, 0}}, {{2, 3}, {4, 3}}, 4, 2, -1},
+       "field \"ceilingThickness\" must be a positive number"},
       // A ceiling dipping into the ground, one point of it under the surface.
       {{{{0, 0}, {10, 0}}, {{2, 3}, {5, -0.5f}, {8, 3}}},
        "field \"ceiling\"[1] at x = 5, y = -0.5 is not above the ground there (y = 0)"},
@@ -102,10 +105,10 @@ double areaAbove(const std::vector<Vector2>& line, float y) {
 }
 
 const Fields kTunnel{{{0, 0}, {4, 0}, {8, 2.5f}, {12, 1}, {14, 1}, {20, -1}},
-                    {{6, 5}, {10, 5.5f}, {16, 4}, {22, 4.5f}},
-                    3,
-                    1.5f,
-                    1};
+                     {{6, 5}, {10, 5.5f}, {16, 4}, {22, 4.5f}},
+                     3,
+                     1.5f,
+                     1};
 
 TEST(GroundProfileData, TheColliderClosesTheSolidsTheProfilesDescribe) {
   GroundProfile g;
@@ -152,8 +155,10 @@ TEST(GroundProfileData, TheMeshHasAnOutwardUnitNormalAtEveryVertex) {
         std::fabs(p.y - (highest(g.ceiling) + g.ceilingThickness)) < 1e-5f)
       continue;
     (n.y > 0 ? up : down)++;
-    if (n.y > 0) EXPECT_NEAR(p.y, profileHeight(g.points, p.x), 1e-5);
-    else EXPECT_NEAR(p.y, profileHeight(g.ceiling, p.x), 1e-5);
+    if (n.y > 0)
+      EXPECT_NEAR(p.y, profileHeight(g.points, p.x), 1e-5);
+    else
+      EXPECT_NEAR(p.y, profileHeight(g.ceiling, p.x), 1e-5);
   }
   EXPECT_GT(up, 0);
   EXPECT_GT(down, 0);
@@ -166,7 +171,8 @@ TEST(GroundProfileData, GentleJointsShareANormalAndSharpOnesKeepACrease) {
   auto normalsAt = [&](float x) {
     std::vector<Vector3> out;
     for (size_t i = 0; i < m->vertices.size(); ++i)
-      if (std::fabs(m->vertices[i].x - x) < 1e-5f && m->normals[i].y > 0.2f && std::fabs(m->normals[i].z) < 0.5f &&
+      if (std::fabs(m->vertices[i].x - x) < 1e-5f && m->normals[i].y > 0.2f &&
+          std::fabs(m->normals[i].z) < 0.5f &&
           std::fabs(m->vertices[i].y - profileHeight(g.points, x)) < 1e-5f)
         out.push_back(m->normals[i]);
     return out;
@@ -221,4 +227,3 @@ TEST_F(GroundProfileScene, LoadsIntoOneColliderAndOneMeshOrIsRefusedByTheLoader)
 }
 
 }  // namespace
-

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "engine/collider.h"
 #include "engine/ground_profile.h"
 #include "engine/physics/physics_fixture.h"
-#include "engine/collider.h"
 #include "terrain/ground_geometry.h"
 
 namespace engine::test {
@@ -46,10 +46,10 @@ std::vector<Vector2> line(float x0, float x1, int n, F y) {
 }
 
 struct Ride {
-  float worstVy = 0;      // largest gap between the wheel's vertical speed and the slope's (m/s)
-  float worstGap = 0;     // largest gap between the wheel and the surface (m, + above)
-  float worstSink = 0;    // deepest it went into the surface (m)
-  float distance = 0;     // how far it rolled (m)
+  float worstVy = 0;    // largest gap between the wheel's vertical speed and the slope's (m/s)
+  float worstGap = 0;   // largest gap between the wheel and the surface (m, + above)
+  float worstSink = 0;  // deepest it went into the surface (m)
+  float distance = 0;   // how far it rolled (m)
 };
 
 TEST_F(GroundRollTest, AWheelRollsOverTheJointsWithoutABump) {
@@ -93,8 +93,9 @@ TEST_F(GroundRollTest, AWheelRollsOverTheJointsWithoutABump) {
       ride.worstVy = std::max(ride.worstVy, std::fabs(rb->velocity().y - rb->velocity().x * s));
       ride.distance = p.x - startX;
     }
-    std::printf("figure: %s: vertical speed off the slope's by %.3f m/s at most, %.1f mm above, %.1f mm into it\n",
-                c.what, ride.worstVy, ride.worstGap * 1000, ride.worstSink * 1000);
+    std::printf(
+        "figure: %s: vertical speed off the slope's by %.3f m/s at most, %.1f mm above, %.1f mm into it\n",
+        c.what, ride.worstVy, ride.worstGap * 1000, ride.worstSink * 1000);
     EXPECT_GT(ride.distance, c.speed * 2) << "it rolled on";
     // Bullet drops a resting sphere's contact for a step now and then on a single face too, which is one
     // step of free fall (g × 0.02 s ≈ 0.2 m/s); a joint that bumps throws it up by metres a second.
