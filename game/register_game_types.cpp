@@ -40,8 +40,8 @@
 #include "game/track/moving_train.h"
 #include "game/track/pend.h"
 #include "game/track/pendulum_trigger.h"
-#include "game/track/ping_pong_move.h"
 #include "game/track/pingpong.h"
+#include "game/track/pingpong_move.h"
 #include "game/track/spring_push.h"
 #include "game/track/steps.h"
 #include "game/track/track_fill.h"
@@ -49,12 +49,12 @@
 #include "game/track/truck_carrier.h"
 #include "game/track/truck_carrier_verticle.h"
 
-// legacy front end and the start screen (game/legacy, game/rigs)
+// legacy front end and the start screen (game/legacy)
 #include "game/legacy/levels.h"
 #include "game/legacy/menu.h"
 #include "game/legacy/select_car.h"
 #include "game/legacy/settings_allign.h"
-#include "game/rigs/start.h"
+#include "game/legacy/start.h"
 
 // frontend start-up and loading, promo, events, audio, services (game/frontend, game/promo, game/events,
 // game/audio, game/services)
@@ -449,7 +449,7 @@ void registerGameTypes(TypeRegistry& r) {
       .field("allowWarningOutputs", &EventManager::allowWarningOutputs)
       .field("allowDebugOutputs", &EventManager::allowDebugOutputs)
       .field("allowAutoCleanUp", &EventManager::allowAutoCleanUp);
-  // ---- rigs (game/rigs) ----
+  // ---- the older start screen (game/legacy) ----
   {
     auto startType = r.add<start>("start");
     engine::registerStyleFields(startType, "style", &start::style);

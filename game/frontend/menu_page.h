@@ -17,8 +17,10 @@
 // results' NEXT, the focus goes to the level after the one finished, paging
 // forward with the right arrow's own operation, so Enter, Enter plays it.
 //
-// Sections in menu_page.cpp: start · tap table · transitions · level and bike
-// selection · sizing, camera, light · keys and focus · drawing.
+// Files: menu_page.cpp (start, tap table, transitions, sizing, camera, light),
+// menu_selection.cpp (level and bike selection), menu_focus.cpp (keys, focus, the
+// quit question, drawing), menu_bests.cpp (bests and stats); menu_parts.h holds
+// what they share.
 
 #include <memory>
 #include <string>
@@ -124,6 +126,7 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
 
  private:
   enum class Page { None, Main, Levels, Bikes, Settings };
+  // keys and focus (menu_focus.cpp)
   Page keyPage() const;
   void keys();
   void moveFocus(engine::Vector2 dir);
@@ -135,17 +138,21 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   void quitQuestionKeys();
   void moveToNextLevel();
   std::string bikeStep(const std::string& from, int step) const;
-  void keepWidthOfView();
 
+  // menu_page.cpp
+  void keepWidthOfView();
+  void play();
+  void toggleMute();
+  void showSoundState();
+
+  // level and bike selection (menu_selection.cpp)
   void lockDisplay(int bike, bool unlocked);
   void levelPageForward();
   void levelPageBack();
   void nextBike();
   void previousBike();
-  void play();
-  void toggleMute();
-  void showSoundState();
   // best times under the level icons, watching a best ride, the ride stats on the settings overlay
+  // (menu_bests.cpp)
   void drawBests();
   void drawStats();
   void watchBest(int level);

@@ -8,7 +8,7 @@
 #include "engine/resources.h"
 #include "game/audio/sfx_voices.h"
 #include "game/audio/sounds.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 
 namespace gametest {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/reflection.h"
 #include "game/events/custom_events.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 
 namespace gametest {
 namespace {

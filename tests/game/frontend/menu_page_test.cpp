@@ -32,7 +32,7 @@
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
 #include "game/services/ad_overlay.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 #include "game/state/game_enums.h"
 
 namespace gametest {

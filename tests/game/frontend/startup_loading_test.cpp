@@ -9,7 +9,7 @@
 #include "engine/screen_image.h"
 #include "engine/text_mesh.h"
 #include "engine/tween.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 
 namespace gametest {
 namespace {

@@ -25,7 +25,7 @@
 #include "game/legacy/settings_allign.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 #include "game/services/gs_config.h"
 #include "game/state/game_enums.h"
 

@@ -15,7 +15,7 @@
 #include "engine/resources.h"
 #include "engine/screen_image.h"
 #include "game/promo/m_games_strip.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 
 namespace gametest {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 #include "game/state/game_enums.h"
 
 namespace gametest {

@@ -9,7 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/routine.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 
 namespace gametest {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/random.h"
 #include "engine/screen_image.h"
 #include "game/services/ad_overlay.h"
-#include "game/services/game_test_fixture.h"
+#include "game/game_test_fixture.h"
 
 namespace gametest {
 namespace {

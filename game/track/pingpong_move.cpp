@@ -1,4 +1,4 @@
-#include "game/track/ping_pong_move.h"
+#include "game/track/pingpong_move.h"
 
 #include "engine/debug.h"
 #include "engine/game_object.h"

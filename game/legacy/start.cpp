@@ -1,4 +1,4 @@
-#include "game/rigs/start.h"
+#include "game/legacy/start.h"
 
 #include "engine/application.h"
 #include "engine/scene_manager.h"
