@@ -9,6 +9,7 @@ menu.py, legacy_menus.py, legacy_levels.py, terrain.py, terrain_test.py), never 
 
     python3 tools/levelgen/levelgen.py            # rewrites assets/ in place
     python3 tools/levelgen/levelgen.py --out DIR  # writes DIR/prefabs, DIR/scenes
+    python3 tools/levelgen/levelgen.py --hand-written  # the listed scenes it leaves to hand
 
 The output is the same byte for byte on every run (a test compares it with the
 committed files). After a change to a bike or a level, re-record the rides
@@ -43,6 +44,10 @@ SCENES = (['Startup', 'MenuNew', 'LoadingScene'] + ['TraxLevel-%d' % n for n in 
            'START', 'LegacyWin'] + ['LEVEL%d' % n for n in range(1, 6)] +
           ['ObstacleTest', 'BenchLongLevel', 'BenchFloor', 'TerrainTest'])
 
+# The listed scenes this generator does not write: they are kept by hand (a test fails on a committed
+# scene or bike that is neither written here nor named here).
+HAND_WRITTEN = ['Startup', 'LoadingScene', 'ObstacleTest', 'BenchFloor']
+
 # Every layer name the game's files and code use, with its number. The engine knows only its own generic
 # names; this table replaces them, so it lists those too. The bike's parts are "Motorcycle", the
 # rider's "Ragdoll": the two switch collisions with each other on and off.
@@ -58,7 +63,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--out', default=os.path.join(here, '..', '..', 'assets'), help='assets folder to write into')
-    out = ap.parse_args().out
+    ap.add_argument('--hand-written', action='store_true', help='print the hand-kept scenes, one a line, and stop')
+    args = ap.parse_args()
+    if args.hand_written:
+        print('\n'.join(HAND_WRITTEN))
+        return
+    out = args.out
     os.makedirs(os.path.join(out, 'prefabs'), exist_ok=True)
     os.makedirs(os.path.join(out, 'scenes'), exist_ok=True)
     for k in range(1, 9):
