@@ -1,13 +1,18 @@
 // F12 writes a screenshot into the window's F12 folder (made on demand), under a
 // name of its own, and says where; --screenshot with a relative path writes
-// relative to the current directory.
+// relative to the current directory. Both skip only when there is no display or GL
+// context (never under tools/ci_render_check.sh, which demands one).
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/engine_fixture.h"
 #include "engine/window.h"
@@ -16,6 +21,12 @@ namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
+
+// How the window system (and the game, after "error: ") says there is no display or GL context to
+// open a window on: the one failure these tests skip on, unless the render check demands GL.
+constexpr const char* kNoWindow = "cannot open the game window: ";
+
+bool requireGl() { return std::getenv("STUNTBIKE_REQUIRE_GL") != nullptr; }
 
 class F12Screenshot : public enginetest::EngineFixture {
  protected:
@@ -33,7 +44,8 @@ TEST_F(F12Screenshot, GoesIntoTheFolderAndIsNamedInTheLog) {
   wo.f12Folder = folder;
   auto sys = createWindowSystem(wo);
   if (!sys) {
-    if (std::getenv("STUNTBIKE_REQUIRE_GL")) FAIL() << sys.error();
+    ASSERT_EQ(sys.error().rfind(kNoWindow, 0), 0u) << sys.error();
+    if (requireGl()) FAIL() << sys.error();
     GTEST_SKIP() << sys.error();
   }
   engine().addSystem(std::move(sys).value());
@@ -65,8 +77,14 @@ TEST(ScreenshotOption, ARelativeFileIsWrittenInTheCurrentDirectory) {
                           " --scene LoadingScene --width 320 --height 180 --screenshot shot.png --seconds 0.3"
                           " --data-dir data >out.txt 2>&1";
   const int rc = std::system(cmd.c_str());
-  if (rc != 0 && !std::getenv("STUNTBIKE_REQUIRE_GL")) GTEST_SKIP() << "no GL here to take a screenshot";
-  EXPECT_EQ(rc, 0);
+  std::ifstream outFile(run / "out.txt");
+  const std::string out((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+  // Only the game's own "no window here" (exit 1 with its message) is a skip; a crash, a signal or
+  // any other error fails.
+  const bool noWindow = WIFEXITED(rc) && WEXITSTATUS(rc) == 1 &&
+                        out.find(std::string("error: ") + kNoWindow) != std::string::npos;
+  if (noWindow && !requireGl()) GTEST_SKIP() << out;
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "status " << rc << "\n" << out;
   EXPECT_TRUE(fs::is_regular_file(run / "shot.png"));
   fs::remove_all(run);
 }
