@@ -343,17 +343,23 @@ TEST_F(TrackTest, PingpongShrinksFadesInThenAlternatesItsTwoScaleRequestsEverySe
   EXPECT_NEAR(scale().x, -0.08f, 1e-4);
   EXPECT_NEAR(scale().y, -0.04f, 1e-4);
   EXPECT_NEAR(glow->GetComponent<ScreenImage>()->color.a, 1, 1e-4);
-  // Each request runs 2 s but is replaced after 1 s (97 % of the way with easeOutExpo):
-  // the element is near its rest size after even seconds and near (−0.02, −0.01) after odd ones.
+  // The pulse as its requests say: from second 1 on, each second a 2 s easeOutExpo request starts from
+  // wherever the scale is and heads for its target, rest size after odd seconds and (−0.02, −0.01)
+  // after even ones, and is replaced after 1 s. Sampled 0.05 s before each replacement, the scale is
+  // the running request's blend at 0.95 s of its 2 s; the tolerance is one frame's worth of blend.
+  const float atSample = Easing::Evaluate(Ease::OutExpo, 0.95f / 2);
+  const float atReplace = Easing::Evaluate(Ease::OutExpo, 1.0f / 2);
+  Vector2 from{-0.08f, -0.04f};  // the fade-in's request has ended when the first pulse starts
+  auto expectPulse = [&](int second) {
+    const Vector2 target = second % 2 == 0 ? Vector2{0, 0} : Vector2{-0.02f, -0.01f};
+    EXPECT_NEAR(scale().x, from.x + (target.x - from.x) * atSample, 2e-4) << "t = " << second;
+    EXPECT_NEAR(scale().y, from.y + (target.y - from.y) * atSample, 2e-4) << "t = " << second;
+    from = from + (target - from) * atReplace;
+  };
   for (int second = 2; second <= 7; ++second) {
     advance(second - 0.05 - Time::time());
     EXPECT_LE(Tween::Count(glow), 1) << "a new scale request replaces the running one";
-    if (second % 2 == 0) {
-      EXPECT_NEAR(scale().x, 0, 0.003) << "t = " << second;
-    } else {
-      EXPECT_NEAR(scale().x, -0.0195, 0.002) << "t = " << second;
-      EXPECT_NEAR(scale().y, -0.0098, 0.001) << "t = " << second;
-    }
+    expectPulse(second);
   }
   // Paused, the pulse holds; it resumes where it was.
   Vector3 held = scale();
@@ -362,7 +368,7 @@ TEST_F(TrackTest, PingpongShrinksFadesInThenAlternatesItsTwoScaleRequestsEverySe
   EXPECT_EQ(scale().x, held.x);
   Time::setTimeScale(1);
   advance(8 - 0.05 - Time::time());
-  EXPECT_NEAR(scale().x, 0, 0.003);
+  expectPulse(8);
 }
 
 }  // namespace
