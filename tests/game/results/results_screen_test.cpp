@@ -33,14 +33,6 @@ class Results : public GameTest {
             {"LevelComplete", shippedSceneText("LevelComplete")},
             {"gameWin", shippedSceneText("gameWin")}};
   }
-  void SetUp() override {
-    GameTest::SetUp();
-    LevelComplete::nextLevel.clear();
-    LevelComplete::unlocklevel = 0;
-    camer::savePoint1 = camer::savePoint2 = false;
-    camer::LevelName.clear();
-    selectedBikeData::cameFromLevelCompeter = false;
-  }
   /// Opens a results scene as the finish of `level` after `seconds` does.
   void finish(int level, int seconds, const char* screen = "LevelComplete") {
     destinationCheck::levelName = "TraxLevel-" + std::to_string(level);
