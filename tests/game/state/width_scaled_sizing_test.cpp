@@ -10,6 +10,7 @@
 
 #include "engine/application.h"
 #include "engine/screen_image.h"
+#include "engine/transform.h"
 #include "game/game_test_base.h"
 
 namespace {
@@ -96,13 +97,44 @@ TEST_F(Sizing, AZeroSidedImageKeepsItsRectangleWithOneLine) {
   }
 }
 
-TEST(WidthScaledSteps, TheFourStepsGiveTheAuthoredSizeTimesWOver1280) {
-  WidthScaledSizing s;
-  s.buttoncalculations(300, 110, 1280, 480);
-  EXPECT_FLOAT_EQ(s.xval, 300.0f / 110.0f);
-  EXPECT_FLOAT_EQ(s.xdashval, 300.0f * 480 / 1280);
-  EXPECT_FLOAT_EQ(s.scaledWidth(1024), 240);
-  EXPECT_FLOAT_EQ(s.scaledHeight(1024), 88);
+// Whatever the working values, the steps' outcome is the authored size times W / pageres at every screen
+// width, the aspect ratio kept, and the minimum screen width cancels out.
+TEST(WidthScaledSteps, ScaleTheAuthoredSizeByTheScreenWidthOverThePage) {
+  struct Case {
+    float width, height, pageres;
+  };
+  const Case cases[] = {{300, 110, 1280}, {64, 256, 1280}, {1280, 192, 1280}, {300, 110, 960}};
+  for (const Case& c : cases) {
+    for (float minscreen : {480.f, 720.f}) {
+      for (float W : {640.f, 1024.f, 1280.f, 1920.f, 2560.f}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " page " +
+                     std::to_string(c.pageres) + " min " + std::to_string(minscreen) + " W " + std::to_string(W));
+        WidthScaledSizing s;
+        s.buttoncalculations(c.width, c.height, c.pageres, minscreen);
+        EXPECT_NEAR(s.scaledWidth(W), c.width * W / c.pageres, 1e-3f);
+        EXPECT_NEAR(s.scaledHeight(W), c.height * W / c.pageres, 1e-3f);
+      }
+    }
+  }
+}
+
+// On screen: a fitted 300 × 110 button at several screen widths is as big as it was on the 1280 page
+// times the width's share, wherever its anchor is.
+TEST_F(Sizing, AFittedImageIsItsAuthoredSizeTimesTheWidthsShareOnScreen) {
+  for (int W : {640, 1024, 1280, 1920}) {
+    SCOPED_TRACE(W);
+    Screen::setSize(W, W * 9 / 16);
+    ScreenImage* img = image("Untagged", {0, 0, 300, 110});
+    img->gameObject()->transform()->setPosition({0.25f, 0.75f, 0});
+    img->gameObject()->transform()->setLocalScale({0, 0, 0});  // a screen image at rest: its inset alone sizes it
+    WidthScaledSizing sizing;
+    fitToScreen(*img, sizing, "test");
+    const Rect r = img->screenRect();
+    EXPECT_NEAR(r.width, 300.f * W / 1280, 1e-3f);
+    EXPECT_NEAR(r.height, 110.f * W / 1280, 1e-3f);
+    EXPECT_NEAR(r.center().x, 0.25f * W, 1e-3f);
+    EXPECT_NEAR(r.center().y, 0.75f * (W * 9 / 16), 1e-3f);
+  }
 }
 
 }  // namespace
