@@ -1,6 +1,8 @@
 // Rigid bodies: force modes, explosions, constraints, angular speed, transform sync, faults.
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -234,19 +236,55 @@ TEST_F(RigidbodyTest, NonPositiveMassIsAnErrorAndTheBodyStaysOut) {
   EXPECT_TRUE(Debug::Contains("refused mass"));
 }
 
-TEST_F(RigidbodyTest, GravityAndSolverSettings) {
-  EXPECT_EQ(Physics::solverIterationCount(), 6);
-  EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+// A body falls from rest under the gravity set: each 0.02 s step adds g × dt to its velocity, then moves
+// it by the new velocity, so after n steps v = g n dt and the path is g dt² n (n + 1) / 2 — the
+// continuous ½ g t² plus half a step's worth. With gravity off it coasts at the speed it had.
+TEST_F(RigidbodyTest, ABodyFallsAlongTheGravitySet) {
+  const Vector3 g{2, -4, 0};
+  Physics::setGravity(g);
   GameObject* go = box("b", {0, 0, 0}, {1, 1, 1}, 1);
-  step(10);
+  Rigidbody* rb = go->GetComponent<Rigidbody>();
+  const int n = 50;
+  const float dt = 0.02f;
+  step(n);
+  const float path = dt * dt * n * (n + 1) / 2;
+  EXPECT_NEAR(go->transform()->position().x, g.x * path, 1e-4f);
+  EXPECT_NEAR(go->transform()->position().y, g.y * path, 1e-4f);
+  EXPECT_NEAR(rb->velocity().x, g.x * n * dt, 1e-4f);
+  EXPECT_NEAR(rb->velocity().y, g.y * n * dt, 1e-4f);
   Physics::setGravity({0, 0, 0});
-  float vy = go->GetComponent<Rigidbody>()->velocity().y;
+  const Vector3 at = go->transform()->position(), v = rb->velocity();
   step(10);
-  EXPECT_NEAR(go->GetComponent<Rigidbody>()->velocity().y, vy, 1e-5f);
+  EXPECT_NEAR(rb->velocity().y, v.y, 1e-5f);
+  EXPECT_NEAR(go->transform()->position().y, at.y + v.y * 10 * dt, 1e-4f);
+}
+
+// The solver's iterations reach the world: a stack of eight boxes that stands straight with many of
+// them sags more with fewer and topples with one; a count below one is refused and the last one holds.
+TEST_F(RigidbodyTest, SolverIterationsDecideWhetherAStackStands) {
+  // The top box's height after 2 s; built upright it would be at 7.5 m.
+  auto stackTop = [&] {
+    GameObject* ground = box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    std::vector<GameObject*> stack;
+    for (int i = 0; i < 8; ++i) stack.push_back(box("s" + std::to_string(i), {0, 0.5f + i, 0}, {1, 1, 1}, 1));
+    step(100);
+    const float top = stack.back()->transform()->position().y;
+    for (GameObject* o : stack) Destroy(o);
+    Destroy(ground);
+    engine_->frame(0);
+    return top;
+  };
+  const float byDefault = stackTop();
+  Physics::setSolverIterationCount(6);
+  EXPECT_NEAR(stackTop(), byDefault, 1e-4f) << "six iterations unless set";
+  Physics::setSolverIterationCount(1);
+  EXPECT_LT(stackTop(), 6.5f) << "one iteration cannot hold the stack up";
+  Physics::setSolverIterationCount(30);
+  const float many = stackTop();
+  EXPECT_GT(many, 7.49f);
+  EXPECT_GT(many, byDefault) << "more iterations, less sag";
   Physics::setSolverIterationCount(0);
-  EXPECT_EQ(Physics::solverIterationCount(), 6);
-  Physics::setSolverIterationCount(10);
-  EXPECT_EQ(Physics::solverIterationCount(), 10);
+  EXPECT_NEAR(stackTop(), many, 1e-4f) << "zero refused: thirty still hold";
 }
 
 }  // namespace
