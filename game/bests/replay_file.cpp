@@ -10,6 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <random>
+#include <type_traits>
+
+#include "engine/data_file.h"
+#include "engine/debug.h"
+#include "engine/input_replay.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
@@ -32,15 +38,6 @@ std::string hex(std::uint64_t v) {
   char buf[20];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
   return buf;
-}
-
-std::string readAll(const std::filesystem::path& p, bool* ok) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *ok = static_cast<bool>(in) || in.eof();
-  if (!in.is_open()) *ok = false;
-  return ss.str();
 }
 
 // Read a block at a time: the build's hash reads the executable, megabytes a whole read would hold twice.
@@ -85,6 +82,105 @@ bool readFlag(std::string_view w, bool& out) {
   if (w != "0" && w != "1") return false;
   out = w == "1";
   return true;
+}
+
+// The hashes are written as exactly 16 lower-case hex digits.
+bool readHash(std::string_view w, std::uint64_t& out) {
+  if (w.size() != 16) return false;
+  for (char c : w)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return readHex(w, out);
+}
+
+template <class T>
+bool readIn(std::string_view w, T& out, T lo, T hi) {
+  if (!read(w, out)) return false;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(out)) return false;
+  return out >= lo && out <= hi;
+}
+
+// A state Random::SaveState() could have written, checked without touching the run's generator.
+bool isRandomState(std::string_view text) {
+  if (text.size() > ReplayFile::kMaxRandomStateBytes) return false;
+  std::istringstream in{std::string(text)};
+  std::mt19937_64 g;
+  in >> g;
+  if (in.fail()) return false;
+  in >> std::ws;
+  return in.eof();
+}
+
+constexpr const char* kFields[] = {"level",   "bike",   "levelHash", "bikeHash", "buildHash", "screen",
+                                   "clocks",  "statics", "physics",  "finish",   "random",    "inputHash"};
+constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
+constexpr int kInputHashField = 11;  // later than the first replays: optional
+
+// The physics loop steps when its remainder is within 1e-9 s of a step, and a float setting reads back
+// a hair off: stored values may sit that little outside their ranges.
+constexpr double kSlack = 1e-6;
+
+// Why field k's value cannot be used (empty when it can), filling it into r.
+std::string checkField(int k, const std::vector<std::string_view>& w, std::string_view value, ReplayFile& r) {
+  using R = ReplayFile;
+  auto name = [&](std::string& out) -> std::string {
+    if (w.size() != 1) return "one name";
+    if (std::string why = Resources::CheckName(w[0]); !why.empty()) return why;
+    out = std::string(w[0]);
+    return {};
+  };
+  auto hash = [&](std::uint64_t& out) -> std::string {
+    return w.size() == 1 && readHash(w[0], out) ? "" : "16 hex digits";
+  };
+  switch (k) {
+    case 0: return name(r.level);
+    case 1: return name(r.bike);
+    case 2: return hash(r.levelHash);
+    case 3: return hash(r.bikeHash);
+    case 4: return hash(r.buildHash);
+    case 5:
+      if (w.size() != 2 || !readIn(w[0], r.screenWidth, R::kMinScreenSide, R::kMaxScreenSide) ||
+          !readIn(w[1], r.screenHeight, R::kMinScreenSide, R::kMaxScreenSide))
+        return "width and height of " + std::to_string(R::kMinScreenSide) + " to " +
+               std::to_string(R::kMaxScreenSide) + " pixels";
+      if (static_cast<long long>(r.screenWidth) * r.screenHeight > R::kMaxScreenPixels)
+        return "more than " + std::to_string(R::kMaxScreenPixels) + " pixels";
+      return {};
+    case 6: {
+      Time::Clocks& c = r.clocks;
+      const bool ok = w.size() == 6 && readIn(w[0], c.time, 0.0, R::kMaxClockSeconds) &&
+                      readIn(w[1], c.unscaledTime, 0.0, R::kMaxClockSeconds) &&
+                      readIn(w[2], c.accumulator, -kSlack, R::kFixedStep) &&
+                      readIn(w[3], c.fixedSteps, 0LL, R::kMaxFixedSteps) &&
+                      readIn(w[4], c.frameCount, 0, R::kMaxFrameCount) &&
+                      readIn(w[5], c.timeScale, 0.0f, R::kMaxTimeScale);
+      if (ok) return {};
+      return "game time and unscaled time of 0 to " + num(R::kMaxClockSeconds) + " s, a remainder of 0 to " +
+             num(R::kFixedStep) + " s, 0 to " + num(R::kMaxFixedSteps) + " steps, 0 to " +
+             num(R::kMaxFrameCount) + " frames and a time scale of 0 to " + num(R::kMaxTimeScale);
+    }
+    case 7:
+      return w.size() == 6 && readFlag(w[0], r.canMovePend) && readFlag(w[1], r.helpDisplayed) &&
+                     readFlag(w[2], r.startingAudio) && readFlag(w[3], r.gamePause) &&
+                     readFlag(w[4], r.savePoint1) && readFlag(w[5], r.savePoint2)
+                 ? ""
+                 : "six flags of 0 or 1";
+    case 8:
+      return w.size() == 2 && readIn(w[0], r.solverIterations, 1, 100) &&
+                     readIn(w[1], r.maximumDeltaTime, R::kFixedStep - kSlack, 1.0 + kSlack)
+                 ? ""
+                 : "solver iterations of 1 to 100 and a maximum frame time of 0.02 to 1 s";
+    case 9:
+      return w.size() == 1 && readIn(w[0], r.finishSeconds, 0.0, R::kMaxClockSeconds)
+                 ? ""
+                 : "a time of 0 to " + num(R::kMaxClockSeconds) + " s";
+    case 10:
+      if (!isRandomState(value)) return "not a saved state of the random source";
+      r.randomState = std::string(value);
+      return {};
+    case 11: return hash(r.inputHash);
+  }
+  return "unknown field";
 }
 
 }  // namespace
@@ -138,8 +234,10 @@ std::string ReplayFile::format() const {
   line("physics", num(solverIterations) + " " + num(maximumDeltaTime));
   line("finish", num(finishSeconds));
   line("random", randomState);
-  s += input;
-  if (!s.empty() && s.back() != '\n') s += '\n';
+  std::string body = input;
+  if (!body.empty() && body.back() != '\n') body += '\n';
+  line("inputHash", hex(contentHash(body)));
+  s += body;
   return s;
 }
 
@@ -164,12 +262,27 @@ Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view nam
   ReplayFile r;
   const std::string where(name);
   auto fail = [&](int line, const std::string& what) { return Error{where + ":" + std::to_string(line) + ": " + what}; };
-  if (text.substr(0, kMagic.size()) != kMagic) return fail(1, "not a stuntbike replay (it must start with \"" + std::string(kMagic) + "\")");
-  bool seen[11] = {};
-  const char* keys[] = {"level", "bike", "levelHash", "bikeHash", "buildHash", "screen", "clocks", "statics", "physics", "finish", "random"};
+  // Stored bytes go into messages escaped: a NUL or a control byte must neither cut nor garble the line.
+  auto shown = [](std::string_view v) { return Debug::Escape(v, 200); };
+  const std::string_view first = text.substr(0, text.find('\n'));
+  const bool magicOk = first.substr(0, kMagic.size()) == kMagic &&
+                       (first.size() == kMagic.size() || first[kMagic.size()] == ':' ||
+                        (first.size() == kMagic.size() + 1 && first.back() == '\r'));
+  if (!magicOk) {
+    constexpr std::string_view kFamily = "# stuntbike replay ";
+    if (first.substr(0, kFamily.size()) == kFamily) {
+      std::string_view v = first.substr(kFamily.size());
+      v = v.substr(0, v.find_first_of(": \r"));
+      return fail(1, "replay format version \"" + shown(v) + "\" (this game reads " +
+                         std::string(kMagic.substr(kFamily.size())) + ")");
+    }
+    return fail(1, "not a stuntbike replay (it must start with \"" + std::string(kMagic) + "\")");
+  }
+  bool seen[kFieldCount] = {};
   size_t at = 0;
   int lineNo = 0;
   size_t bodyStart = text.size();
+  int bodyLine = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
@@ -179,6 +292,7 @@ Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view nam
     if (ln.substr(0, 3) != "#! ") {
       if (lineNo > 1 && !(ln.substr(0, 1) == "#")) {
         bodyStart = at;
+        bodyLine = lineNo;
         break;
       }
       at = end + 1;
@@ -190,56 +304,39 @@ Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view nam
     std::string_view value = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
     auto w = words(value);
     int k = -1;
-    for (int i = 0; i < 11; ++i)
-      if (key == keys[i]) k = i;
-    if (k < 0) return fail(lineNo, "unknown field \"" + std::string(key) + "\"");
+    for (int i = 0; i < kFieldCount; ++i)
+      if (key == kFields[i]) k = i;
+    if (k < 0) return fail(lineNo, "unknown field \"" + shown(key) + "\"");
     if (seen[k]) return fail(lineNo, "field \"" + std::string(key) + "\" given twice");
     seen[k] = true;
-    bool ok = true;
-    switch (k) {
-      case 0: ok = w.size() == 1; if (ok) r.level = std::string(w[0]); break;
-      case 1: ok = w.size() == 1; if (ok) r.bike = std::string(w[0]); break;
-      case 2: ok = w.size() == 1 && readHex(w[0], r.levelHash); break;
-      case 3: ok = w.size() == 1 && readHex(w[0], r.bikeHash); break;
-      case 4: ok = w.size() == 1 && readHex(w[0], r.buildHash); break;
-      case 5:
-        ok = w.size() == 2 && read(w[0], r.screenWidth) && read(w[1], r.screenHeight) && r.screenWidth >= 16 &&
-             r.screenHeight >= 16 && r.screenWidth <= 16384 && r.screenHeight <= 16384;
-        break;
-      case 6:
-        ok = w.size() == 6 && read(w[0], r.clocks.time) && read(w[1], r.clocks.unscaledTime) &&
-             read(w[2], r.clocks.accumulator) && read(w[3], r.clocks.fixedSteps) && read(w[4], r.clocks.frameCount) &&
-             read(w[5], r.clocks.timeScale) && std::isfinite(r.clocks.time) && std::isfinite(r.clocks.unscaledTime) &&
-             r.clocks.time >= 0 && r.clocks.unscaledTime >= 0 && r.clocks.fixedSteps >= 0 && r.clocks.timeScale >= 0;
-        break;
-      case 7:
-        ok = w.size() == 6 && readFlag(w[0], r.canMovePend) && readFlag(w[1], r.helpDisplayed) &&
-             readFlag(w[2], r.startingAudio) && readFlag(w[3], r.gamePause) && readFlag(w[4], r.savePoint1) &&
-             readFlag(w[5], r.savePoint2);
-        break;
-      case 8: ok = w.size() == 2 && read(w[0], r.solverIterations) && read(w[1], r.maximumDeltaTime); break;
-      case 9: ok = w.size() == 1 && read(w[0], r.finishSeconds) && std::isfinite(r.finishSeconds); break;
-      case 10: ok = !value.empty(); r.randomState = std::string(value); break;
-    }
-    if (!ok) return fail(lineNo, "bad value for \"" + std::string(key) + "\": \"" + std::string(value) + "\"");
+    std::string why = checkField(k, w, value, r);
+    if (!why.empty())
+      return fail(lineNo, "bad value for \"" + std::string(key) + "\": \"" + shown(value) + "\" (" + why + ")");
     at = end + 1;
   }
-  for (int i = 0; i < 11; ++i)
-    if (!seen[i]) return fail(lineNo, std::string("the field \"") + keys[i] + "\" is missing");
-  if (r.level.rfind("TraxLevel-", 0) != 0) return fail(2, "\"" + r.level + "\" is not a level");
+  for (int i = 0; i < kFieldCount; ++i)
+    if (!seen[i] && i != kInputHashField)
+      return fail(lineNo, std::string("the field \"") + kFields[i] + "\" is missing");
+  if (r.level.rfind("TraxLevel-", 0) != 0) return fail(2, "\"" + shown(r.level) + "\" is not a level");
   r.input = std::string(text.substr(bodyStart));
+  // The body is checked here, before anything plays: a damaged one must not ride with half its input.
+  if (!r.input.empty() && r.input.back() != '\n')
+    return fail(lineNo, "the file ends inside a line (cut short?)");
+  if (seen[kInputHashField] && contentHash(r.input) != r.inputHash)
+    return fail(bodyLine ? bodyLine : lineNo, "the ride's input below this line is damaged (its hash differs)");
+  // The script reader reads the whole file, so its errors carry this file's own line numbers.
+  if (auto ok = InputReplay::check(text, where); !ok) return Error{ok.error()};
   return r;
 }
 
 Result<ReplayFile> ReplayFile::load(const std::string& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return Error{path + ": cannot read the replay: " + ec.message()};
-  if (size > (64u << 20)) return Error{path + ": not a replay (larger than 64 MiB)"};
-  bool ok = false;
-  std::string text = readAll(path, &ok);
-  if (!ok) return Error{path + ": cannot read the replay"};
-  return parse(text, path);
+  auto text = readDataFile(path, kMaxBytes);
+  if (!text) {
+    std::string why = text.error();
+    if (const std::string lead = path + ": "; why.rfind(lead, 0) == 0) why.erase(0, lead.size());
+    return Error{path + ": cannot read the replay: " + why};
+  }
+  return parse(text.value(), path);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,8 @@ bool capturing();
 /// less `startedAt` plus the unscaled time now (so a capture begun at `startedAt` s plays from now). A bad
 /// script is refused ("NAME:LINE: …").
 Result<void> play(std::string_view scriptText, std::string_view name, double startedAt);
+/// Checks input-script text as play() would read it, without a running engine ("NAME:LINE: …" when bad).
+Result<void> check(std::string_view scriptText, std::string_view name);
 /// Ends a playback at once; the devices answer again.
 void stopPlaying();
 /// True while a playback has frames or events left.

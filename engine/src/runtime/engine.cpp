@@ -250,6 +250,11 @@ Result<void> InputReplay::play(std::string_view scriptText, std::string_view nam
   engineState().playbackClock = startedAt;
   return {};
 }
+Result<void> InputReplay::check(std::string_view scriptText, std::string_view name) {
+  auto parsed = InputScript::parse(scriptText, name);
+  if (!parsed) return Error{parsed.error()};
+  return {};
+}
 void InputReplay::stopPlaying() { engineState().playback.reset(); }
 bool InputReplay::playing() { return engineState().playback.has_value(); }
 bool InputReplay::deviceKeyDown(std::string_view name) {
