@@ -1,5 +1,7 @@
 #include "game/bests/ghost_track.h"
 
+#include "engine/data_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -101,6 +103,8 @@ engine::Result<GhostTrack> GhostTrack::decode(std::string_view bytes, std::strin
   if (p[5] != kStepsPerSample) return bad("samples every " + std::to_string(p[5]) + " steps");
   GhostTrack t;
   const size_t count = get16(p + 6);
+  if (count == 0 || count > kMaxParts)
+    return bad(std::to_string(count) + " parts (a ghost has 1 to " + std::to_string(kMaxParts) + ")");
   at = 8;
   for (size_t i = 0; i < count; ++i) {
     if (at >= n) return bad("cut short in the part names");
@@ -112,7 +116,15 @@ engine::Result<GhostTrack> GhostTrack::decode(std::string_view bytes, std::strin
   if (at + 4 > n) return bad("cut short before the samples");
   const size_t samples = get32(p + at);
   at += 4;
-  if (count == 0 || (n - at) != samples * count * kPartBytes) return bad("the samples do not fill the file");
+  // Sizes are at most 2^32 · 256 · 20 bytes, far inside size_t: no product here can wrap.
+  if ((n - at) != samples * count * kPartBytes) return bad("the samples do not fill the file");
   t.data_.assign(p + at, p + n);
   return t;
+}
+
+engine::Result<GhostTrack> GhostTrack::load(const std::string& path) {
+  // The data folder's own file: a link in its place is not followed, a pipe not waited on.
+  auto bytes = readDataFile(path, kMaxBytes, Links::Refuse);
+  if (!bytes) return Error{bytes.error() + " (a ghost of a ride)"};
+  return decode(bytes.value(), path);
 }

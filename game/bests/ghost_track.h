@@ -19,6 +19,8 @@ struct GhostPose {
 class GhostTrack {
  public:
   static constexpr int kStepsPerSample = 5;  ///< physics steps between samples (0.1 s)
+  static constexpr size_t kMaxBytes = 16u << 20;  ///< largest ghost file (bytes): hours of a ride
+  static constexpr size_t kMaxParts = 256;        ///< most rigid parts a ghost may name
 
   /// Names of the rigid parts, paths under the bike's root, in sample order.
   std::vector<std::string> parts;
@@ -36,6 +38,8 @@ class GhostTrack {
   std::string encode() const;
   /// Reads a file's bytes; errors name `name` and what is wrong.
   static engine::Result<GhostTrack> decode(std::string_view bytes, std::string_view name);
+  /// Reads and decodes the file at `path`: a regular file (no link, pipe or device) of at most kMaxBytes.
+  static engine::Result<GhostTrack> load(const std::string& path);
 
  private:
   static constexpr size_t kPartBytes = 3 * 4 + 4 * 2;

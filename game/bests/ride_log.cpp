@@ -398,10 +398,7 @@ void RideLog::levelSetUp(GameObject* camera, GameObject* bikeRoot) {
   const std::string file = ghostFile(g.level, g.bike);
   std::error_code ec;
   if (file.empty() || !fs::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto track = GhostTrack::decode(ss.str(), file);
+  auto track = GhostTrack::load(file);
   if (!track) {
     Debug::LogWarning(track.error());
     return;

@@ -7,6 +7,7 @@
 // nothing. Core knows no module: a module names its own state type and gets its
 // slot on first use.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -39,6 +40,12 @@ struct TimeState {
   /// just below 0.02.
   static bool maximumDeltaInRange(double v) {
     return v >= kMinMaximumDeltaTime - 1e-6 && v <= kMaxMaximumDeltaTime + 1e-6;
+  }
+  /// Most physics steps one frame may run: the longest allowed delta at time scale 1 and the remainder
+  /// carried in (so never more than 51).
+  static int maxStepsPerFrame(double maximumDelta) {
+    const double capped = maximumDeltaInRange(maximumDelta) ? maximumDelta : kMaxMaximumDeltaTime;
+    return static_cast<int>(std::ceil(capped / kFixedStep)) + 1;
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,9 +63,12 @@ Time::Clocks Time::SaveClocks() {
 }
 void Time::RestoreClocks(const Clocks& c) {
   TimeState& t = context().time;
-  t.time = c.time;
-  t.accumulator = c.accumulator;
-  t.fixedSteps = c.fixedSteps;
+  // Saved clocks may come from a file: what no run could have had is left as it is, so no later
+  // frame hangs on an endless remainder or counts its steps past the end of an int.
+  constexpr long long kMaxSteps = 1LL << 53;
+  if (std::isfinite(c.time) && std::abs(c.time) < 1e15) t.time = c.time;
+  if (std::isfinite(c.accumulator)) t.accumulator = std::clamp(c.accumulator, -1e-6, TimeState::kFixedStep);
+  t.fixedSteps = std::clamp<long long>(c.fixedSteps, 0, kMaxSteps);
   setTimeScale(c.timeScale);
 }
 

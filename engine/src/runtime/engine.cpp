@@ -181,14 +181,22 @@ void Engine::frame(double unscaledDt) {
 
   // Physics steps, as many as the scaled time asks for: the capped delta already keeps a
   // stall from snowballing into ever longer frames.
+  // The steps are capped by the frame-time cap too, whatever a restored remainder or time scale says: a
+  // frame never runs more steps than its longest allowed delta holds, and what is over is dropped.
   t.accumulator += t.deltaTime;
-  while (t.accumulator + 1e-9 >= TimeState::kFixedStep) {
+  const int maxSteps = TimeState::maxStepsPerFrame(t.maximumDeltaTime);
+  for (int steps = 0; t.accumulator + 1e-9 >= TimeState::kFixedStep; ++steps) {
+    if (steps == maxSteps) {
+      t.accumulator = 0;
+      break;
+    }
     t.accumulator -= TimeState::kFixedStep;
     s.core.world.runFixedUpdate();
     for (auto& sys : systems_) sys->fixedStep(static_cast<float>(TimeState::kFixedStep));
     ++t.fixedSteps;
     for (auto& sys : systems_) sys->afterFixedStep();
   }
+  if (!std::isfinite(t.accumulator)) t.accumulator = 0;
 
   dispatchPresses(s);
   s.core.world.runUpdate();
