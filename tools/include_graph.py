@@ -28,7 +28,7 @@ OWNER = {
     "object.h": "core", "component.h": "core", "game_object.h": "core", "transform.h": "core",
     "reflection.h": "core", "reflection_fields.inl": "core", "routine.h": "core", "time.h": "core",
     "screen.h": "core", "random.h": "core", "debug.h": "core", "main_thread.h": "core",
-    "result.h": "core", "resource.h": "core", "engine_system.h": "core",
+    "result.h": "core", "resource.h": "core", "engine_system.h": "core", "data_file.h": "core",
     "input.h": "input",
     "settings.h": "storage", "player_prefs.h": "storage", "prefs_transaction.h": "storage",
     "resources.h": "assets", "scene_manager.h": "assets",

@@ -2,6 +2,7 @@
 
 #include "input/input_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -209,7 +210,10 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
     } else if (*what == "tap") {
       if (p.peekIsQuoted()) {
         step.op = Op::TapImage;
-        if (auto name = p.quoted("image name")) step.image = *name;
+        if (auto name = p.quoted("image name")) {
+          step.image = static_cast<int>(script.images_.size());
+          script.images_.push_back(*name);
+        }
       } else {
         step.op = Op::TapAt;
         if (auto pt = p.point()) e.position = *pt;
@@ -220,7 +224,11 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
       auto name = p.quoted("image name");
       auto seconds = name ? p.number<double>("seconds") : std::nullopt;
       if (seconds && *seconds < 0) p.fail("hold seconds must not be negative");
-      if (seconds) step.image = *name, step.seconds = *seconds;
+      if (seconds) {
+        step.image = static_cast<int>(script.images_.size());
+        script.images_.push_back(*name);
+        step.seconds = *seconds;
+      }
       tapSteps.push_back(script.steps_.size());
     } else if (*what == "mouse") {
       e.id = 0;
@@ -321,13 +329,19 @@ Result<InputScript> InputScript::loadFile(const std::string& path) {
 // ---- playback ----------------------------------------------------------------
 
 void InputScript::apply(double unscaledTime, InputSystem& input, const ImageLocator& locateImage) {
-  ++calls_;
-  // Fingers put down by an earlier call: a tap lifts on the next call, a hold once due.
-  std::erase_if(releases_, [&](const Release& r) {
-    if (r.call >= calls_ || unscaledTime < r.due) return false;
-    input.touchUp(r.finger);
-    return true;
-  });
+  // Fingers put down by an earlier call: a tap lifts on this call, a hold once due; in the order they
+  // went down.
+  std::vector<Release> lifting = std::move(taps_);
+  taps_.clear();
+  const size_t taps = lifting.size();
+  while (!holds_.empty() && holds_.top().due <= unscaledTime) {
+    lifting.push_back(holds_.top());
+    holds_.pop();
+  }
+  if (lifting.size() > taps) {  // taps are in order already; holds join them where they went down
+    std::sort(lifting.begin(), lifting.end(), [](const Release& a, const Release& b) { return a.seq < b.seq; });
+  }
+  for (const Release& r : lifting) input.touchUp(r.finger);
 
   for (; next_ < steps_.size() && steps_[next_].time <= unscaledTime; ++next_) {
     const Step& s = steps_[next_];
@@ -356,19 +370,22 @@ void InputScript::apply(double unscaledTime, InputSystem& input, const ImageLoca
         break;
       case Op::TapAt:
         input.touchDown(s.finger, s.event.position);
-        releases_.push_back({s.finger, -std::numeric_limits<double>::infinity(), calls_});
+        taps_.push_back({s.finger, 0, downs_++});
         break;
       case Op::TapImage:
       case Op::HoldImage: {
-        std::optional<Rect> rect = locateImage ? locateImage(s.image) : std::nullopt;
+        const std::string& image = images_[static_cast<size_t>(s.image)];
+        std::optional<Rect> rect = locateImage ? locateImage(image) : std::nullopt;
         if (!rect) {
           Debug::LogError("input script " + fileName_ + ":" + std::to_string(s.line) +
-                          ": no active screen image \"" + s.image + "\"");
+                          ": no active screen image \"" + image + "\"");
           break;
         }
         input.touchDown(s.finger, rect->center());
-        double due = s.op == Op::TapImage ? -std::numeric_limits<double>::infinity() : s.time + s.seconds;
-        releases_.push_back({s.finger, due, calls_});
+        if (s.op == Op::TapImage)
+          taps_.push_back({s.finger, 0, downs_++});
+        else
+          holds_.push({s.finger, s.time + s.seconds, downs_++});
         break;
       }
     }

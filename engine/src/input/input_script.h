@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <optional>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,7 @@ class InputScript {
   std::optional<double> nextFrameTime();
 
   /// True when every event has been fed and no tap or hold is still down.
-  bool finished() const { return next_ == steps_.size() && releases_.empty(); }
+  bool finished() const { return next_ == steps_.size() && taps_.empty() && holds_.empty(); }
   /// Number of timed lines in the script.
   size_t eventCount() const { return steps_.size(); }
   /// Number of `frame` lines in the script.
@@ -51,24 +53,29 @@ class InputScript {
     int line = 0;
     Op op = Op::Raw;
     InputEvent event;  // Raw; TapAt keeps its position here
-    std::string image;
     double seconds = 0;
     int finger = 0;  // TapAt, TapImage, HoldImage
+    int image = -1;  // TapImage, HoldImage: index in images_ (kept apart: most steps have none)
   };
   struct Release {
     int finger;
-    double due;
-    std::uint64_t call;  // the apply() call that put the finger down
+    double due;         // unscaled time (s) a hold lifts at
+    std::uint64_t seq;  // order put down: lifts go in this order
+    bool operator>(const Release& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
   class Parser;
 
   std::string fileName_;
-  std::vector<Step> steps_;
+  std::deque<Step> steps_;  // grown in blocks: a long script is never moved whole as it grows
+  std::vector<std::string> images_;
   size_t next_ = 0;
   std::vector<double> frameTimes_;
   size_t nextFrame_ = 0;
-  std::vector<Release> releases_;
-  std::uint64_t calls_ = 0;
+  // Fingers down until a later apply(): taps lift at the next, holds once due (soonest first), so a
+  // frame looks only at the fingers it lifts.
+  std::vector<Release> taps_;
+  std::priority_queue<Release, std::vector<Release>, std::greater<Release>> holds_;
+  std::uint64_t downs_ = 0;
   // The left button stands in as a touch of its own finger while it is held, as the window's mouse does;
   // a recording (a script with frame lines) already holds the touches the mouse made, so it does not.
   int mouseFinger_ = -1;

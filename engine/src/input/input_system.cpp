@@ -3,6 +3,9 @@
 #include "input/input_system.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_set>
+#include <queue>
 #include <cassert>
 #include <cctype>
 #include <cmath>
@@ -256,8 +259,7 @@ void InputSystem::post(InputEvent e) {
 // ---- update ------------------------------------------------------------------
 
 InputSystem::TouchState* InputSystem::findTouch(int fingerId) {
-  for (auto& t : touches_)
-    if (t.touch.fingerId == fingerId) return &t;
+  if (auto it = touchIndex_.find(fingerId); it != touchIndex_.end()) return &touches_[it->second];
   return nullptr;
 }
 
@@ -272,10 +274,10 @@ bool InputSystem::apply(const InputEvent& e) {
         move.kind = K::TouchMove;
         return apply(move);
       }
-      bool hidden = false;
-      if (!multiTouch_)
-        hidden = std::any_of(touches_.begin(), touches_.end(), [](const TouchState& s) { return !s.hidden; });
+      const bool hidden = !multiTouch_ && visibleTouches_ > 0;
+      touchIndex_[e.id] = touches_.size();
       touches_.push_back({{e.id, e.position, {}, TouchPhase::Began}, e.position, hidden});
+      if (!hidden) ++visibleTouches_;
       return true;
     }
     case K::TouchMove: {
@@ -339,19 +341,28 @@ void InputSystem::update() {
   if (replayObserver_)
     for (const auto& e : incoming_) replayObserver_->onInputEvent(e);
 
-  std::vector<InputEvent> work = std::move(waiting_);
-  waiting_.clear();
-  work.insert(work.end(), std::make_move_iterator(incoming_.begin()),
-              std::make_move_iterator(incoming_.end()));
-  incoming_.clear();
-
   // A new frame: lifted touches go, the rest start out still, edges clear.
-  std::erase_if(touches_, [](const TouchState& t) { return !isLive(t.touch); });
-  for (auto& t : touches_) {
+  // One pass over the touches (there may be very many): the lifted go, the rest start out still, and
+  // the finger index moves only for those behind a lifted one.
+  size_t kept = 0;
+  visibleTouches_ = 0;
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    TouchState& t = touches_[i];
+    if (!isLive(t.touch)) {
+      touchIndex_.erase(t.touch.fingerId);
+      continue;
+    }
     t.frameStart = t.touch.position;
     t.touch.phase = TouchPhase::Stationary;
     t.touch.deltaPosition = {};
+    if (!t.hidden) ++visibleTouches_;
+    if (kept != i) {
+      touchIndex_[t.touch.fingerId] = kept;
+      touches_[kept] = std::move(t);
+    }
+    ++kept;
   }
+  touches_.resize(kept);
   for (int i = 0; i < kMouseButtons; ++i) {
     mouse_[i].down = mouse_[i].up = false;
     mouseChanged_[i] = false;
@@ -359,15 +370,39 @@ void InputSystem::update() {
   for (auto& [name, k] : keys_) k.down = k.up = false;
   keysChanged_.clear();
 
-  std::vector<std::string> blocked;  // subjects with an event held back: later ones wait too
-  for (auto& e : work) {
-    std::string subject = subjectOf(e);
-    bool isBlocked = !subject.empty() && std::find(blocked.begin(), blocked.end(), subject) != blocked.end();
-    if (isBlocked || !apply(e)) {
-      if (!isBlocked) blocked.push_back(subject);
-      waiting_.push_back(std::move(e));
+  // The held-back events first, in the order they were posted: each subject's in turn by its first
+  // one. A subject whose first cannot show yet keeps the rest of its events back too.
+  using Head = std::pair<std::uint64_t, const std::string*>;
+  std::vector<Head> heads;
+  heads.reserve(waiting_.size());
+  for (const auto& [subject, events] : waiting_) heads.push_back({events.front().first, &subject});
+  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> order(std::greater<Head>(), std::move(heads));
+  std::unordered_set<std::string_view> blocked;
+  while (!order.empty()) {
+    const std::string* subject = order.top().second;
+    order.pop();
+    auto& events = waiting_.find(*subject)->second;
+    if (!apply(events.front().second)) {
+      blocked.insert(*subject);
+      continue;
+    }
+    events.pop_front();
+    if (!events.empty()) {
+      order.push({events.front().first, subject});
+    } else {
+      waiting_.erase(*subject);  // `subject` dangles from here on, and is not used again
     }
   }
+  // Then this frame's, after them and in order.
+  for (auto& e : incoming_) {
+    const std::uint64_t seq = posted_++;
+    std::string subject = subjectOf(e);
+    if (!blocked.count(subject) && apply(e)) continue;
+    auto [it, added] = waiting_.try_emplace(std::move(subject));
+    if (added) blocked.insert(it->first);
+    it->second.emplace_back(seq, std::move(e));
+  }
+  incoming_.clear();
   rebuildReported();
   captured_ = false;
   if (captureHook_) captureHook_();

@@ -11,6 +11,8 @@
 // lost and nothing is reordered.
 
 #include <optional>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -204,7 +206,11 @@ class InputSystem final : public ModuleState {
   std::function<void()> captureHook_, pageHook_;
   bool captured_ = false;
   std::vector<InputEvent> incoming_;  // posted since the last update
-  std::vector<InputEvent> waiting_;   // held back to a later frame, in order
+  // Held back to a later frame, by subject (what the event changes), each in order with its place in
+  // the order of everything posted: a frame tries only each subject's first, so events that must wait
+  // cost nothing until their turn.
+  std::unordered_map<std::string, std::deque<std::pair<std::uint64_t, InputEvent>>> waiting_;
+  std::uint64_t posted_ = 0;  // events taken into update() so far: the order of the held-back ones
   InputEventObserver* observer_ = nullptr;
   InputEventObserver* replayObserver_ = nullptr;
   bool muted_ = false;
@@ -212,6 +218,8 @@ class InputSystem final : public ModuleState {
   bool mutedPointer_ = false;
 
   std::vector<TouchState> touches_;
+  std::unordered_map<int, size_t> touchIndex_;  // finger id → its place in touches_
+  size_t visibleTouches_ = 0;                   // touches_ not hidden
   std::vector<Touch> reported_;
   bool multiTouch_ = true;
 
