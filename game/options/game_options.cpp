@@ -40,9 +40,23 @@ void fallBack(const char* key, const std::string& why, const std::string& used) 
   Debug::Log(std::string("options: stored \"") + key + "\" cannot be used (" + why + "); using " + used);
 }
 
+// A stored text shown in a message: escaped, so a NUL or a control byte neither cuts nor garbles the line.
+std::string shown(const std::string& v) { return Debug::Escape(v, 256); }
+
+// True when something is stored under `key`, even a value that cannot be read (an int beyond 32 bits).
+bool stored(const char* key) { return PlayerPrefs::HasKey(key) || PlayerPrefs::Unusable(key); }
+
+// For a key that reads as absent: its one log line when a row is there all the same.
+void reportUnreadable(const char* key, const std::string& def) {
+  if (auto why = PlayerPrefs::Unusable(key)) fallBack(key, *why, def);
+}
+
 // An int option: absent → default; text, or outside [lo, hi] → default with one log line.
 int readInt(const char* key, int lo, int hi, int def) {
-  if (!PlayerPrefs::HasKey(key)) return def;
+  if (!PlayerPrefs::HasKey(key)) {
+    reportUnreadable(key, std::to_string(def));
+    return def;
+  }
   constexpr int kNone = -2147483647 - 1;
   const int v = PlayerPrefs::GetInt(key, kNone);
   if (v == kNone) {
@@ -59,7 +73,10 @@ int readInt(const char* key, int lo, int hi, int def) {
 
 // A text option; nullopt (and one log line when stored) when absent or not text.
 std::optional<std::string> readText(const char* key, const std::string& def) {
-  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+  if (!PlayerPrefs::HasKey(key)) {
+    reportUnreadable(key, def);
+    return std::nullopt;
+  }
   const std::string v = PlayerPrefs::GetString(key, "\x01");
   if (v == "\x01") {
     fallBack(key, "it is not text", def);
@@ -79,27 +96,58 @@ std::optional<TouchButtons> parseTouch(const std::string& s) {
   return std::nullopt;
 }
 
+// "WIDTHxHEIGHT", each 16 to 16384 in plain digits; nullopt for anything else (no wrap-around: a number
+// too large for an int is refused, not cut).
+std::optional<DisplayMode> parseResolution(std::string_view s) {
+  const size_t x = s.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto side = [](std::string_view t) -> std::optional<int> {
+    if (t.empty() || t.size() > 5) return std::nullopt;
+    int v = 0;
+    for (char c : t) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    if (v < 16 || v > 16384) return std::nullopt;
+    return v;
+  };
+  auto w = side(s.substr(0, x)), h = side(s.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return DisplayMode{*w, *h};
+}
+
+// The largest size the display can show: its largest mode, or its desktop when that is larger.
+DisplayMode largestMode() {
+  DisplayMode most = Display::desktop();
+  for (const DisplayMode& m : Display::modes()) {
+    most.width = std::max(most.width, m.width);
+    most.height = std::max(most.height, m.height);
+  }
+  return most;
+}
+
 std::optional<DisplaySettings> loadDisplay() {
-  const bool any = PlayerPrefs::HasKey(kMode) || PlayerPrefs::HasKey(kResolution) ||
-                   PlayerPrefs::HasKey(kVsync) || PlayerPrefs::HasKey(kFrameCap);
+  const bool any = stored(kMode) || stored(kResolution) || stored(kVsync) || stored(kFrameCap);
   if (!any) return std::nullopt;
   DisplaySettings d = Display::current();
   if (auto m = readText(kMode, std::string(windowModeName(d.mode)))) {
     if (auto mode = parseWindowMode(*m))
       d.mode = *mode;
     else
-      fallBack(kMode, "\"" + *m + "\" is not windowed, fullscreen or borderless", std::string(windowModeName(d.mode)));
+      fallBack(kMode, "\"" + shown(*m) + "\" is not windowed, fullscreen or borderless",
+               std::string(windowModeName(d.mode)));
   }
   const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
   if (auto r = readText(kResolution, size)) {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(r->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 16 && h >= 16 && w <= 16384 &&
-        h <= 16384) {
-      d.width = w;
-      d.height = h;
+    if (auto wh = parseResolution(*r); !wh) {
+      fallBack(kResolution, "\"" + shown(*r) + "\" is not WIDTHxHEIGHT of 16 to 16384 pixels", size);
+    } else if (const DisplayMode most = largestMode(); wh->width > most.width || wh->height > most.height) {
+      fallBack(kResolution,
+               *r + " is larger than the display's " + std::to_string(most.width) + "x" + std::to_string(most.height),
+               size);
     } else {
-      fallBack(kResolution, "\"" + *r + "\" is not WIDTHxHEIGHT of 16 to 16384 pixels", size);
+      d.width = wh->width;
+      d.height = wh->height;
     }
   }
   d.vsync = readInt(kVsync, 0, 1, d.vsync ? 1 : 0) != 0;
@@ -145,7 +193,7 @@ void load() {
     if (auto m = parseTouch(*t))
       s.v.touchButtons = *m;
     else
-      fallBack(kTouch, "\"" + *t + "\" is not always, auto or never", "always");
+      fallBack(kTouch, "\"" + shown(*t) + "\" is not always, auto or never", "always");
   }
   applyVolumes();
   // Only a stored choice overrides the setting; without one the setting (or a test's choice) holds.

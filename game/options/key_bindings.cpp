@@ -197,7 +197,9 @@ void load() {
     const Action a = static_cast<Action>(i);
     Binding b = defaults(a);
     const std::string key = prefKey(a);
-    if (PlayerPrefs::HasKey(key)) {
+    if (auto why = PlayerPrefs::Unusable(key)) {
+      Debug::Log("options: stored \"" + key + "\" cannot be used (" + *why + "); using the default keys " + encode(b));
+    } else if (PlayerPrefs::HasKey(key)) {
       const std::string stored = PlayerPrefs::GetString(key, "\x01");
       std::vector<std::string> parts;
       size_t start = 0;
@@ -215,7 +217,7 @@ void load() {
         } else if (auto k = slotKey(parts[s], s)) {
           b[s] = *k;
         } else {
-          why = "\"" + parts[s] + "\" is not a " + (s == kPadSlot ? "gamepad button" : "keyboard key");
+          why = "\"" + Debug::Escape(parts[s], 256) + "\" is not a " + (s == kPadSlot ? "gamepad button" : "keyboard key");
         }
       }
       if (!why.empty()) {
@@ -225,6 +227,16 @@ void load() {
       }
     }
     state().bound[i] = b;
+  }
+  // A stored binding of no action (an older or a hand-edited store) is left alone, but said.
+  constexpr std::string_view kPrefix = "options.keys.";
+  for (const auto& [key, value] : PlayerPrefs::All()) {
+    if (key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    bool known = false;
+    for (int i = 0; i < kActionCount && !known; ++i) known = key == prefKey(static_cast<Action>(i));
+    if (!known)
+      Debug::Log("options: stored \"" + Debug::Escape(key, 256) + "\" cannot be used (there is no action \"" +
+                 Debug::Escape(std::string_view(key).substr(kPrefix.size()), 256) + "\"); ignored");
   }
   push();
 }

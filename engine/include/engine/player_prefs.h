@@ -3,6 +3,7 @@
 // Every write is visible to the next read at once and is on disk before the
 // call returns, so a killed game keeps it. Main thread only.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,8 @@ std::string GetString(std::string_view key, std::string_view defaultValue = "");
 void SetString(std::string_view key, std::string_view value);
 /// True when `key` holds a value of either kind.
 bool HasKey(std::string_view key);
+/// Why a value stored under `key` reads as absent ("9999999999 is beyond 32 bits"); nullopt when none is.
+std::optional<std::string> Unusable(std::string_view key);
 /// Removes `key` (nothing happens when it is absent).
 void DeleteKey(std::string_view key);
 /// Removes every key.

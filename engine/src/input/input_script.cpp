@@ -149,6 +149,8 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
   std::vector<size_t> tapSteps;  // finger ids are handed out once every explicit id is known
   bool usesLeftMouse = false;     // a left-button line: the mouse then gets a finger of its own
 
+  // Editors on some systems start a UTF-8 file with a byte-order mark: it is no part of the first line.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNo = 0;
   size_t at = 0;
   while (at <= text.size()) {

@@ -43,6 +43,8 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 
 bool PlayerPrefs::HasKey(std::string_view key) { return CurrentStore().hasKey(key); }
 
+std::optional<std::string> PlayerPrefs::Unusable(std::string_view key) { return CurrentStore().unusable(key); }
+
 void PlayerPrefs::DeleteKey(std::string_view key) { CurrentStore().deleteKey(key); }
 
 void PlayerPrefs::DeleteAll() { CurrentStore().deleteAll(); }

@@ -598,6 +598,19 @@ std::optional<std::string> PrefsStore::getString(std::string_view key) {
 
 bool PrefsStore::hasKey(std::string_view key) { return read(key).has_value(); }
 
+std::optional<std::string> PrefsStore::unusable(std::string_view key) {
+  if (queuedValue(key)) return std::nullopt;  // a write on its way replaces the row
+  ResetGuard guard{select_};
+  bindKey(select_, key);
+  if (sqlite3_step(select_) != SQLITE_ROW || rowValue(select_, 0)) return std::nullopt;
+  const unsigned char* kind = sqlite3_column_text(select_, 0);
+  const std::string k = kind ? reinterpret_cast<const char*>(kind) : "";
+  if (k == "int" && sqlite3_column_type(select_, 1) == SQLITE_INTEGER)
+    return std::to_string(sqlite3_column_int64(select_, 1)) + " is beyond 32 bits";
+  if (k == "int") return "it is an int without a whole number";
+  return "it is of an unknown kind \"" + Debug::Escape(k, 64) + "\"";
+}
+
 bool PrefsStore::setInt(std::string_view key, int value) {
   return write({Write::SetInt, std::string(key), value, {}}, "write an int");
 }

@@ -68,6 +68,9 @@ class PrefsStore {
   bool setString(std::string_view key, std::string_view value);
   /// True when `key` holds a value.
   bool hasKey(std::string_view key);
+  /// Why a row stored under `key` reads as absent ("9999999999 is beyond 32 bits"), or nullopt when
+  /// there is no such row (absent, or a value that reads).
+  std::optional<std::string> unusable(std::string_view key);
   /// Removes `key`; false when the write failed.
   bool deleteKey(std::string_view key);
   /// Removes every key; false when the write failed.
