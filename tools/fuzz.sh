@@ -36,6 +36,17 @@ seeds_picture() {  # the shipped pictures small enough to mutate quickly (hand-m
 seeds_feed_xml() {  # the game's XML text resource (hand-made feed documents come from fuzz/seeds)
   cp assets/text/myxml.xml "$1/"
 }
+seeds_replay_file() {  # a recorded ride (fuzz/seeds) and the scenario scripts, which are replay bodies
+  local f
+  for f in tests/scenarios/*.input; do cp "$f" "$1/"; done
+}
+seeds_ghost_track() {  # a recorded ride's ghost comes from fuzz/seeds; a ghost of one part, one sample
+  { printf 'SBGH\x01\x05\x01\x00\x04body\x01\x00\x00\x00'; head -c 20 /dev/zero; } >"$1/one.ghost"
+}
+seeds_stored_options() {  # lines of: key number byte, kind (i: int), value
+  printf '\x00i35\n\x02snever\n\x04s1024x768\n\x07sK,,GamepadX\n' >"$1/stored"
+  printf '\x04s4294968576x4294967312\n\x0fsUp,W,\n\x00i250\n' >"$1/hostile"
+}
 
 if [[ "${1:-}" == --list ]]; then
   targets

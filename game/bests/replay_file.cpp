@@ -323,7 +323,7 @@ Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view nam
   if (!r.input.empty() && r.input.back() != '\n')
     return fail(lineNo, "the file ends inside a line (cut short?)");
   if (seen[kInputHashField] && contentHash(r.input) != r.inputHash)
-    return fail(bodyLine ? bodyLine : lineNo, "the ride's input below this line is damaged (its hash differs)");
+    return fail(bodyLine ? bodyLine : lineNo, "the ride's input from this line on is damaged (its hash differs)");
   // The script reader reads the whole file, so its errors carry this file's own line numbers.
   if (auto ok = InputReplay::check(text, where); !ok) return Error{ok.error()};
   return r;

@@ -336,6 +336,18 @@ TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
   std::string cut = gametest::fileText(file);
   cut = cut.substr(0, cut.find("#! finish"));
   std::ofstream(s.path("cut.replay")) << cut;
+  // A byte of the ride's input flipped, and its end cut off: refused before a frame plays.
+  const std::string whole = gametest::fileText(file);
+  std::string flipped = whole;
+  flipped[flipped.size() / 2 + flipped.size() / 4] ^= 0x01;
+  std::ofstream(s.path("flipped.replay")) << flipped;
+  std::ofstream(s.path("truncated.replay")) << whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1);
+  // A physics remainder of inf would make the first frame's step loop endless.
+  std::string endless = whole;
+  const size_t clocks = endless.find("#! clocks ");
+  const size_t third = endless.find(' ', endless.find(' ', clocks + 11) + 1) + 1;
+  endless.replace(third, endless.find(' ', third) - third, "inf");
+  std::ofstream(s.path("endless.replay")) << endless;
 
   struct Case {
     std::string name, file, env, message;
@@ -346,6 +358,9 @@ TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
       {"not a replay", s.path("garbage.replay"), "", "garbage.replay:1: not a stuntbike replay"},
       {"cut short", s.path("cut.replay"), "", "the field \"finish\" is missing"},
       {"no such file", s.path("none.replay"), "", "none.replay: cannot read the replay"},
+      {"a byte flipped", s.path("flipped.replay"), "", "flipped.replay:14: the ride's input from this line on is damaged"},
+      {"its end cut off", s.path("truncated.replay"), "", "truncated.replay:14: the ride's input from this line on is damaged"},
+      {"an endless remainder", s.path("endless.replay"), "", "endless.replay:8: bad value for \"clocks\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,6 +368,7 @@ TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
     EXPECT_EQ(r.status, 2) << r.log;
     EXPECT_NE(r.log.find(c.message), std::string::npos) << r.log;
     EXPECT_FALSE(fs::exists(s.path("watcher") + "/rides")) << "a refused replay keeps nothing";
+    EXPECT_EQ(r.log.find("replay: TraxLevel-2 on"), std::string::npos) << "refused before anything plays: " << r.log;
   }
 }
 

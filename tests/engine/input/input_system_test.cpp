@@ -261,6 +261,41 @@ TEST_F(InputKeyTest, ReleaseAndPressAgainInOneFrame) {
   EXPECT_TRUE(Input::GetKeyUp("Return"));
 }
 
+// Held-back events keep the order they came in across keys and fingers, and wait only behind events of
+// their own subject; fingers behind a lifted one are still found after it goes.
+TEST_F(InputKeyTest, HeldBackEventsKeepTheirOrderAndBlockOnlyTheirOwnSubject) {
+  input.touchDown(0, {1, 1});
+  input.touchDown(1, {2, 2});
+  input.touchDown(2, {3, 3});
+  input.update();
+  input.keyDown("A");
+  input.keyUp("A");
+  input.keyDown("A");
+  input.touchUp(0);
+  input.touchDown(0, {9, 9});  // waits for the lift of its earlier touch to show
+  input.keyDown("B");
+  input.update();
+  EXPECT_TRUE(Input::GetKeyDown("A"));
+  EXPECT_TRUE(Input::GetKeyDown("B")) << "B waits behind nothing of its own";
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(0, 1, 1, P::Ended), touchAt(1, 2, 2, P::Stationary),
+                                            touchAt(2, 3, 3, P::Stationary)));
+  input.touchMove(2, {30, 3});
+  input.keyUp("B");
+  input.update();
+  EXPECT_TRUE(Input::GetKeyUp("A"));
+  EXPECT_TRUE(Input::GetKeyUp("B"));
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(1, 2, 2, P::Stationary), touchAt(2, 30, 3, P::Moved, 27, 0),
+                                            touchAt(0, 9, 9, P::Began)));
+  input.touchUp(1);
+  input.update();
+  EXPECT_TRUE(Input::GetKeyDown("A"));
+  EXPECT_FALSE(Input::GetKeyDown("B"));
+  input.touchMove(2, {40, 3});
+  input.touchMove(0, {8, 9});
+  input.update();
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(2, 40, 3, P::Moved, 10, 0), touchAt(0, 8, 9, P::Moved, -1, 0)));
+}
+
 TEST_F(InputKeyTest, UnknownKeyNameWarnsOncePerName) {
   EXPECT_FALSE(Input::GetKey("Hyper"));
   EXPECT_FALSE(Input::GetKeyDown("Hyper"));

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +84,8 @@ TEST(ReplayFileFormat, RefusesDamagedFilesNamingTheLine) {
   const std::string good = sample().format();
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string s = good;
-    s.replace(s.find(from), from.size(), to);
+    EXPECT_NE(s.find(from), std::string::npos) << from;
+    if (s.find(from) != std::string::npos) s.replace(s.find(from), from.size(), to);
     return s;
   };
   struct Case {
@@ -98,12 +99,50 @@ TEST(ReplayFileFormat, RefusesDamagedFilesNamingTheLine) {
       {replaced("#! statics 1 0 1 0 0 1", "#! statics 1 0 1 0 0 2"), "bad value for \"statics\""},
       {replaced("#! level TraxLevel-6", "#! level MenuNew"), "\"MenuNew\" is not a level"},
       {good.substr(0, good.find("#! finish")), "the field \"finish\" is missing"},
+      // Hostile values: each would hang, overflow, reach outside the data or swamp the machine.
+      {replaced("# stuntbike replay 1:", "# stuntbike replay 10:"), "ride.replay:1: replay format version \"10\""},
+      {replaced("0.013333333333333 1856", "inf 1856"), "ride.replay:8: bad value for \"clocks\""},
+      {replaced("0.013333333333333 1856", "1000000 1856"), "ride.replay:8: bad value for \"clocks\""},
+      {replaced(" 1856 ", " 9223372036854775807 "), "ride.replay:8: bad value for \"clocks\""},
+      {replaced(" 41.9 ", " nan "), "ride.replay:8: bad value for \"clocks\""},
+      {replaced("#! screen 1024 768", "#! screen 16384 16384"), "ride.replay:7: bad value for \"screen\""},
+      {replaced("#! screen 1024 768", "#! screen 4294968576 720"), "ride.replay:7: bad value for \"screen\""},
+      {replaced("#! bike Playerbike3", "#! bike ../settings"), "ride.replay:3: bad value for \"bike\""},
+      {replaced("#! level TraxLevel-6", "#! level /etc/TraxLevel-6"), "ride.replay:2: bad value for \"level\""},
+      {replaced("#! levelHash 0123456789abcdef", "#! levelHash 123"), "ride.replay:4: bad value for \"levelHash\""},
+      {replaced("#! physics 9 0.25", "#! physics 9 0"), "ride.replay:10: bad value for \"physics\""},
+      {replaced("#! physics 9 0.25", "#! physics 0 0.25"), "ride.replay:10: bad value for \"physics\""},
+      {replaced("#! finish 19.066666666666663", "#! finish -inf"), "ride.replay:11: bad value for \"finish\""},
+      {replaced("#! random ", "#! random x"), "ride.replay:12: bad value for \"random\""},
+      {good.substr(0, good.find("#! random ")) + "#! random 1 2 3\n" + good.substr(good.find("#! inputHash")),
+       "ride.replay:12: bad value for \"random\""},
+      {replaced("#! bike Playerbike3", std::string("#! bike Player\0bike3", 20)),
+       "ride.replay:3: bad value for \"bike\": \"Player\\x00bike3\""},  // shown escaped, not cut
+      // A damaged body: refused before it plays, naming the line.
+      {replaced("at 0.5 key Up down", "at 0.5 key Uq down"), "ride.replay:14: the ride's input from this line on is damaged"},
+      {good.substr(0, good.size() - 3), "the file ends inside a line"},
+      {good.substr(0, good.find("#! inputHash")) + good.substr(good.find("frame 0.0")) + "at 1 key Banana down\n",
+       "ride.replay:15: unknown key name \"Banana\""},
   };
   for (const Case& c : cases) {
     auto r = ReplayFile::parse(c.text, "ride.replay");
     ASSERT_FALSE(r) << c.message;
     EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
   }
+}
+
+// Files written before the body's hash existed still read, and what they hold is checked all the same.
+TEST(ReplayFileFormat, AReplayWithoutTheBodysHashStillReads) {
+  enginetest::ScopedContext context;
+  const std::string good = sample().format();
+  const size_t at = good.find("#! inputHash");
+  const std::string old = good.substr(0, at) + good.substr(good.find('\n', at) + 1);
+  auto r = ReplayFile::parse(old, "old.replay");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->input, sample().input);
+  auto bad = ReplayFile::parse(old + "at 2 key Up sideways\n", "old.replay");
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().find("old.replay:15:"), std::string::npos) << bad.error();
 }
 
 TEST(GhostTrackFormat, PlaysBackPosesWithinAMillimetreAndBetweenSamples) {
@@ -137,12 +176,66 @@ TEST(GhostTrackFormat, RefusesDamagedFiles) {
       {"XXXX" + good.substr(4), "no ghost header"},
       {good.substr(0, good.size() - 1), "the samples do not fill the file"},
       {good.substr(0, 10), "cut short"},
+      {good.substr(0, 6) + std::string("\0\0", 2) + good.substr(8), "0 parts"},
+      {good.substr(0, 6) + std::string("\xff\xff", 2) + good.substr(8), "65535 parts"},
+      {good.substr(0, 13) + std::string("\xff\xff\xff\xff", 4) + good.substr(17), "the samples do not fill the file"},
   };
   for (const auto& [bytes, message] : cases) {
     auto r = GhostTrack::decode(bytes, "a.ghost");
     ASSERT_FALSE(r) << message;
     EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
   }
+}
+
+// What lies in a ghost's or a replay's place is read only when it is a regular file of bounded size:
+// a pipe, a device, a folder, a huge sparse file or (for the data folder's ghosts) a link is refused at
+// once, without waiting on it or reading it into memory.
+TEST(SavedRideFiles, OnlyARegularFileOfBoundedSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("saved_ride_files_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  { std::ofstream(dir / "sparse", std::ios::binary); }
+  fs::resize_file(dir / "sparse", std::uintmax_t{1} << 30);  // 1 GiB of nothing: no disk, but a size
+  GhostTrack t;
+  t.parts = {"body"};
+  t.add({{{1, 2, 3}, {0, 0, 0, 1}}});
+  std::ofstream(dir / "real.ghost", std::ios::binary) << t.encode();
+  fs::create_symlink(dir / "real.ghost", dir / "link.ghost");
+
+  struct Case {
+    std::string path, message;
+  };
+  const Case ghosts[] = {
+      {(dir / "fifo").string(), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {(dir / "sparse").string(), "larger than the limit of 16777216 bytes"},
+      {(dir / "folder").string(), "is a folder"},
+      {(dir / "link.ghost").string(), "is a symbolic link"},
+      {(dir / "missing.ghost").string(), "cannot read"},
+  };
+  for (const Case& c : ghosts) {
+    auto r = GhostTrack::load(c.path);
+    ASSERT_FALSE(r) << c.path;
+    EXPECT_NE(r.error().find(c.path + ": " + c.message), std::string::npos) << r.error();
+  }
+  auto real = GhostTrack::load((dir / "real.ghost").string());
+  ASSERT_TRUE(real) << real.error();
+  EXPECT_EQ(real->samples(), 1u);
+
+  const Case replays[] = {
+      {(dir / "fifo").string(), "cannot read the replay: is not a regular file"},
+      {"/dev/zero", "cannot read the replay: is not a regular file"},
+      {(dir / "sparse").string(), "cannot read the replay: larger than the limit of 67108864 bytes"},
+      {(dir / "folder").string(), "cannot read the replay: is a folder"},
+  };
+  for (const Case& c : replays) {
+    auto r = ReplayFile::load(c.path);
+    ASSERT_FALSE(r) << c.path;
+    EXPECT_NE(r.error().find(c.path + ": " + c.message), std::string::npos) << r.error();
+  }
+  fs::remove_all(dir);
 }
 
 TEST(BestTexts, TimesAndGaps) {
