@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -127,6 +129,16 @@ frame 0.017
                   "at 0 key Space up", "at 0 axis Vertical -0.5", "at 0 acceleration 0 -1 0"));
 }
 
+// Editors that start a UTF-8 file with a byte-order mark make scripts like any other.
+TEST(InputScriptParseTest, ALeadingByteOrderMarkIsNoPartOfTheFirstLine) {
+  auto script = parseOk("\xEF\xBB\xBF" "at 0 key Up down\nframe 0.02\n");
+  EXPECT_EQ(script.eventCount(), 1u);
+  EXPECT_EQ(script.frameCount(), 1u);
+  auto inner = InputScript::parse("at 0 key Up down\n\xEF\xBB\xBF" "at 1 key Up up\n", "bom.input");
+  ASSERT_FALSE(inner.ok()) << "only at the start";
+  EXPECT_THAT(inner.error(), HasSubstr("bom.input:2: unknown verb"));
+}
+
 TEST(InputScriptParseTest, LoadFileRefusesWhatIsNotAScriptFile) {
   const auto dir = std::filesystem::temp_directory_path() / ("input_script_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "folder.input");
@@ -135,11 +147,14 @@ TEST(InputScriptParseTest, LoadFileRefusesWhatIsNotAScriptFile) {
     big.seekp(static_cast<std::streamoff>(InputScript::kMaxBytes));
     big.put('\n');  // one byte past the limit, sparse
   }
+  ASSERT_EQ(::mkfifo((dir / "pipe.input").c_str(), 0600), 0);
   const std::pair<std::string, std::string> cases[] = {
       {"/nonexistent/dir/run.input", "/nonexistent/dir/run.input: cannot open input script"},
       // A folder opens as a stream that reads nothing: it used to play as an empty script.
       {(dir / "folder.input").string(), "folder.input: is a folder"},
       {(dir / "big.input").string(), "big.input: larger than the limit of 67108864 bytes"},
+      // A pipe would block the start until something wrote to it.
+      {(dir / "pipe.input").string(), "pipe.input: is not a regular file"},
   };
   for (const auto& [path, error] : cases) {
     auto r = InputScript::loadFile(path);
@@ -230,6 +245,24 @@ TEST_F(InputScriptPlayTest, HoldStaysDownForItsSeconds) {
   EXPECT_EQ(Input::GetTouch(0).phase, P::Ended);
   frame(s, 1.6);
   EXPECT_THAT(Input::touches(), IsEmpty());
+}
+
+// Fingers due in one frame lift in the order they went down, whichever was due first.
+TEST_F(InputScriptPlayTest, FingersDueTogetherLiftInTheOrderTheyWentDown) {
+  rects["a"] = Rect(0, 0, 2, 2);
+  rects["b"] = Rect(4, 0, 2, 2);
+  auto s = parseOk("at 0 hold \"a\" 0.95\nat 0.5 hold \"b\" 0.3\nat 0.5 tap 7 7\n");
+  struct Collector : InputEventObserver {
+    std::vector<std::string> seen;
+    void onInputEvent(const InputEvent& e) override { seen.push_back(formatInputEvent(0, e)); }
+  } lifts;
+  frame(s, 0);
+  frame(s, 0.5);
+  input.setObserver(&lifts);
+  frame(s, 1);
+  EXPECT_THAT(lifts.seen, ElementsAre("at 0 touch 1000 up", "at 0 touch 1001 up", "at 0 touch 1002 up"));
+  EXPECT_TRUE(s.finished());
+  input.setObserver(nullptr);
 }
 
 TEST_F(InputScriptPlayTest, ZeroSecondHoldStillLastsAFrame) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/debug.h"
 #include "engine/engine.h"
@@ -146,6 +147,40 @@ TEST(FrameTime, TheMaximumComesFromTheSettingWithinItsRange) {
   Time::setTimeScale(0.5f);
   e.frame(1);
   EXPECT_FLOAT_EQ(Time::deltaTime(), 0.025f) << "the cap applies before the time scale";
+  Debug::SetEcho(true);
+}
+
+// Restored clocks come from files: whatever remainder or time scale they carry, one frame runs no more
+// physics steps than its longest allowed delta holds, and the next frames step as usual.
+TEST(FrameTime, AFramesPhysicsStepsAreCappedWhateverTheClocksSay) {
+  Debug::SetEcho(false);
+  Engine e(options());
+  auto* clocks = GameObject::Create("clocks")->AddComponent<Clocks>();
+  const int cap = static_cast<int>(std::ceil((1.0 / 3) / 0.02)) + 1;  // the shipped maximum delta, 1/3 s
+  struct Case {
+    const char* what;
+    double accumulator;
+    float timeScale;
+  } cases[] = {
+      {"an endless remainder", std::numeric_limits<double>::infinity(), 1},
+      {"a remainder of 10^6 s", 1e6, 1},
+      {"a time scale of 10^6", 0, 1e6f},
+      {"no remainder at all", std::numeric_limits<double>::quiet_NaN(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Time::Clocks saved = Time::SaveClocks();
+    saved.accumulator = c.accumulator;
+    saved.timeScale = c.timeScale;
+    Time::RestoreClocks(saved);
+    const int before = clocks->fixedUpdates;
+    e.frame(1);
+    EXPECT_LE(clocks->fixedUpdates - before, cap);
+    Time::setTimeScale(1);
+    const int next = clocks->fixedUpdates;
+    for (int i = 0; i < 10; ++i) e.frame(0.02);
+    EXPECT_EQ(clocks->fixedUpdates - next, 10) << "the frames after it step as before";
+  }
   Debug::SetEcho(true);
 }
 

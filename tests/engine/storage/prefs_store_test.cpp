@@ -381,6 +381,25 @@ TEST_F(PrefsStoreTest, CompanionFilesMoveAsideWithTheCorruptFile) {
   EXPECT_NE(contents[0], contents[1]);
 }
 
+// A row another program wrote that no int holds reads as absent, and the store can say why (the
+// options log it); a row that reads has nothing to say.
+TEST_F(PrefsStoreTest, AnIntBeyond32BitsReadsAsAbsentAndSaysWhy) {
+  PrefsStore::open(dir_).reset();  // the schema
+  execSql(file(),
+          "INSERT INTO prefs VALUES ('big', 'int', 4294968576, NULL), ('low', 'int', -2147483649, NULL),"
+          " ('fine', 'int', -2147483648, NULL), ('real', 'int', 1.5, NULL)");
+  auto store = PrefsStore::open(dir_);
+  EXPECT_FALSE(store->hasKey("big"));
+  EXPECT_EQ(store->unusable("big"), "4294968576 is beyond 32 bits");
+  EXPECT_EQ(store->unusable("low"), "-2147483649 is beyond 32 bits");
+  EXPECT_EQ(store->unusable("real"), "it is an int without a whole number");
+  EXPECT_EQ(store->getInt("fine"), -2147483647 - 1);
+  EXPECT_EQ(store->unusable("fine"), std::nullopt);
+  EXPECT_EQ(store->unusable("absent"), std::nullopt);
+  store->setInt("big", 3);
+  EXPECT_EQ(store->unusable("big"), std::nullopt) << "a write on its way replaces the row";
+}
+
 TEST_F(PrefsStoreTest, UnusableDirectoryFallsBackToMemory) {
   writeBytes(dir_ / "plainfile", "x");
   auto store = PrefsStore::open(dir_ / "plainfile" / "stuntbike");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/settings.h"
+#include "storage/prefs_store.h"
 #include "game/options/game_options.h"
 #include "game/game_test_base.h"
 #include "game/options/key_bindings.h"
@@ -116,6 +120,14 @@ TEST_F(OptionsStore, AValueThatCannotBeUsedFallsBackWithOneLogLine) {
        [] { return keyBindings::binding(Action::Throttle) == keyBindings::defaults(Action::Throttle); }},
       {"options.keys.pause", 3,
        [] { return keyBindings::binding(Action::Pause) == keyBindings::defaults(Action::Pause); }},
+      // Sizes that wrap around an int, or that the display cannot show (1920x1080 here, headless).
+      {"options.resolution", std::string("4294968576x4294967312"), [] { return Display::current().width == 1280; }},
+      {"options.resolution", std::string("1280x4294967312"), [] { return Display::current().height == 720; }},
+      {"options.resolution", std::string("16384x16384"), [] { return Display::current().width == 1280; }},
+      {"options.resolution", std::string("1920x1081"), [] { return Display::current().height == 720; }},
+      {"options.resolution", std::string("+800x600"), [] { return Display::current().width == 1280; }},
+      {"options.keys.flyAway", std::string("Up,W,"),
+       [] { return keyBindings::binding(Action::Throttle) == keyBindings::defaults(Action::Throttle); }},
   };
   for (const Case& c : cases) {
     PlayerPrefs::DeleteAll();
@@ -129,6 +141,44 @@ TEST_F(OptionsStore, AValueThatCannotBeUsedFallsBackWithOneLogLine) {
     EXPECT_TRUE(c.isDefault()) << c.key;
     EXPECT_TRUE(PlayerPrefs::HasKey(c.key)) << c.key << ": the stored value is left for the player to see";
   }
+}
+
+// A stored text is shown escaped: the bytes after a NUL stay in the line.
+TEST_F(OptionsStore, MessagesShowStoredBytesEscaped) {
+  PlayerPrefs::SetString("options.touchButtons", std::string("never\0more", 10));
+  PlayerPrefs::SetString("options.keys.brake", std::string("K,\0J,GamepadX", 13));
+  Debug::ClearLog();
+  options::load();
+  std::string log;
+  for (const LogLine& l : Debug::Lines()) log += l.text + "\n";
+  EXPECT_NE(log.find("\"never\\x00more\" is not always, auto or never"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"\\x00J\" is not a keyboard key"), std::string::npos) << log;
+}
+
+// An int no 32 bits hold, written by another program, is not taken for an absent key: its one line.
+TEST_F(OptionsStore, AStoredIntBeyond32BitsIsSaid) {
+  const auto dir = std::filesystem::temp_directory_path() / ("options_big_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  PrefsStore::open(dir).reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / PrefsStore::kFileName).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('options.frameCap', 'int', 4294967356, NULL),"
+                         " ('options.musicVolume', 'int', -4294967246, NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto store = PrefsStore::open(dir);
+  PlayerPrefs::UseStore(store.get());
+  Debug::ClearLog();
+  options::load();
+  EXPECT_EQ(linesAbout("options.frameCap"), 1);
+  EXPECT_EQ(linesAbout("options.musicVolume"), 1);
+  EXPECT_EQ(options::values().musicVolume, 100);
+  EXPECT_EQ(Display::current().frameCap, 0);
+  PlayerPrefs::UseStore(nullptr);
+  store.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(OptionsStore, SettersClampApplyAndStore) {
