@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
+#include <limits>
+#include <malloc.h>
 #include <string>
 
 #include "engine/debug.h"
@@ -30,24 +32,36 @@ std::string hostileScript(int events) {
 
 double g_parseS = 0;  // of the last play()
 
-// Seconds to parse `text` and play it for 60 frames.
+// This thread's CPU time (s): the machine may be busy with other work, which wall time would count.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds to parse `text` and play it for 60 frames.
 double play(const std::string& text) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuSeconds();
   auto script = InputScript::parse(text, "bench.input");
   if (!script) std::abort();
-  g_parseS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g_parseS = cpuSeconds() - t0;
   InputSystem input;
   for (int frame = 1; frame <= 60; ++frame) {
     script->apply(frame / 60.0, input, {});
     input.update();
   }
   benchmark::DoNotOptimize(input.touches().size());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return cpuSeconds() - t0;
 }
 
-// The fastest of the iterations of each, so another build on the machine does not skew the ratio.
+// The fastest of the iterations of each, so another build on the machine does not skew the ratio. Freed
+// memory stays with the process: otherwise the allocator hands the large run's back to the system each
+// time and it pays the page faults again, while the small one's is reused, which says nothing of the
+// script's own cost (with trimming on, the ratio reads 13 to 14).
 void inputScriptMillionVersusHundredThousand(benchmark::State& state) {
   Debug::SetEcho(false);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   const std::string small = hostileScript(100000), large = hostileScript(1000000);
   double smallS = 1e9, largeS = 1e9, smallParse = 1e9, largeParse = 1e9;
   for (auto _ : state) {
