@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "game/bests/ride_log.h"
+#include "engine/scoped_context.h"
 #include "game/game_test_base.h"
+#include "storage/prefs_store.h"
 
 namespace {
 
@@ -150,6 +152,27 @@ TEST_F(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
   const int gap = pref(alone.dump, kBest) - fast;
   ASSERT_GT(gap, 0);
   EXPECT_TRUE(hasLabel(third.dump, RideLog::formatGap(gap))) << "labels: " << json(labels(third.dump)).dump();
+}
+
+// Stored values at the ends of an int neither overflow (the sanitizer build aborts on that) nor wrap:
+// a best and split of −2^31 give the largest gap, a recent-ride counter of 2^31 − 1 starts again at 1.
+TEST_F(Bests, StoredTimesAndCountersAtTheEndsOfAnIntNeitherOverflowNorWrap) {
+  Scratch s("extremes");
+  const std::string data = s.path("data");
+  {
+    enginetest::ScopedContext context;
+    auto store = engine::PrefsStore::open(data);
+    store->setInt(kBest, -2147483647 - 1);
+    store->setInt(kBest + ".split1", -2147483647 - 1);
+    store->setInt("replays.recent", 2147483647);
+  }
+  GameRun r = rideLevel2(s, data, 0);
+  ASSERT_EQ(r.status, 0) << r.log;
+  ASSERT_EQ(r.dump["scene"], "LevelComplete") << r.log;
+  EXPECT_TRUE(hasLabel(r.dump, "+21474836.47 s")) << "labels: " << json(labels(r.dump)).dump();
+  EXPECT_EQ(pref(r.dump, kBest), -2147483647 - 1) << "no ride beats a stored −2^31";
+  EXPECT_EQ(pref(r.dump, "replays.recent"), 1);
+  EXPECT_TRUE(fs::exists(data + "/rides/replays/recent-000001.replay"));
 }
 
 // The split at save point 1 is this ride's time there less the best ride's, green when ahead, red behind.
