@@ -341,9 +341,8 @@ void InputSystem::update() {
   if (replayObserver_)
     for (const auto& e : incoming_) replayObserver_->onInputEvent(e);
 
-  // A new frame: lifted touches go, the rest start out still, edges clear.
-  // One pass over the touches (there may be very many): the lifted go, the rest start out still, and
-  // the finger index moves only for those behind a lifted one.
+  // A new frame: lifted touches go, the rest start out still, edges clear. One pass over the touches
+  // (there may be very many); the finger index moves only for those behind a lifted one.
   size_t kept = 0;
   visibleTouches_ = 0;
   for (size_t i = 0; i < touches_.size(); ++i) {
@@ -381,17 +380,17 @@ void InputSystem::update() {
   while (!order.empty()) {
     const std::string* subject = order.top().second;
     order.pop();
-    auto& events = waiting_.find(*subject)->second;
+    const auto it = waiting_.find(*subject);
+    auto& events = it->second;
     if (!apply(events.front().second)) {
       blocked.insert(*subject);
       continue;
     }
     events.pop_front();
-    if (!events.empty()) {
+    if (!events.empty())
       order.push({events.front().first, subject});
-    } else {
-      waiting_.erase(*subject);  // `subject` dangles from here on, and is not used again
-    }
+    else
+      waiting_.erase(it);
   }
   // Then this frame's, after them and in order.
   for (auto& e : incoming_) {
