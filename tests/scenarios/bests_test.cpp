@@ -155,7 +155,8 @@ TEST_F(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
 }
 
 // Stored values at the ends of an int neither overflow (the sanitizer build aborts on that) nor wrap:
-// a best and split of −2^31 give the largest gap, a recent-ride counter of 2^31 − 1 starts again at 1.
+// a best and split of −2^31 give the largest gap, a recent-ride counter of 2^31 − 1 stays there and the
+// ride is still kept.
 TEST_F(Bests, StoredTimesAndCountersAtTheEndsOfAnIntNeitherOverflowNorWrap) {
   Scratch s("extremes");
   const std::string data = s.path("data");
@@ -171,8 +172,10 @@ TEST_F(Bests, StoredTimesAndCountersAtTheEndsOfAnIntNeitherOverflowNorWrap) {
   ASSERT_EQ(r.dump["scene"], "LevelComplete") << r.log;
   EXPECT_TRUE(hasLabel(r.dump, "+21474836.47 s")) << "labels: " << json(labels(r.dump)).dump();
   EXPECT_EQ(pref(r.dump, kBest), -2147483647 - 1) << "no ride beats a stored −2^31";
-  EXPECT_EQ(pref(r.dump, "replays.recent"), 1);
-  EXPECT_TRUE(fs::exists(data + "/rides/replays/recent-000001.replay"));
+  EXPECT_EQ(pref(r.dump, "replays.recent"), 2147483647);
+  const std::string recent = r.dump["prefs"].value("rides.recent.2147483647", "");
+  ASSERT_FALSE(recent.empty()) << r.dump["prefs"].dump();
+  EXPECT_TRUE(fs::exists(data + "/rides/" + recent)) << recent;
 }
 
 // The split at save point 1 is this ride's time there less the best ride's, green when ahead, red behind.
