@@ -83,8 +83,10 @@ class InputScript::Parser {
   Parser(std::string_view fileName, int line, std::vector<Token> tokens)
       : file_(fileName), line_(line), tokens_(std::move(tokens)) {}
 
+  // The words of a bad line go into the message escaped: a NUL or a control byte in them must neither cut
+  // the message short nor reach the terminal raw.
   Error error(const std::string& what) const {
-    return Error{file_ + ":" + std::to_string(line_) + ": " + what};
+    return Error{file_ + ":" + std::to_string(line_) + ": " + Debug::Escape(what, 1024)};
   }
   bool more() const { return pos_ < tokens_.size(); }
   // The next plain word, or nullopt (with the error set) when it is missing or quoted.

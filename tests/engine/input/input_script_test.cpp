@@ -129,6 +129,13 @@ frame 0.017
                   "at 0 key Space up", "at 0 axis Vertical -0.5", "at 0 acceleration 0 -1 0"));
 }
 
+// A bad line's words are shown escaped: what follows a NUL byte stays in the message.
+TEST(InputScriptParseTest, BadWordsAreShownEscaped) {
+  auto r = InputScript::parse(std::string("at 0 key Up\0Down down\n", 22), "nul.input");
+  ASSERT_FALSE(r.ok());
+  EXPECT_THAT(r.error(), HasSubstr("nul.input:1: unknown key name \"Up\\x00Down\""));
+}
+
 // Editors that start a UTF-8 file with a byte-order mark make scripts like any other.
 TEST(InputScriptParseTest, ALeadingByteOrderMarkIsNoPartOfTheFirstLine) {
   auto script = parseOk("\xEF\xBB\xBF" "at 0 key Up down\nframe 0.02\n");
