@@ -105,6 +105,8 @@ AudioDevice::~AudioDevice() {
   Mix_HaltChannel(-1);
   if (busChannel_ >= 0) Mix_UnregisterAllEffects(busChannel_);
   if (busChunk_) Mix_FreeChunk(busChunk_);
+  // The bus reads the decoded sounds on the mixer's thread: they go only once its effect is off.
+  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -73,7 +73,10 @@ TEST(ScreenshotOption, ARelativeFileIsWrittenInTheCurrentDirectory) {
   const fs::path run = fs::temp_directory_path() / ("stuntbike-shotrel-" + std::to_string(::getpid()));
   fs::remove_all(run);
   fs::create_directories(run / "data");
-  const std::string cmd = "cd '" + run.string() + "' && SDL_VIDEODRIVER=offscreen " + STUNTBIKE_BINARY +
+  // The run's own video driver when it names one (the sanitizer run's "dummy" has no GL, as the
+  // in-process test above finds), else offscreen GL.
+  const std::string cmd = "cd '" + run.string() + "' && SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} " +
+                          STUNTBIKE_BINARY +
                           " --scene LoadingScene --width 320 --height 180 --screenshot shot.png --seconds 0.3"
                           " --data-dir data >out.txt 2>&1";
   const int rc = std::system(cmd.c_str());
