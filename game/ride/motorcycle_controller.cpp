@@ -19,6 +19,7 @@
 #include "engine/tween.h"
 #include "game/audio/ride_sounds.h"
 #include "game/bests/ride_log.h"
+#include "game/ride/cam_trigger.h"
 #include "game/ride/camer.h"
 
 using namespace engine;
@@ -112,6 +113,17 @@ void Motorcycle_Controller::Update() {
     detectFlips();
   }
   if (crash && !crashed) crashSequence();
+  countFlips();
+}
+
+void Motorcycle_Controller::countFlips() {
+  if (pendingFlip == 0) return;
+  if (crash) {
+    pendingFlip = 0;
+  } else if (Time::time() - pendingFlipAt >= 1.0f) {
+    RideLog::flipped(pendingFlip > 0);
+    pendingFlip = 0;
+  }
 }
 
 void Motorcycle_Controller::readControls() {
@@ -136,10 +148,21 @@ void Motorcycle_Controller::readControls() {
 void Motorcycle_Controller::detectFlips() {
   if (!body) return;
   float z = body->transform()->eulerAngles().z;
-  if (z > 210 && z < 220) flip = true;
+  if (z > 210 && z < 220) {
+    flip = true;
+    // Round a loop the wheels stay on the track: that turn is the loop's, not the rider's.
+    flipInAir = inAir && !camTrigger::iscirclepoint;
+  }
+  auto noticed = [&](int which) {
+    if (flipInAir && !camTrigger::iscirclepoint) {
+      pendingFlip = which;
+      pendingFlipAt = Time::time();
+    }
+    flipInAir = false;
+  };
   if (z > 320 && flip) {
     flip = false;
-    RideLog::flipped(true);
+    noticed(1);
     if (backFlipText) {
       showNotice(backFlipText->gameObject());
       RideSounds::flipNotice(true);
@@ -147,7 +170,7 @@ void Motorcycle_Controller::detectFlips() {
   }
   if (z < 30 && flip) {
     flip = false;
-    RideLog::flipped(false);
+    noticed(-1);
     if (frontFlipText) {
       showNotice(frontFlipText->gameObject());
       RideSounds::flipNotice(false);

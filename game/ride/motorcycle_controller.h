@@ -85,4 +85,10 @@ class Motorcycle_Controller : public engine::Behaviour {
   engine::Ref<engine::ScreenImage> backFlipText;
   engine::Ref<engine::ScreenImage> frontFlipText;
   bool reportedRig = false;
+  // A noticed flip counts toward the ride's stats only as a stunt: turned over in the air, outside a
+  // loop stretch, and the ride still uncrashed a second after the notice (a crash tumble is none).
+  void countFlips();
+  bool flipInAir = false;      // the upside-down window of the current turn was passed in the air
+  int pendingFlip = 0;         // 1 back, -1 front, 0 none: noticed, not yet counted
+  float pendingFlipAt = 0;     // game time of that notice (s)
 };

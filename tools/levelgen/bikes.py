@@ -26,7 +26,16 @@ def sub(a, b): return [a[0]-b[0], a[1]-b[1], a[2]-b[2]]
 
 # Rider joints get their own solver iterations: light limbs between a 40 kg frame and the
 # world would stretch at the world's count, which the controller's forces are tuned to.
-RIDER_ITERATIONS = 20
+# The rider's chain (pegs, legs, hips, torso, arms, bar) holds only while its parts weigh
+# alike: a heavy torso and hips hung on light limbs stretched the joints apart at the loop's
+# load or a hard landing and left the rider folded over the seat. So the limbs carry most of
+# his 17.5 kg, and the joints get the iterations to hold him at the loop's 7 g.
+RIDER_ITERATIONS = 60
+ARM_KG, LEG_KG, HIPS_KG, TORSO_KG = 3, 3.5, 2, 2.5
+# With the rider's weight moved down and forward into his limbs, the frame's centre of mass sits back
+# and up to carry it where the lighter limbs used to put it: the rear wheel keeps its grip and the
+# bikes their wheelies (each bike's ongroundRotationSpeed was then tuned again for its wheelie).
+FRAME_CENTRE = [-0.032, 0.021, 0]
 
 def hinge(connected, anchor, lo, hi, axis=(0, 0, 1)):
     return {"type": "HingeJoint", "connectedBody": connected, "anchor": [round(v, 4) for v in anchor],
@@ -49,28 +58,28 @@ def rgb(h, a=1):
 ROLL = 0.02
 BIKES = [
     dict(name="ROOKIE 125", style="dirt", R=0.34, wb=0.65, tyre=0.06, mass=40,
-         speed=48, front=60, air=5, ground=3, spin=7, roll=ROLL,
+         speed=48, front=60, air=5, ground=2.85, spin=7, roll=ROLL,
          paint=RED, suit=BLUE, helmet=RED, trim=DARK, rim=GREY),
     dict(name="DUST RUNNER", style="dirt", R=0.35, wb=0.65, tyre=0.065, mass=37,
-         speed=50, front=62, air=5.4, ground=3.7, spin=7, roll=ROLL,
+         speed=50, front=62, air=5.4, ground=3.515, spin=7, roll=ROLL,
          paint=rgb(0xE5484D), suit=rgb(0x3A3F4A), helmet=rgb(0xF2F2F2), trim=rgb(0xF2F2F2), rim=rgb(0xF2F2F2)),
     dict(name="CANYON 250", style="dirt", R=0.36, wb=0.67, tyre=0.07, mass=37,
-         speed=52, front=64, air=5.85, ground=3.3, spin=7, roll=ROLL,
+         speed=52, front=64, air=5.85, ground=3.795, spin=7, roll=ROLL,
          paint=rgb(0x2FBF71), suit=rgb(0x1E2A26), helmet=rgb(0x2FBF71), trim=rgb(0x111111), rim=rgb(0x222222)),
     dict(name="VIPER R", style="sport", R=0.33, wb=0.7, tyre=0.085, mass=39,
-         speed=60, front=70, air=6.45, ground=2.9, spin=7, roll=ROLL,
+         speed=60, front=70, air=6.45, ground=3.77, spin=7, roll=ROLL,
          paint=rgb(0x3C8DFF), suit=rgb(0xF2F2F2), helmet=rgb(0x3C8DFF), trim=rgb(0xF2F2F2), rim=rgb(0xF2F2F2)),
     dict(name="THUNDER V", style="cruiser", R=0.36, wb=0.74, tyre=0.1, mass=39,
-         speed=58, front=68, air=7.4, ground=3.1, spin=7.9, roll=ROLL,
+         speed=58, front=68, air=7.4, ground=3.255, spin=7.9, roll=ROLL,
          paint=rgb(0x9B59E0), suit=rgb(0x2B2B2B), helmet=rgb(0x111111), trim=rgb(0xD8DCE4), rim=rgb(0xD8DCE4)),
     dict(name="NITRO X", style="sport", R=0.34, wb=0.7, tyre=0.09, mass=39,
-         speed=63, front=72, air=8.1, ground=2.8, spin=8.6, roll=ROLL,
+         speed=63, front=72, air=8.1, ground=2.94, spin=8.6, roll=ROLL,
          paint=rgb(0xFFC93C), suit=rgb(0x111111), helmet=rgb(0xFFC93C), trim=rgb(0x111111), rim=rgb(0x222222)),
     dict(name="IRON CRUISER", style="cruiser", R=0.37, wb=0.76, tyre=0.11, mass=36,
-         speed=65, front=72, air=9.0, ground=3.4, spin=9.5, roll=ROLL,
+         speed=65, front=72, air=9.0, ground=3.57, spin=9.5, roll=ROLL,
          paint=rgb(0x9AA6B8), suit=rgb(0x5A3A22), helmet=rgb(0x9AA6B8), trim=rgb(0xE0B040), rim=rgb(0xE0B040)),
     dict(name="PHANTOM GT", style="sport", R=0.35, wb=0.72, tyre=0.1, mass=37,
-         speed=68, front=76, air=10.2, ground=3.0, spin=10.7, roll=ROLL,
+         speed=68, front=76, air=10.2, ground=3.6, spin=10.7, roll=ROLL,
          paint=rgb(0xE8E8F0), suit=rgb(0x7A1F2B), helmet=rgb(0x111111), trim=rgb(0xC0283A), rim=rgb(0xC0283A)),
 ]
 
@@ -115,7 +124,7 @@ def body_work(p):
             vis("lamp", "sphere", [0.58, 0.16, 0], [0.16, 0.16, 0.16], [1, 0.95, 0.7, 1])]
 
 def bike(k=1):
-    """Bike k (1 to 8): a frame riding on two 8 kg wheels, and a 17 kg rider jointed at the
+    """Bike k (1 to 8): a frame riding on two 8 kg wheels, and a 17.5 kg rider jointed at the
     waist, shoulders and hips, held to the bar and the pegs by the four hinges a crash destroys.
     Only the bike's bodies and the hips are held to the x-y plane (a crash frees them); the
     rider's other parts follow the plane through their z-axis hinges."""
@@ -156,7 +165,7 @@ def bike(k=1):
     objs = [
         part("body", frame, "Motorcycle", p["mass"], [{"type": "BoxCollider", "size": [0.9, 0.45, 0.2], "center": [0, -0.075, 0]}],
              body_work(p),
-             [{"type": "camTrigger"}], angularDrag=0.05, maxAngularVelocity=p["spin"]),
+             [{"type": "camTrigger"}], angularDrag=0.05, maxAngularVelocity=p["spin"], centerOfMass=FRAME_CENTRE),
         part("rear fork", rfork, "Motorcycle", 4, [{"type": "BoxCollider", "size": [0.1, 0.1, 0.1]}],
              [vis("arm", "box", [0, 0, 0], [0.62 + out, 0.07, 0.16], GREY, rot=[0, 0, 42])],
              [{"type": "FixedJoint", "connectedBody": "body"}]),
@@ -166,12 +175,12 @@ def bike(k=1):
              [{"type": "FixedJoint", "connectedBody": "body"}]),
         wheel("rear wheel", rear),
         wheel("front wheel", front),
-        part("hips", hips, "Ragdoll", 5, [{"type": "SphereCollider", "radius": 0.14}],
+        part("hips", hips, "Ragdoll", HIPS_KG, [{"type": "SphereCollider", "radius": 0.14}],
              [vis("pelvis", "sphere", [0, 0, 0], [0.3, 0.28, 0.34], suit)],
              [hinge("leftFoot", in_hips(sub(hip + [0.2], hips)), -60, 25, axis=(-1, 0, 0)),
               hinge("rightFoot", in_hips(sub(hip + [-0.2], hips)), -60, 25, axis=(-1, 0, 0))],
              rot=[0, 90, 0]),
-        part("BodyTrigger", torso, "Ragdoll", 6,
+        part("BodyTrigger", torso, "Ragdoll", TORSO_KG,
              [{"type": "CapsuleCollider", "isTrigger": True, "radius": 0.13, "height": 0.38}],
              [vis("chest", "capsule", [0, 0.02, 0], [0.32, 0.3, 0.3], suit, rot=[0, 0, -12]),
               {"name": "Head001", "layer": "Ragdoll", "position": [0.06, 0.34, 0],
@@ -184,10 +193,10 @@ def bike(k=1):
               hinge("leftHand", sub(shoulder + [0.22], torso), -80, 80),
               hinge("rightHand", sub(shoulder + [-0.22], torso), -80, 80)],
              plane=False),
-        limb("leftHand", shoulder, bar, 0.22, 1.5, suit),
-        limb("rightHand", shoulder, bar, -0.22, 1.5, suit),
-        limb("leftFoot", hip, peg, 0.2, 2.5, DARK),
-        limb("rightFoot", hip, peg, -0.2, 2.5, DARK),
+        limb("leftHand", shoulder, bar, 0.22, ARM_KG, suit),
+        limb("rightHand", shoulder, bar, -0.22, ARM_KG, suit),
+        limb("leftFoot", hip, peg, 0.2, LEG_KG, DARK),
+        limb("rightFoot", hip, peg, -0.2, LEG_KG, DARK),
         # the ride's sounds: they follow the bike and never touch it
         {"name": "rideSounds", "components": [{
             "type": "RideSounds", "engineClip": "sfx/engine", "landClip": "sfx/land", "crashClip": "sfx/crash",

@@ -31,6 +31,34 @@ def trig(name, x, y, sx, sy, tag=None, comps=(), color=None):
     if color: o["components"].append({"type": "MeshRenderer", "mesh": "box", "color": color, "castShadows": False})
     return o
 
+# How far above the highest surface of its stretch a save point reaches: more than any jump, kick
+# or launch off a lip of these courses carries the bike (the recorded rides peak about 4 m over the
+# surface they left), so a bike in the air passes it.
+JUMP_CLEARANCE = 8
+
+
+def top_of(o):
+    """The highest point of a top-level solid's box (m), or None for what carries none."""
+    if "scale" not in o or not any(c["type"] == "BoxCollider" and not c.get("isTrigger") for c in o.get("components", [])):
+        return None
+    sx, sy = o["scale"][0], o["scale"][1]
+    a = math.radians(o.get("rotation", [0, 0, 0])[2])
+    return o["position"][1] + 0.5 * (abs(sx * math.sin(a)) + abs(sy * math.cos(a)))
+
+
+def save_point(name, x, objs, x0):
+    """A save-point trigger standing on the track at x (its object stays there: a retry starts the bike 2 m
+    above it), reaching up to JUMP_CLEARANCE over the highest surface of the stretch from x0 to x. It sits on
+    "Ignore Raycast", so the bike's ground probes pass through it; camTrigger lets it meet only the bike."""
+    tops = [t for o in objs if "position" in o and x0 - 1 <= o["position"][0] <= x + 1
+            for t in [top_of(o)] if t is not None]
+    h = max([0.7] + tops) + JUMP_CLEARANCE
+    y = 0.35
+    return {"name": name, "layer": "Ignore Raycast", "position": [x, y, 0], "scale": [1, 1, 3],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, round(h, 3), 1],
+                            "center": [0, round(h / 2 - y, 3), 0]}]}
+
+
 def common(level_start, start_x=0):
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [start_x + 6, 3, -4],
            "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 700, "backgroundColor": [0.55, 0.78, 0.95, 1]},
@@ -84,7 +112,7 @@ def level1():
     o += [ground("start straight", -15, 52), block("pit floor", 90, -7, 260, 2, tex="surfaces/grass")]
     # a kicker and a table
     o += [ramp("kicker up", 16, 0, 21, 1.0), block("table", 23.5, 0.5, 5, 1.0, tex="surfaces/metal"), ramp("kicker down", 26, 1.0, 31, 0)]
-    o += [trig("SavePoint1", 38, 0.35, 1, 0.7)]
+    o += [save_point("SavePoint1", 38, o, 0)]
     # gap one: a lip, a 4 m gap, a landing
     o += [ramp("gap lip", 46, 0, 52, 1.1)]
     o += [ground("after gap one", 56, 100), ramp("gap landing", 56, 1.0, 61, 0)]
@@ -95,7 +123,7 @@ def level1():
     # a loop-the-loop, with the camera pulled out to show it
     loop_objs, _ = loop(112, 1)
     o += loop_objs
-    o += [trig("SavePoint2", 152, 0.35, 1, 0.7)]
+    o += [save_point("SavePoint2", 152, o, 38)]
     o += finish(178, 196)
     o += looked_backdrop(-40, 220, LOOKS["meadow"])
     o += hud(True)
@@ -540,7 +568,7 @@ def course_level(n):
     o += track
     o += [block("pit floor", (x - 40) / 2, -7, x + 120, 2, tex="surfaces/grass")]
     tint([o[-1]], look["grass"])
-    o += [trig("SavePoint1", saves[0], 0.35, 1, 0.7), trig("SavePoint2", saves[1], 0.35, 1, 0.7)]
+    o += [save_point("SavePoint1", saves[0], track, 0), save_point("SavePoint2", saves[1], track, saves[0])]
     o += finish(x + 14, x + 38)
     o += scenery(0, x, n)
     o += looked_backdrop(-40, x + 40, look)

@@ -17,6 +17,9 @@ the first finishing script, when the game time passes --max-seconds or when --bu
 wall time are spent; without a finish it says so and exits 1. The script it writes replays bit for
 bit (it is checked once more at the end).
 
+A finish counts only when it is clean: no crash counted before the line (a wreck that rolls over it
+is none) and both save points registered, as the splits the ride log stores for the best ride show.
+
 Exit status: 0 a finishing script was written, 1 none found, 2 bad arguments or a failing game.
 """
 import argparse
@@ -73,6 +76,8 @@ class Game:
         if bike != 'Playerbike1' and not self.bike_option:
             sys.exit('ridebot: this build of the game has no --bike option; only Playerbike1 can be ridden')
         self.runs = 0
+        with open(os.path.join(ROOT, 'assets', 'scenes', level + '.json')) as f:
+            self.line_x = next(o['position'][0] for o in json.load(f)['objects'] if o['name'] == 'finishLine')
 
     def run(self, script, seconds, tag):
         path = os.path.join(self.tmp, tag + '.input')
@@ -98,7 +103,18 @@ class Game:
                 crashed = crashed or o['position'][1] < -1.5
             if o['name'] == 'TryAgainScreen' and o['active']:
                 crashed = True
+        if d['scene'] in RESULTS and not self.clean(d['prefs']):
+            # Over the line, but not a ride of ours: a crash came first (the wreck rolled over) or a save
+            # point was missed. Scored as a crash at the line.
+            return {'finished': False, 'crashed': True, 'x': self.line_x, 'time': d['time']}
         return {'finished': d['scene'] in RESULTS, 'crashed': crashed, 'x': x, 'time': d['time']}
+
+    def clean(self, prefs):
+        """A clean ride from the start: no crash counted, and the ride log stored the best ride's splits at
+        both save points (it keeps them only for a clean ride that passed them)."""
+        key = 'best.%s.%s' % (self.level, self.bike)
+        return (prefs.get('stats.crashes', 0) == 0 and key in prefs and
+                all('%s.split%d' % (key, i) in prefs for i in (1, 2)))
 
 
 def score(res, stuck=()):

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/rigidbody.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "game/audio/mute.h"
@@ -35,6 +36,13 @@ class RideTest : public gametest::GameTestBase {
   bool wantsPhysics() const override { return true; }
   /// Closes the first-time help screen of TraxLevel-1 with a tap.
   void closeHelp() { tapAt({640, 360}); }
+  /// Moves every body of the bike rig `root` by `by` (m) and sets it going at `velocity` (m/s).
+  static void launchRig(GameObject* root, Vector3 by, Vector3 velocity) {
+    for (Rigidbody* rb : root->GetComponentsInChildren<Rigidbody>()) {
+      rb->MovePosition(rb->position() + by);
+      rb->setVelocity(velocity);
+    }
+  }
   Motorcycle_Controller* bike() {
     GameObject* go = GameObject::Find("Playerbike1");
     return go ? go->GetComponent<Motorcycle_Controller>() : nullptr;
