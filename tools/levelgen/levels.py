@@ -35,6 +35,9 @@ def trig(name, x, y, sx, sy, tag=None, comps=(), color=None):
 # or launch off a lip of these courses carries the bike (the recorded rides peak about 4 m over the
 # surface they left), so a bike in the air passes it.
 JUMP_CLEARANCE = 8
+# A bouncer kicks the bike at every contact, and kicks stack: a bike bounced twice on one flies some 55 m
+# high. A stretch with a bouncer gets a save point that reaches above that.
+BOUNCER_CLEARANCE = 80
 
 
 def top_of(o):
@@ -48,11 +51,13 @@ def top_of(o):
 
 def save_point(name, x, objs, x0):
     """A save-point trigger standing on the track at x (its object stays there: a retry starts the bike 2 m
-    above it), reaching up to JUMP_CLEARANCE over the highest surface of the stretch from x0 to x. It sits on
+    above it), reaching up to JUMP_CLEARANCE (BOUNCER_CLEARANCE past a bouncer) over the highest surface of the stretch
+    from x0 to x. It sits on
     "Ignore Raycast", so the bike's ground probes pass through it; camTrigger lets it meet only the bike."""
-    tops = [t for o in objs if "position" in o and x0 - 1 <= o["position"][0] <= x + 1
-            for t in [top_of(o)] if t is not None]
-    h = max([0.7] + tops) + JUMP_CLEARANCE
+    stretch = [o for o in objs if "position" in o and x0 - 1 <= o["position"][0] <= x + 1]
+    tops = [t for o in stretch for t in [top_of(o)] if t is not None]
+    kicked = any(o["name"].startswith("bouncer") for o in stretch)
+    h = max([0.7] + tops) + (BOUNCER_CLEARANCE if kicked else JUMP_CLEARANCE)
     y = 0.35
     return {"name": name, "layer": "Ignore Raycast", "position": [x, y, 0], "scale": [1, 1, 3],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, round(h, 3), 1],
