@@ -69,12 +69,6 @@ Routine camTrigger::circleTimer() {
   iscirclepoint = true;
   co_await WaitForSeconds(3);
   iscirclepoint = false;
-  // The save points stand on "Ignore Raycast" (the bike's ground probes pass through them) and reach
-  // far above the track, so a bike in the air passes them too. That height must never meet the
-  // rider's body trigger, which takes anything it meets for a crash, nor anything but the bike's parts.
-  const int savePoints = LayerMask::NameToLayer("Ignore Raycast"), bike = gameObject()->layer;
-  if (savePoints >= 0)
-    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(savePoints, layer, layer != bike);
 }
 
 void camTrigger::showNotice(float targetX) {
