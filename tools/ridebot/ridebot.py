@@ -26,6 +26,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -84,6 +85,8 @@ class Game:
         dump = os.path.join(self.tmp, tag + '.json')
         with open(path, 'w') as f:
             f.write(script)
+        # A fresh player every run: the saved stats and splits must be this run's alone.
+        shutil.rmtree(os.path.join(self.tmp, tag + '.prefs'), ignore_errors=True)
         cmd = [self.binary, '--headless', '--scene', self.level, '--input', path, '--seconds', '%g' % seconds,
                '--until', 'scene:' + ('gameWin' if self.level == 'TraxLevel-15' else 'LevelComplete'),
                '--dump', dump, '--data-dir', os.path.join(self.tmp, tag + '.prefs')]
