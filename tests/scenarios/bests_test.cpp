@@ -103,11 +103,11 @@ bool drewTexture(const json& dump, const std::string& texture) {
 int pref(const json& dump, const std::string& key) { return dump["prefs"].value(key, -1); }
 
 const std::string kBest = "best.TraxLevel-2.Playerbike1";
-// A start this late (s) still finishes the recorded ride cleanly: the ride is chaotic, and not every
-// delay of its keys does (0.3 s and 0.4 s crash it just before the line, which the wreck then rolls
-// over; 0.5 s crashes it for good). Re-check after re-recording the ride.
-constexpr double kSlow = 0.2;
-constexpr double kCrashThenRollOver = 0.4;
+// Starts this late (s) still finish the recorded ride cleanly: the ride is chaotic, and not every
+// delay of its keys does (0.2 s and 0.5 s crash it just before the line, which the wreck then rolls
+// over; 0.6 s and 1.0 s crash it for good). Re-check after re-recording the ride.
+constexpr double kSlow = 0.4, kSlower = 0.8;
+constexpr double kCrashThenRollOver = 0.2;
 
 // The file a saved key names, under the data folder's rides/.
 std::string namedFile(const json& dump, const std::string& data, const std::string& key) {
@@ -142,13 +142,13 @@ TEST_F(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
   EXPECT_TRUE(hasLabel(menu.dump, RideLog::formatTime(fast))) << menu.log;
   EXPECT_TRUE(drewTexture(menu.dump, "stars/" + std::to_string(stars)));
 
-  GameRun third = rideLevel2(s, data, 1.0);
+  GameRun third = rideLevel2(s, data, kSlower);
   ASSERT_EQ(third.dump["scene"], "LevelComplete");
   EXPECT_EQ(pref(third.dump, kBest), fast) << "a slower ride keeps the best";
   EXPECT_EQ(pref(third.dump, kBest + ".rides"), 3);
   EXPECT_FALSE(hasLabel(third.dump, "NEW BEST!"));
   // Its own time, from a player who only rode it, gives the gap the results must show.
-  GameRun alone = rideLevel2(s, s.path("alone"), 1.0);
+  GameRun alone = rideLevel2(s, s.path("alone"), kSlower);
   const int gap = pref(alone.dump, kBest) - fast;
   ASSERT_GT(gap, 0);
   EXPECT_TRUE(hasLabel(third.dump, RideLog::formatGap(gap))) << "labels: " << json(labels(third.dump)).dump();
@@ -406,7 +406,7 @@ TEST_F(Bests, LeaveTheProgressKeysAsTheyWouldBeWithout) {
     const std::string data = s.path(on ? "on" : "off"), flag = on ? "" : "--setting bests.enabled=false";
     rideLevel2(s, data, kSlow, flag);
     rideLevel2(s, data, 0, flag);
-    GameRun r = rideLevel2(s, data, 1.0, flag);
+    GameRun r = rideLevel2(s, data, kSlower, flag);
     ASSERT_EQ(r.dump["scene"], "LevelComplete");
     EXPECT_EQ(hasLabel(r.dump, "NEW BEST!") || labels(r.dump).size() > 2, on == 1);
     prefs[on] = r.dump["prefs"];

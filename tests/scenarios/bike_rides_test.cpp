@@ -1,6 +1,7 @@
 // Every bike's recorded ride of TraxLevel-1 reaches "LevelComplete" on that bike, started with
-// the game's --bike option, and replays bit for bit. Each ride's time is printed as a figure
-// ("figure: | PlayerbikeK | ride | S |"), the last column of the handling table in docs/bikes.md.
+// the game's --bike option, cleanly (no crash counted, both save points registered), and replays
+// bit for bit. Each ride's time is printed as a figure ("figure: | PlayerbikeK | ride | S |"),
+// the last column of the handling table in docs/bikes.md.
 // The rides are plain input scripts in tests/scenarios (each .input file's header gives the
 // command that records its .rec), so a change to a bike or the level re-records them one by one.
 
@@ -52,6 +53,11 @@ TEST_P(BikeRide, FinishesOnItsOwnBikeAndReplaysBitForBit) {
   ASSERT_FALSE(first.is_discarded());
   ASSERT_FALSE(second.is_discarded());
   EXPECT_EQ(first["scene"], "LevelComplete");
+  // A clean ride: no crash counted, both save points registered (the best ride's splits are stored).
+  const nlohmann::json& prefs = first["prefs"];
+  const std::string best = std::string("best.TraxLevel-1.") + r.bike;
+  EXPECT_EQ(prefs.value("stats.crashes", 0), 0);
+  EXPECT_TRUE(prefs.contains(best + ".split1") && prefs.contains(best + ".split2")) << "both save points";
   bool rodeIt = false;
   for (auto& line : first["log"]) rodeIt = rodeIt || line["text"].get<std::string>().find("no bike") != std::string::npos;
   EXPECT_FALSE(rodeIt) << r.bike << " has an asset: no stand-in bike";

@@ -1,5 +1,5 @@
 // Every level is finished by its recorded ride on Playerbike1 (made with tools/ridebot): the ride
-// passes both save points and the finish without a crash, sets off every track piece of the level
+// registers both save points and reaches the results scene with no crash counted, sets off every track piece of the level
 // on the way, reaches the results scene with the star rating the level's notes give, and replays
 // bit for bit. A second suite checks what every level must hold.
 
@@ -72,13 +72,27 @@ float turn(const json& a, const json& b) {
 
 class LevelRide : public gametest::GameRunTest, public testing::WithParamInterface<RideCase> {};
 
-TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
+TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
   const RideCase& c = GetParam();
   const std::string results = c.level == 15 ? "gameWin" : "LevelComplete";
   json end = ride(c, 300, true, "end");
   ASSERT_FALSE(end.is_discarded());
   ASSERT_EQ(end["scene"], results) << "the ride does not finish " << levelName(c.level);
   const double finished = end["unscaledTime"].get<double>();  // the results scene loads 1 s after the line
+
+  // A clean ride from the start, to the results scene: no crash counted, and the ride log stored the
+  // best ride's splits, which it does only for save points registered on the way, in order.
+  const json& prefs = end["prefs"];
+  const std::string best = "best." + levelName(c.level) + ".Playerbike1";
+  EXPECT_EQ(prefs.value("stats.crashes", 0), 0) << "a crash was counted";
+  ASSERT_TRUE(prefs.contains(best)) << "no best time stored";
+  ASSERT_TRUE(prefs.contains(best + ".split1")) << "save point 1 not registered";
+  ASSERT_TRUE(prefs.contains(best + ".split2")) << "save point 2 not registered";
+  EXPECT_LT(prefs[best + ".split1"].get<int>(), prefs[best + ".split2"].get<int>());
+  EXPECT_LT(prefs[best + ".split2"].get<int>(), prefs[best].get<int>());
+  int chimes = 0;  // each save point's notice, once
+  for (auto& p : end["soundPlays"]) chimes += p["clip"] == "sfx/checkpoint";
+  EXPECT_EQ(chimes, 2) << "both save-point notices";
 
   // Samples along the ride: still in the level, never crashed, always further on.
   json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(c.level) + ".json");
@@ -103,8 +117,7 @@ TEST_P(LevelRide, PassesTheSavePointsAndTheFinishAndSetsOffEveryPiece) {
   float line = first["finishLine"]["position"][0];
   EXPECT_LT(sp1, sp2);
   EXPECT_LT(sp2, line);
-  EXPECT_GT(lastX, sp2) << "both save points are behind the bike just before the line";
-  EXPECT_GT(lastX, line - 12) << "and the line is near";
+  EXPECT_GT(lastX, line - 12) << "the line is near";
 
   // Every piece the level authors is set off by the ride: what it moves has moved or turned, its
   // warning lamp is on.
