@@ -97,6 +97,14 @@ Wheel radius and wheelbase (m), frame mass (kg), the controller's `speed`, `fron
 Every bike's tyres resist rolling a little: with free-rolling tyres the rider's joints, never
 quite at rest, creep a parked bike along the ground by millimetres a second.
 
+The rider is the same on every bike: 17.5 kg, most of it in his limbs (arms 3 kg, legs 3.5 kg, hips
+2 kg, torso 2.5 kg), his joints solved with 60 iterations of their own. A heavy torso and hips hung
+on light limbs stretched the chain from the pegs to the bar apart under the loop's load or a hard
+landing and left him folded back over the seat; now a 2.5 m drop or the loop bends him and his head
+is back within 0.1 m of its riding height within a second (tests/game/ride/rider_seat_test.cpp).
+The frame's centre of mass sits 3.2 cm back and 9.6 cm above its box's centre, where the old
+rider's weight put the bike's, so the rear wheel keeps its grip.
+
 ![The eight bikes side by side](bikes.png)
 
 The picture comes from `tools/bike_lineup.sh` (the bikes' visual models in a small scene, drawn
