@@ -18,12 +18,24 @@ namespace {
 class RideChecks : public RideTest {
  protected:
   void ride() {
-    for (const char* k : {"Up", "Down", "Left", "Right"}) state().input.keyUp(k);  // from a previous run
+    // A fresh engine for every run: a reloaded physics world is not bit-identical to a new one.
+    TearDown();
+    SetUp();
     loadLevel("TraxLevel-2");  // no help screen: the bike answers at once
     advance(1.0);              // settled on the ground
   }
   Rigidbody* rb(const char* name) { return GameObject::Find(name)->GetComponent<Rigidbody>(); }
   Transform* root() { return GameObject::Find("Playerbike1")->transform(); }
+  /// The whole rig's velocity along the track (m/s): its momentum over its mass, which turning the
+  /// frame about its own centre does not change.
+  float rigVelocityX() {
+    float momentum = 0, mass = 0;
+    for (Rigidbody* r : root()->gameObject()->GetComponentsInChildren<Rigidbody>()) {
+      momentum += r->mass * r->velocity().x;
+      mass += r->mass;
+    }
+    return momentum / mass;
+  }
   float alpha(const char* image) { return GameObject::Find(image)->GetComponent<ScreenImage>()->color.a; }
   /// Shows the frame at these roll angles, one frame each, with physics stopped.
   void rollThrough(const std::vector<float>& angles) {
@@ -80,14 +92,11 @@ TEST_F(RideChecks, LeanBackWinsOverLeanForward) {
   std::vector<float> back = run({"Left"});
   std::vector<float> both = run({"Left", "Right"});
   std::vector<float> forward = run({"Right"});
-  // A reload is not bit-identical to the first load (the physics world's caches differ), so
-  // "the same" means far closer than what lean forward alone changes.
-  float same = 0, apart = 0;
-  for (size_t i = 0; i < back.size(); ++i) {
-    same = std::max(same, std::fabs(both[i] - back[i]));
-    apart = std::max(apart, std::fabs(forward[i] - back[i]));
-  }
-  EXPECT_LT(same * 10, apart) << "lean forward is not looked at while lean back is held";
+  // Each run starts a fresh engine, so the same inputs give the same ride to the bit.
+  float apart = 0;
+  for (size_t i = 0; i < back.size(); ++i) apart = std::max(apart, std::fabs(forward[i] - back[i]));
+  EXPECT_EQ(both, back) << "lean forward is not looked at while lean back is held";
+  EXPECT_GT(apart, 0.05f) << "lean forward alone does change the ride";
   EXPECT_GT(back[2], 0.3f) << "leaning back lifts the front (turns the frame nose up)";
 }
 
@@ -115,11 +124,11 @@ TEST_F(RideChecks, FrontWheelRayPushesWhenGroundIsWithinReachAndSpinsWhenNot) {
     root()->setPosition(root()->position() + Vector3{0, height, 0});
     frames(1, 0.02);
     hold({"Up", "Right"});
-    float vx = rb("body")->velocity().x;
+    float vx = rigVelocityX();
     Quaternion q0 = rb("body")->rotation();
     frames(10, 0.02);
     float turned = Quaternion::Angle(q0, rb("body")->rotation()) * (rb("body")->angularVelocity().z < 0 ? -1 : 1);
-    return std::pair{turned, rb("body")->velocity().x - vx};
+    return std::pair{turned, rigVelocityX() - vx};
   };
   auto [nearSpin, nearPush] = lean(1.0f);  // ground 1 m below the front wheel: within R + 2
   auto [farSpin, farPush] = lean(20.0f);
