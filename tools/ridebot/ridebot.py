@@ -42,6 +42,7 @@ ACTIONS = {'T': ['Up'], 'TL': ['Up', 'Left'], 'TR': ['Up', 'Right'], '-': [], 'B
 RESULTS = ('LevelComplete', 'gameWin')
 LOOKAHEADS = ('T', 'B', '-')
 STALL = 6.0  # s of game time without headway that mark a dead end
+FLUNG = 20.0  # m: a body higher than this was thrown, not jumped (decks stand 4 m high, loops 7 m)
 
 
 def frame_time(t):
@@ -103,9 +104,14 @@ class Game:
             if o['path'].endswith('/body') and o['path'].count('/') == 1:
                 x = o['position'][0]
                 # Every track runs at or above the start's height; a body below it has dropped into a pit.
-                crashed = crashed or o['position'][1] < -1.5
+                # One far above every surface was flung by stacked bouncer kicks, over whole stretches of
+                # the course: no ride a player could plan, so it counts as a crash too.
+                crashed = crashed or o['position'][1] < -1.5 or o['position'][1] > FLUNG
             if o['name'] == 'TryAgainScreen' and o['active']:
                 crashed = True
+        # The crash sound plays in the frame of the crash, 2 s before the try-again popup shows: a
+        # look-ahead sees a crash at its very end.
+        crashed = crashed or any(p['clip'] == 'sfx/crash' for p in d.get('soundPlays', []))
         if d['scene'] in RESULTS and not self.clean(d['prefs']):
             # Over the line, but not a ride of ours: a crash came first (the wreck rolled over) or a save
             # point was missed. Scored as a crash at the line.
