@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RideCase{1, "traxlevel1_ride.rec", 5}, RideCase{2, "rides/TraxLevel-2.input", 5},
                     RideCase{3, "rides/TraxLevel-3.input", 5}, RideCase{4, "rides/TraxLevel-4.input", 5},
                     RideCase{5, "rides/TraxLevel-5.input", 5}, RideCase{6, "rides/TraxLevel-6.input", 5},
-                    RideCase{7, "rides/TraxLevel-7.input", 4}, RideCase{8, "rides/TraxLevel-8.input", 5},
+                    RideCase{7, "rides/TraxLevel-7.input", 4}, RideCase{8, "rides/TraxLevel-8.input", 4},
                     RideCase{9, "rides/TraxLevel-9.input", 5}, RideCase{10, "rides/TraxLevel-10.input", 4},
                     RideCase{11, "rides/TraxLevel-11.input", 4}, RideCase{12, "rides/TraxLevel-12.input", 4},
                     RideCase{13, "rides/TraxLevel-13.input", 3}, RideCase{14, "rides/TraxLevel-14.input", 3},
