@@ -97,7 +97,8 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
   // Samples along the ride: still in the level, never crashed, always further on.
   json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(c.level) + ".json");
   ASSERT_FALSE(scene.is_discarded());
-  std::vector<double> at = {0.6, finished * 0.25, finished * 0.5, finished * 0.75, finished - 1.3};
+  // The last two 0.3 s apart: a swinging piece passes its first pose in at most one of them.
+  std::vector<double> at = {0.6, finished * 0.25, finished * 0.5, finished * 0.75, finished - 1.6, finished - 1.3};
   std::vector<std::map<std::string, json>> samples;
   float lastX = -1e9f;
   for (double t : at) {
@@ -121,11 +122,19 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
 
   // Every piece the level authors is set off by the ride: what it moves has moved or turned, its
   // warning lamp is on.
+  // Off its first pose at some later sample: a swinging piece may pass through that pose just when one
+  // is taken.
   auto moved = [&](const std::string& path) {
     EXPECT_TRUE(first.count(path) && last.count(path)) << path;
     if (!first.count(path) || !last.count(path)) return false;
-    return dist(first[path]["position"], last[path]["position"]) > 0.2f ||
-           turn(first[path]["eulerAngles"], last[path]["eulerAngles"]) > 3;
+    for (size_t i = 1; i < samples.size(); ++i) {
+      auto& later = samples[i];
+      if (!later.count(path)) continue;
+      if (dist(first[path]["position"], later[path]["position"]) > 0.2f ||
+          turn(first[path]["eulerAngles"], later[path]["eulerAngles"]) > 3)
+        return true;
+    }
+    return false;
   };
   auto setOff = [&](const std::string& path, const std::string& why) {
     EXPECT_TRUE(moved(path)) << why << ": \"" << path << "\" did not move";
