@@ -38,7 +38,7 @@ TEST_F(MouseRide, TheLeftButtonOnTheRidesButtonsFinishesLevelOne) {
   EXPECT_EQ(again["scene"], "LevelComplete");
   EXPECT_EQ(again["unscaledTime"], d["unscaledTime"]);
   for (const char* key : {"best.TraxLevel-1.Playerbike1", "stats.distance", "stats.backFlips"})
-    EXPECT_EQ(again["prefs"][key], d["prefs"][key]) << key;
+    EXPECT_EQ(again["prefs"].value(key, -1), d["prefs"].value(key, -1)) << key;  // a loop is no flip: may be absent
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const std::string kBest = "best.TraxLevel-2.Playerbike1";
-constexpr double kClean = 0, kCleanSlower = 0.2;     // clean rides, the first the faster
-constexpr double kCrashThenLine = 0.4;               // crashes at 7.3 s, the wreck rolls over the line
-constexpr double kLineThenCrash = 0.26;              // crosses the line at 8.38 s, crashes at 8.43 s
+constexpr double kClean = 0, kCleanSlower = 0.3;     // clean rides, the first the faster
+constexpr double kCrashThenLine = 0.2;               // crashes at 6.65 s, the wreck rolls over the line
+constexpr double kLineThenCrash = 0.06;              // crosses the line at 8.3 s, crashes at 8.5 s
 
 struct GameRun {
   int status = -1;
