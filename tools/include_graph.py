@@ -1,26 +1,42 @@
 #!/usr/bin/env python3
-"""The engine's include graph, folder by folder, against the layering it keeps.
+"""The include graph of the engine, folder by folder and unit by unit, against its ranks.
 
-    tools/include_graph.py [ROOT]          figures: files, includes between folders, upward includes, loops
-    tools/include_graph.py --check [ROOT]  exit 1 on an include the layering forbids
+    tools/include_graph.py [ROOT]          figures: files, includes between folders, upward includes,
+                                           circles between units (engine/, and game/ with app/)
+    tools/include_graph.py --check [ROOT]  exit 1 on an include the ranks forbid or a circle in engine/
 
-Layers, bottom to top: math -> core -> the modules -> runtime -> app. A folder may
-include its own headers and those of any folder in a lower layer; modules may use
-one another as long as no loop forms. Public headers (engine/include/engine/) belong
-to the folder listed in OWNER below, so a new header needs a line there.
-The check fails when core includes anything but math's and core's headers, when any
-engine file includes a game header, when a file includes a higher layer, or when
-folders include each other in a loop.
+Every engine folder has a rank (RANK below, bottom to top): math, core, then the
+modules in tiers, then platform (the host layer: window, sound device, pads), then
+runtime, then app. A folder may include its own headers and those of any folder of
+a lower rank, never one of its own rank or above, so no two folders of a tier know
+each other. Public headers (engine/include/engine/) belong to the folder listed in
+OWNER below, so a new header needs a line there.
+
+A unit is a source and its header in one folder with one name (a public header is
+a unit of its own: what the engine promises, apart from how a folder keeps it). The check fails when any engine file
+includes a game header, when a file includes a folder of its own rank or above,
+when folders include each other in a loop, or when units of engine/ include each
+other in a circle. The circles among the game's units are printed but not yet failed on.
 """
 import collections
 import os
 import re
 import sys
 
-LAYER = {"math": 0, "core": 1, "runtime": 3, "app": 4}  # app: the executables (app/, not checked here)
-MODULES = ["input", "storage", "physics", "assets", "ui", "render", "tween", "audio", "net", "xml", "platform", "terrain"]
-for m in MODULES:
-    LAYER[m] = 2
+# Bottom to top; folders in one tuple share a rank.
+TIERS = [
+    ("math",),
+    ("core",),
+    ("xml", "net", "storage", "input", "tween"),  # need only core
+    ("assets", "physics"),  # physics reads its settings from storage
+    ("ui",),  # screen images and texts: assets (pictures, fonts), input (touches)
+    ("render", "audio"),  # render draws ui's elements; both fill the resources assets finds
+    ("terrain",),  # ground: physics bodies and render meshes
+    ("platform",),  # the host layer above the modules
+    ("runtime",),
+    ("app",),  # the executables (app/, not checked here)
+]
+RANK = {folder: rank for rank, tier in enumerate(TIERS) for folder in tier}
 
 # Which folder each public header belongs to.
 OWNER = {
@@ -47,6 +63,7 @@ OWNER = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCE_EXT = (".h", ".cpp", ".inl")
 
 
 def sources(root):
@@ -56,12 +73,22 @@ def sources(root):
     for folder in sorted(os.listdir(src)):
         for dirpath, _, names in os.walk(os.path.join(src, folder)):
             for n in sorted(names):
-                if n.endswith((".h", ".cpp", ".inl")):
+                if n.endswith(SOURCE_EXT):
                     out.append((os.path.relpath(os.path.join(dirpath, n), root), folder))
     inc = os.path.join(root, "engine", "include", "engine")
     for n in sorted(os.listdir(inc)):
         out.append((os.path.relpath(os.path.join(inc, n), root), OWNER.get(n)))
     return out
+
+
+def tree_files(root, top):
+    """Every source under root/top (game/, app/), relative to root."""
+    out = []
+    for dirpath, _, names in os.walk(os.path.join(root, top)):
+        for n in sorted(names):
+            if n.endswith(SOURCE_EXT):
+                out.append(os.path.relpath(os.path.join(dirpath, n), root))
+    return sorted(out)
 
 
 def target_folder(include, root):
@@ -75,11 +102,28 @@ def target_folder(include, root):
     return None  # a header next to the file
 
 
-def loops(edges):
-    """Strongly connected folder groups of more than one folder (Tarjan)."""
-    graph = collections.defaultdict(set)
-    for a, b in edges:
-        graph[a].add(b)
+def resolve(include, path, root):
+    """The file (relative to root) an include names, or None outside the tree (system, third party)."""
+    here = os.path.dirname(path)
+    for candidate in (
+        os.path.join("engine", "include", include),
+        os.path.join("engine", "src", include),
+        include,
+        os.path.join(here, include),
+    ):
+        candidate = os.path.normpath(candidate)
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def unit_of(path):
+    """A source and its header (same folder, same name) are one unit: the path without the extension."""
+    return os.path.splitext(path)[0]
+
+
+def components(graph):
+    """Strongly connected groups of more than one node (Tarjan), each sorted."""
     index, low, stack, on, groups, counter = {}, {}, [], set(), [], [0]
 
     def visit(v):
@@ -87,7 +131,7 @@ def loops(edges):
         counter[0] += 1
         stack.append(v)
         on.add(v)
-        for w in sorted(graph[v]):
+        for w in sorted(graph.get(v, ())):
             if w not in index:
                 visit(w)
                 low[v] = min(low[v], low[w])
@@ -104,10 +148,46 @@ def loops(edges):
             if len(group) > 1:
                 groups.append(sorted(group))
 
+    sys.setrecursionlimit(max(10000, sys.getrecursionlimit()))
     for v in sorted(graph):
         if v not in index:
             visit(v)
     return groups
+
+
+def loops(edges):
+    """Folder groups that include each other in a loop."""
+    graph = collections.defaultdict(set)
+    for a, b in edges:
+        graph[a].add(b)
+    return components(graph)
+
+
+def short(unit):
+    for prefix in (os.path.join("engine", "src") + os.sep, ""):
+        if unit.startswith(prefix):
+            return unit[len(prefix):]
+    return unit
+
+
+def unit_circles(files, root):
+    """Circles between the units of `files`; includes leaving the set are not followed."""
+    graph = collections.defaultdict(set)
+    units = {unit_of(p) for p in files}
+    for path in files:
+        a = unit_of(path)
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            for line in f:
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = resolve(m.group(1), path, root)
+                if target is None:
+                    continue
+                b = unit_of(target)
+                if b != a and b in units:
+                    graph[a].add(b)
+    return components(graph)
 
 
 def main(argv):
@@ -132,6 +212,9 @@ def main(argv):
         if folder is None:
             problems.append(f"{path}: public header with no folder in tools/include_graph.py OWNER")
             continue
+        if folder not in RANK:
+            problems.append(f"{path}: engine/src/{folder} has no rank in tools/include_graph.py TIERS")
+            continue
         with open(os.path.join(root, path), encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
@@ -147,26 +230,40 @@ def main(argv):
                 if to.startswith("?"):
                     problems.append(f"{where}, a public header with no folder in OWNER")
                     continue
+                if to not in RANK:
+                    problems.append(f"{where}: engine/src/{to} has no rank in tools/include_graph.py TIERS")
+                    continue
                 edges[(folder, to)] += 1
-                if folder == "core" and to != "math":
-                    problems.append(f"{where}: core includes only math's and core's headers")
-                if LAYER[to] > LAYER[folder]:
+                if RANK[to] >= RANK[folder]:
                     upward += 1
-                    if folder != "core":
-                        problems.append(f"{where}: {folder} is below {to}")
+                    relation = "of the same rank as" if RANK[to] == RANK[folder] else "below"
+                    problems.append(f"{where}: {folder} is {relation} {to}")
     groups = loops(edges)
     for g in groups:
         problems.append("folders include each other in a loop: " + " <-> ".join(g))
+
+    engine_circles = unit_circles([p for p, o in files if o], root)
+    for c in engine_circles:
+        problems.append("engine units include each other in a circle: " + " <-> ".join(map(short, c)))
+    game_files = [p for top in ("game", "app") for p in tree_files(root, top)]
+    game_circles = unit_circles(game_files, root)
+
     if check:
         for p in problems:
             print(p)
+        for c in game_circles:  # the next pass takes these; printed so they stay in sight
+            print("not yet failed on: game units include each other in a circle: " + " <-> ".join(c))
         return 1 if problems else 0
     print(f"files: {len(files)}")
     print(f"includes between folders: {sum(edges.values())}")
     print(f"upward includes: {upward}")
     print(f"loops: {len(groups)}" + "".join(f"\n  {' <-> '.join(g)}" for g in groups))
+    print(f"engine unit circles: {len(engine_circles)}"
+          + "".join(f"\n  {' <-> '.join(map(short, c))}" for c in engine_circles))
+    print(f"game unit circles (not yet failed on): {len(game_circles)}"
+          + "".join(f"\n  {' <-> '.join(c)}" for c in game_circles))
     for (a, b), n in sorted(edges.items()):
-        mark = "  (upward)" if LAYER[b] > LAYER[a] else ""
+        mark = "  (upward)" if RANK[b] >= RANK[a] else ""
         print(f"  {a} -> {b}: {n}{mark}")
     return 0
 

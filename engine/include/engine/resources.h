@@ -43,13 +43,13 @@ void ClearCache();
 /// Drops the cached resources nothing else holds (a scene load calls it once the new scene is in, so the
 /// last scene's pictures leave the driver before the new ones arrive); returns how many went.
 size_t UnloadUnusedAssets();
-/// Backend hooks a renderer / audio module installs to fill resources after they are found.
-struct Loaders {
-  bool (*texture)(Texture&, std::string* error) = nullptr;  ///< decode pixels or check the header (null: not read)
-  bool (*clip)(AudioClip&, std::string* error) = nullptr;   ///< decode samples
-};
-/// Installs backend hooks.
-void setLoaders(Loaders l);
+/// Fills a found resource from its file (decode, or check the header); false with *error set when it cannot.
+template <class R>
+using FileLoader = bool (*)(R&, std::string* error);
+/// The texture hook the render module installs (null: pictures are found but not read).
+void setTextureLoader(FileLoader<Texture> load);
+/// The clip hook the audio module installs (null: clips are found but not read).
+void setClipLoader(FileLoader<AudioClip> load);
 }  // namespace Resources
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 // of a routine should be taken by value: the caller's frame is gone when it resumes.
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -52,6 +53,10 @@ class Routine {
     double resumeAt = 0;             // game time to resume at (seconds)
     int afterFrame = -1;             // resume in a frame later than this one (-1: no frame wait)
     std::function<bool()> until;     // resume when true
+    // The wait asked for by the last co_await; the scheduler turns it into resumeAt / afterFrame with its
+    // clock once the routine has suspended (the clock does not move while a routine runs).
+    enum class Asked : uint8_t { Nothing, Seconds, Frame } asked = Asked::Nothing;
+    float askedSeconds = 0;          // seconds of game time (Asked::Seconds)
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -63,8 +68,15 @@ class Routine {
       void await_suspend(std::coroutine_handle<>) const noexcept {}
       void await_resume() const noexcept {}
     };
-    Suspend await_transform(WaitForSeconds w);
-    Suspend await_transform(NextFrame);
+    Suspend await_transform(WaitForSeconds w) {
+      asked = w.seconds <= 0 ? Asked::Frame : Asked::Seconds;
+      askedSeconds = w.seconds;
+      return {};
+    }
+    Suspend await_transform(NextFrame) {
+      asked = Asked::Frame;
+      return {};
+    }
     template <class T>
     Suspend await_transform(WaitUntil<T> w) {
       until = [w] { return (w.object->*w.isDone)(); };  // built here, not in the coroutine's expression

@@ -30,7 +30,8 @@ std::filesystem::path& assetDirRef() {
 // The loaded resources and the decode hooks, per run: a texture's backend id names an object of one
 // run's renderer, so no other run may be handed it.
 struct ResourceState final : ModuleState {
-  Resources::Loaders loaders;
+  Resources::FileLoader<Texture> textureLoader = nullptr;
+  Resources::FileLoader<AudioClip> clipLoader = nullptr;
   std::map<std::pair<int, std::string>, std::shared_ptr<Resource>> cache;
 };
 ResourceState& resourceState() { return context().module<ResourceState>(); }
@@ -117,7 +118,8 @@ void Resources::setAssetDir(std::filesystem::path dir) {
   ClearCache();
 }
 
-void Resources::setLoaders(Loaders l) { resourceState().loaders = l; }
+void Resources::setTextureLoader(FileLoader<Texture> load) { resourceState().textureLoader = load; }
+void Resources::setClipLoader(FileLoader<AudioClip> load) { resourceState().clipLoader = load; }
 
 void Resources::ClearCache() {
   if (currentContext()) cache().clear();
@@ -145,7 +147,7 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
       if (p.empty()) return miss("");
       auto t = std::make_shared<Texture>();
       t->path = p;
-      if (resourceState().loaders.texture && !resourceState().loaders.texture(*t, &err)) return miss(": " + err);
+      if (auto load = resourceState().textureLoader; load && !load(*t, &err)) return miss(": " + err);
       r = t;
       break;
     }
@@ -154,7 +156,7 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
       if (p.empty()) return miss("");
       auto c = std::make_shared<AudioClip>();
       c->path = p;
-      if (resourceState().loaders.clip && !resourceState().loaders.clip(*c, &err)) return miss(": " + err);
+      if (auto load = resourceState().clipLoader; load && !load(*c, &err)) return miss(": " + err);
       r = c;
       break;
     }

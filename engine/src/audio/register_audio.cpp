@@ -6,7 +6,7 @@
 #include "core/text_file.h"
 #include "engine/audio_source.h"
 #include "engine/reflection.h"
-#include "render/resource_hooks.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ void registerAudioTypes(TypeRegistry& r) {
       .method("Play", &AudioSource::Play)
       .method("Stop", &AudioSource::Stop);
   r.add<AudioListener>("AudioListener");
-  installResourceHooks();
+  Resources::setClipLoader(&loadClipFile);
 }
 
 }  // namespace engine

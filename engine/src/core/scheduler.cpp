@@ -3,30 +3,11 @@
 #include <algorithm>
 
 #include "core/hook_delivery.h"
-#include "core/context.h"
+#include "core/time_state.h"
 #include "engine/debug.h"
 #include "engine/reflection.h"
 
 namespace engine {
-
-// ---------------------------------------------------------------------------
-// Waits inside routines
-// ---------------------------------------------------------------------------
-
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForSeconds w) {
-  const TimeState& t = context().time;
-  if (w.seconds <= 0) {
-    afterFrame = t.frameCount;
-  } else {
-    resumeAt = t.time + w.seconds;
-  }
-  return {};
-}
-
-Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame) {
-  afterFrame = context().time.frameCount;
-  return {};
-}
 
 // ---------------------------------------------------------------------------
 // Timed calls
@@ -116,6 +97,11 @@ bool Scheduler::step(Entry& e) {
   executingOwner_ = e.owner;
   killExecuting_ = false;
   e.frame.resume();
+  if (!e.frame.done()) {
+    if (p.asked == Routine::promise_type::Asked::Seconds) p.resumeAt = clock_.time + p.askedSeconds;
+    if (p.asked == Routine::promise_type::Asked::Frame) p.afterFrame = clock_.frameCount;
+    p.asked = Routine::promise_type::Asked::Nothing;
+  }
   bool killed = killExecuting_;
   executing_ = outer;
   executingOwner_ = outerOwner;

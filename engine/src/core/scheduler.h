@@ -15,9 +15,15 @@ namespace engine {
 class Component;
 class Behaviour;
 
+struct TimeState;
+
 class Scheduler {
  public:
+  /// `clock` (the context's) gives the game time and frame a routine's wait counts from; it outlives this.
+  explicit Scheduler(const TimeState& clock) : clock_(clock) {}
   ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
 
   // ---- timed calls ----
   void invoke(Behaviour* target, std::string_view method, double due, double interval, bool repeat);
@@ -58,6 +64,7 @@ class Scheduler {
     Routine::Handle frame;
   };
   bool step(Entry& e);  // resumes once; false when finished
+  const TimeState& clock_;
   std::vector<Call> calls_;
   std::vector<Entry> routines_;
   void kill(Entry& e);  // destroys a frame, or marks it when it is the one running now

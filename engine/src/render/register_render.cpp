@@ -7,6 +7,8 @@
 #include "engine/particle_system.h"
 #include "engine/reflection.h"
 #include "engine/text_mesh.h"
+#include "render/resource_hooks.h"
+#include "tween/tween_system.h"
 
 namespace engine {
 
@@ -65,6 +67,13 @@ void registerRenderTypes(TypeRegistry& r) {
       .field("fontSize", &TextMesh::fontSize)
       .field("anchor", &TextMesh::anchor)
       .field("font", &TextMesh::font);
+
+  TweenSystem::registerFadeable(
+      {[](const Component* c) { return dynamic_cast<const MeshRenderer*>(c) != nullptr; },
+       [](const Component* c) { return static_cast<const MeshRenderer*>(c)->material.color.a; },
+       [](Component* c, float a) { static_cast<MeshRenderer*>(c)->material.color.a = a; }});
+  // Pictures are found and their headers checked until a window asks for pixels.
+  installResourceHooks(false);
 }
 
 }  // namespace engine

@@ -6,10 +6,7 @@
 namespace engine {
 
 void installResourceHooks(bool decodePixels) {
-  Resources::Loaders l;
-  l.texture = decodePixels ? &loadTextureFile : &readTextureFileHeader;
-  l.clip = &loadClipFile;
-  Resources::setLoaders(l);
+  Resources::setTextureLoader(decodePixels ? &loadTextureFile : &readTextureFileHeader);
 }
 
 }  // namespace engine

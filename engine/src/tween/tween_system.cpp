@@ -1,44 +1,19 @@
 // Tween requests: validation, start-time conflict rule, per-frame blending and
 // completion calls.
 //
-// Sections: alpha accessors · issuing · running · the facade
+// Sections: issuing · running · the facade
 
 #include "tween/tween_system.h"
 
 #include <cmath>
 
 #include "engine/debug.h"
-#include "engine/mesh_renderer.h"
-#include "engine/screen_image.h"
-#include "engine/screen_text.h"
 #include "engine/transform.h"
 
 namespace engine {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift of summed frame times
-
-// ---------------------------------------------------------------------------
-// Alpha accessors
-// ---------------------------------------------------------------------------
-
-template <class T>
-AlphaAccessor colorAlphaOf() {
-  return {[](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-          [](const Component* c) { return static_cast<const T*>(c)->color.a; },
-          [](Component* c, float a) { static_cast<T*>(c)->color.a = a; }};
-}
-
-const std::vector<AlphaAccessor>& accessors() {
-  static const std::vector<AlphaAccessor> list = {
-      colorAlphaOf<ScreenImage>(),
-      colorAlphaOf<ScreenText>(),
-      {[](const Component* c) { return dynamic_cast<const MeshRenderer*>(c) != nullptr; },
-       [](const Component* c) { return static_cast<const MeshRenderer*>(c)->material.color.a; },
-       [](Component* c, float a) { static_cast<MeshRenderer*>(c)->material.color.a = a; }},
-  };
-  return list;
-}
 
 const char* kindName(TweenSystem::Kind k) {
   switch (k) {
@@ -79,6 +54,18 @@ TweenSystem* TweenSystem::current() {
   return c ? &c->module<TweenSystem>() : nullptr;
 }
 
+void TweenSystem::addFadeable(AlphaAccessor kind) {
+  if (fadeables_.size() >= 256) {  // FadeElement keeps its kind in a byte
+    Debug::LogError("Tween: more than 256 fadeable component kinds; one more is ignored");
+    return;
+  }
+  fadeables_.push_back(kind);
+}
+
+void TweenSystem::registerFadeable(AlphaAccessor kind) {
+  if (TweenSystem* t = current()) t->addFadeable(kind);
+}
+
 // ---------------------------------------------------------------------------
 // Issuing
 // ---------------------------------------------------------------------------
@@ -97,8 +84,8 @@ void TweenSystem::write(const Request& r, Transform* t, Vector3 v) {
     t->setPosition(v);
 }
 
-void TweenSystem::collectFades(Request& r, GameObject* go, bool from) {
-  auto& acc = accessors();
+void TweenSystem::collectFades(Request& r, GameObject* go, bool from) const {
+  auto& acc = fadeables_;
   // Hidden children fade too, so a panel shown later appears at the faded alpha.
   for (Component* c : go->GetComponentsInChildren<Component>(true)) {
     for (size_t i = 0; i < acc.size(); ++i) {
@@ -162,7 +149,7 @@ void TweenSystem::issue(Kind kind, GameObject* target, const TweenArgs& a) {
     // The jump to the "from" values happens now, even when the request waits for a delay.
     if (isFade(kind)) {
       collectFades(r, target, true);
-      auto& acc = accessors();
+      auto& acc = fadeables_;
       for (auto& e : r.fades) acc[e.accessor].set(e.component.get(), e.start);
     } else {
       Transform* t = target->transform();
@@ -224,7 +211,7 @@ void TweenSystem::start(Request& r) {
 
 void TweenSystem::apply(Request& r, float f) {
   if (isFade(r.kind)) {
-    auto& acc = accessors();
+    auto& acc = fadeables_;
     for (auto& e : r.fades)
       if (Component* c = e.component.get())
         acc[e.accessor].set(c, f == 1 ? e.end : Mathf::Clamp01(Mathf::LerpUnclamped(e.start, e.end, f)));

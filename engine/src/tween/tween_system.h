@@ -20,6 +20,14 @@ struct AlphaAccessor {
   void (*set)(Component*, float);     ///< writes an alpha (already limited to [0, 1])
 };
 
+/// The accessor of a component kind whose alpha is its `color.a`.
+template <class T>
+AlphaAccessor colorAlphaOf() {
+  return {[](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+          [](const Component* c) { return static_cast<const T*>(c)->color.a; },
+          [](Component* c, float a) { static_cast<T*>(c)->color.a = a; }};
+}
+
 /// Runs tween requests; one per context (the engine's).
 class TweenSystem final : public ModuleState {
  public:
@@ -32,6 +40,11 @@ class TweenSystem final : public ModuleState {
 
   /// The current context's system (the one the Tween facade uses), or nullptr when no engine runs.
   static TweenSystem* current();
+  /// Lets fade requests reach one more kind of component; the modules that own such kinds call it as they
+  /// register their types (so this module knows none of them). First match wins.
+  void addFadeable(AlphaAccessor kind);
+  /// addFadeable on the current context's system; nothing without one (a bare type registry in a test).
+  static void registerFadeable(AlphaAccessor kind);
 
   /// Takes a request; bad ones (null object, no or non-finite values) get one warning and are dropped.
   void issue(Kind kind, GameObject* target, const TweenArgs& args);
@@ -75,8 +88,9 @@ class TweenSystem final : public ModuleState {
   bool sameValues(const Request& a, const Request& b) const;
   static Vector3 read(const Request& r, Transform* t);
   static void write(const Request& r, Transform* t, Vector3 v);
-  static void collectFades(Request& r, GameObject* go, bool from);
+  void collectFades(Request& r, GameObject* go, bool from) const;
 
+  std::vector<AlphaAccessor> fadeables_;
   std::vector<Request> requests_;
 };
 

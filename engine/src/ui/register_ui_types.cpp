@@ -4,6 +4,7 @@
 #include "engine/reflection.h"
 #include "engine/screen_image.h"
 #include "engine/screen_text.h"
+#include "tween/tween_system.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ void registerUiTypes(TypeRegistry& r) {
       .field("pixelOffset", &ScreenText::pixelOffset)
       .field("anchor", &ScreenText::anchor)
       .field("alignment", &ScreenText::alignment);
+  TweenSystem::registerFadeable(colorAlphaOf<ScreenImage>());
+  TweenSystem::registerFadeable(colorAlphaOf<ScreenText>());
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 #include "engine/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
-#include "render/resource_hooks.h"
+#include "audio/register_audio.h"
 
 namespace {
 
