@@ -25,6 +25,7 @@
 #include "game/bests/replay_file.h"
 #include "game/bests/ride_log.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/game_settings.h"
 #include "game/register_game_types.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
     bike = name;
   }
   if (!findGameData() && !onlyText) return 1;
+  // Before the runner reads the settings file, so the game's keys are held to their ranges.
+  if (auto ranges = registerGameSettings(); !ranges) {
+    std::fprintf(stderr, "error: %s\n", ranges.error().c_str());
+    return 1;
+  }
   // Registration starts the run and so clears the chosen bike: the choice goes in after it.
   auto registerGame = [&bike](engine::TypeRegistry& r) {
     registerGameTypes(r);

@@ -2,8 +2,9 @@
 // Settings: the game's fixed configuration, a flat JSON object of key → bool,
 // int, float or string read from assets/settings.json at start and overridable
 // per run with --setting KEY=VALUE. Each key keeps the type its JSON value has;
-// a shipped key must also have the type and range its row in the engine's
-// range table gives (docs/settings.md), or the load or override is refused.
+// a key with a range row — the engine's own, or one the game registers before
+// it loads the file — must also have the row's type and range (docs/settings.md),
+// or the load or override is refused.
 // Asking for a key that does not exist, or with the wrong type, is a programming
 // error; Has() is there for code that must probe.
 //
@@ -12,6 +13,7 @@
 // run never reaches the next.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,24 @@
 
 namespace engine {
 
+/// The value type a setting must have.
+enum class SettingType { Bool, Int, Float, String };
+
+/// One setting's type and range.
+struct SettingRange {
+  std::string_view key;  ///< the setting's key
+  SettingType type;      ///< the type its value must have
+  double min = 0;        ///< Int, Float: least value; String: least length in bytes; Bool: unused
+  double max = 0;        ///< Int, Float: greatest value; String: greatest length in bytes; Bool: unused
+};
+
 /// Read access to the loaded settings, and the loading used at start.
 namespace Settings {
+/// Adds the game's rows to the range table, for every later load and override in this process (call it
+/// before the settings file is loaded). The rows are copied. Refused, with nothing added, when a row has
+/// an empty key or min above max, or names a key that already has a different row; a row already there
+/// unchanged is fine (a second run in one process registers again).
+Result<void> RegisterRanges(std::span<const SettingRange> rows);
 /// Replaces all settings with those of a JSON file; on error nothing changes.
 Result<void> Load(const std::filesystem::path& file);
 /// As Load, from text; `originName` names the source in error messages.

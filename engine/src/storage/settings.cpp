@@ -249,6 +249,8 @@ Result<void> Settings::Override(std::string_view keyEqualsValue) {
 
 void Settings::Clear() { settingsTable().clear(); }
 
+Result<void> Settings::RegisterRanges(std::span<const SettingRange> rows) { return addSettingRanges(rows); }
+
 bool Settings::Has(std::string_view key) {
   const Table& settings = settingsTable();
   return settings.find(key) != settings.end();

@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 
 #include "engine/debug.h"
-#include "storage/setting_ranges.h"
 #include "engine/scoped_context.h"
+#include "game/game_settings.h"
+#include "storage/setting_ranges.h"
 
 namespace engine {
 namespace {
@@ -33,6 +35,8 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     Debug::SetEcho(false);
     Debug::ClearLog();
+    // The shipped file holds the game's keys too; the app registers their rows before it loads the file.
+    ASSERT_TRUE(registerGameSettings());
     ASSERT_TRUE(Settings::LoadFromString(kSample, "sample.json"));
   }
   void TearDown() override { Debug::SetEcho(true); }
@@ -188,6 +192,81 @@ TEST_F(SettingsTest, ShippedKeysOutsideTheirTypeOrRangeStopTheLoad) {
   EXPECT_EQ(Settings::GetInt("physics.solverIterations"), 100);
 }
 
+// Rows a game registers hold the file and the overrides as the engine's own do; keys without a row stay loose
+// and an unknown key is still refused. The keys are this test's own (registration lasts for the process).
+TEST_F(SettingsTest, RegisteredRangesHoldLoadsAndOverrides) {
+  const SettingRange rows[] = {
+      {"test.registered.level", SettingType::Int, 1, 9},
+      {"test.registered.name", SettingType::String, 1, 4},
+      {"test.registered.on", SettingType::Bool},
+  };
+  ASSERT_TRUE(Settings::RegisterRanges(rows));
+  ASSERT_TRUE(Settings::RegisterRanges(rows)) << "the same rows again (a second run in one process)";
+
+  struct Case {
+    const char* text;
+    const char* error;  // null: loads
+  };
+  const Case files[] = {
+      {R"({"test.registered.level": 9, "test.registered.name": "abcd", "test.registered.on": false})", nullptr},
+      {R"({"test.registered.level": 10})", "setting \"test.registered.level\": value 10 is outside the range 1 to 9"},
+      {R"({"test.registered.level": 2.5})", "\"test.registered.level\": expected an int, got a float"},
+      {R"({"test.registered.name": "abcde"})", "length 5 is outside the range 1 to 4"},
+      {R"({"test.registered.on": "yes"})", "\"test.registered.on\": expected a bool, got a string"},
+      {R"({"test.unregistered": "any length at all"})", nullptr},
+  };
+  for (const Case& c : files) {
+    Result<void> r = Settings::LoadFromString(c.text, "game.json");
+    if (!c.error) {
+      EXPECT_TRUE(r) << c.text << " → " << r.error();
+      continue;
+    }
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.text << " → " << r.error();
+  }
+
+  ASSERT_TRUE(Settings::LoadFromString(R"({"test.registered.level": 3})", "game.json"));
+  Result<void> over = Settings::Override("test.registered.level=0");
+  ASSERT_FALSE(over);
+  EXPECT_NE(over.error().find("outside the range 1 to 9"), std::string::npos) << over.error();
+  EXPECT_EQ(Settings::GetInt("test.registered.level"), 3) << "a refused override changes nothing";
+  ASSERT_TRUE(Settings::Override("test.registered.level=9"));
+  EXPECT_EQ(Settings::GetInt("test.registered.level"), 9);
+  Result<void> unknown = Settings::Override("test.registered.name=ab");
+  ASSERT_FALSE(unknown) << "a key with a row but not in the file is still unknown";
+  EXPECT_NE(unknown.error().find("unknown setting \"test.registered.name\""), std::string::npos) << unknown.error();
+}
+
+// A bad table is refused whole: nothing of it is registered, and the engine's own rows stand.
+TEST_F(SettingsTest, BadRegistrationsAddNothing) {
+  const double nan = std::nan("");
+  struct Case {
+    std::vector<SettingRange> rows;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{{"test.bad.fresh1", SettingType::Int, 0, 5}, {"", SettingType::Int, 0, 1}}, "row 2 (\"\"): empty key"},
+      {{{"test.bad.fresh2", SettingType::Int, 0, 5}, {"test.bad.upside", SettingType::Float, 2, 1}},
+       "row 2 (\"test.bad.upside\"): min is above max"},
+      {{{"test.bad.fresh3", SettingType::Int, 0, 5}, {"test.bad.nan", SettingType::Float, nan, 1}}, "min is above max"},
+      {{{"test.bad.fresh4", SettingType::Int, 0, 5}, {"screen.width", SettingType::Int, 1, 2}},
+       "\"screen.width\"): the key already has a different range"},
+      {{{"test.bad.fresh5", SettingType::Int, 0, 5}, {"test.bad.fresh5", SettingType::Bool}},
+       "\"test.bad.fresh5\"): the key already has a different range"},
+  };
+  for (const Case& c : cases) {
+    Result<void> r = Settings::RegisterRanges(c.rows);
+    ASSERT_FALSE(r) << c.error;
+    EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+    EXPECT_EQ(findSettingRange(c.rows[0].key), nullptr) << c.rows[0].key << " came in with a refused table";
+  }
+  const SettingRange* width = findSettingRange("screen.width");
+  ASSERT_NE(width, nullptr);
+  EXPECT_EQ(width->min, 16);
+  EXPECT_TRUE(Settings::RegisterRanges(std::vector<SettingRange>{{"screen.width", SettingType::Int, 16, 16384}}))
+      << "a row the engine already has, unchanged, is fine";
+}
+
 // Each row of the range table is a shipped key, shown with the same range in docs/settings.md, and
 // every shipped key has a row.
 TEST_F(SettingsTest, RangeTableMatchesTheShippedFileAndItsDocumentation) {
@@ -199,7 +278,9 @@ TEST_F(SettingsTest, RangeTableMatchesTheShippedFileAndItsDocumentation) {
     s << v;
     return s.str();
   };
-  for (const SettingRange& r : settingRanges()) {
+  std::vector<SettingRange> rows(settingRanges().begin(), settingRanges().end());
+  rows.insert(rows.end(), gameSettingRanges().begin(), gameSettingRanges().end());
+  for (const SettingRange& r : rows) {
     const std::string key(r.key);
     EXPECT_TRUE(Settings::Has(key)) << key << " has a range but is not in assets/settings.json";
     size_t row = doc.find("| `" + key + "` |");
@@ -211,7 +292,8 @@ TEST_F(SettingsTest, RangeTableMatchesTheShippedFileAndItsDocumentation) {
     EXPECT_NE(line.find("| " + range + " |"), std::string::npos) << key << ": docs should say " << range;
   }
   for (const std::string& key : Settings::Keys())
-    EXPECT_NE(findSettingRange(key), nullptr) << key << " has no row in engine/src/storage/setting_ranges.cpp";
+    EXPECT_NE(findSettingRange(key), nullptr)
+        << key << " has no row in engine/src/storage/setting_ranges.cpp or game/game_settings.cpp";
 }
 
 TEST_F(SettingsTest, ShippedFileLoadsWithTheGamesValuesAndIsDocumented) {
