@@ -27,9 +27,11 @@ std::filesystem::path& assetDirRef() {
   return dir;
 }
 
-// The loaded resources and the decode hooks, per run: a texture's backend id names an object of one
-// run's renderer, so no other run may be handed it.
+// The loaded resources, the decode hooks and the names already warned about, per run: a texture's
+// backend id names an object of one run's renderer, so no other run may be handed it, and each run
+// reports its own missing names.
 struct ResourceState final : ModuleState {
+  std::set<std::pair<int, std::string>> warned;  // (kind, name): one warning per missing name
   Resources::FileLoader<Texture> textureLoader = nullptr;
   Resources::FileLoader<AudioClip> clipLoader = nullptr;
   std::map<std::pair<int, std::string>, std::shared_ptr<Resource>> cache;
@@ -181,10 +183,10 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
 }
 
 std::shared_ptr<Resource> Resources::Load(ResourceKind kind, std::string_view name) {
-  static std::set<std::pair<int, std::string>> warned;  // one warning per missing name
   std::string err;
   auto r = TryLoad(kind, name, &err);
-  if (!r && warned.insert({static_cast<int>(kind), std::string(name)}).second) Debug::LogWarning(err);
+  if (!r && resourceState().warned.insert({static_cast<int>(kind), std::string(name)}).second)
+    Debug::LogWarning(err);
   return r;
 }
 
