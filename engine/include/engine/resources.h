@@ -16,7 +16,7 @@ namespace engine {
 
 /// Resource look-up by name.
 namespace Resources {
-/// The asset folder (default: the source tree's assets/, or $STUNTBIKE_ASSETS).
+/// The asset folder: what the program set (the app finds the game's data), else "assets" under the working folder.
 const std::filesystem::path& assetDir();
 /// Changes the asset folder (tests, --assets).
 void setAssetDir(std::filesystem::path dir);

@@ -2,7 +2,6 @@
 
 #include "engine/resources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,15 +14,10 @@
 namespace engine {
 namespace {
 
+// The program that links the engine says where its data is (setAssetDir or EngineOptions::assetDir);
+// until it does, "assets" under the working folder.
 std::filesystem::path& assetDirRef() {
-  static std::filesystem::path dir = [] {
-    if (const char* env = std::getenv("STUNTBIKE_ASSETS"); env && *env) return std::filesystem::path(env);
-#ifdef STUNTBIKE_DEFAULT_ASSET_DIR
-    return std::filesystem::path(STUNTBIKE_DEFAULT_ASSET_DIR);
-#else
-    return std::filesystem::path("assets");
-#endif
-  }();
+  static std::filesystem::path dir = "assets";
   return dir;
 }
 
