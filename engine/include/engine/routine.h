@@ -53,10 +53,10 @@ class Routine {
     double resumeAt = 0;             // game time to resume at (seconds)
     int afterFrame = -1;             // resume in a frame later than this one (-1: no frame wait)
     std::function<bool()> until;     // resume when true
-    // The wait asked for by the last co_await; the scheduler turns it into resumeAt / afterFrame with its
-    // clock once the routine has suspended (the clock does not move while a routine runs).
+    /// The wait the last co_await asked for; the scheduler turns it into resumeAt / afterFrame with its
+    /// clock once the routine has suspended (the clock does not move while a routine runs).
     enum class Asked : uint8_t { Nothing, Seconds, Frame } asked = Asked::Nothing;
-    float askedSeconds = 0;          // seconds of game time (Asked::Seconds)
+    float askedSeconds = 0;          ///< wait asked for (s of game time; Asked::Seconds)
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
