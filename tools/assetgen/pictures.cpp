@@ -7,6 +7,7 @@
 #include "pictures.h"
 
 #include "bike_side.h"
+#include "level_looks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -933,6 +934,17 @@ std::vector<Picture> allPictures() {
                 true));
   v.push_back(P("backgrounds/level_sky", 1280, 720, "day sky with sun, clouds and green hills",
                 "level scenes: backdrop behind the track", levelSky, true));
+  // The level looks' skies, each drawn for quads 240 m wide and tall (see level_looks.h).
+  v.push_back(P("backgrounds/meadow_sky", 1280, 720, "day sky, clouds, green hills with trees",
+                "level scenes of the meadow look: the sky quads", meadowSky, true));
+  v.push_back(P("backgrounds/dusk_sky", 1280, 720, "orange and violet sky, a low sun behind dark hills",
+                "level scenes of the dusk look: the sky quads", duskSky, true));
+  v.push_back(P("backgrounds/desert_sky", 1280, 720, "pale sky over red mesas and sand dunes",
+                "level scenes of the desert look: the sky quads", desertSky, true));
+  v.push_back(P("backgrounds/quarry_sky", 1280, 720, "overcast sky, terraced rock faces, a crane and a conveyor",
+                "level scenes of the quarry look: the sky quads", quarrySky, true));
+  v.push_back(P("backgrounds/night_sky", 1280, 720, "dark sky with stars and the moon over black hills",
+                "level scenes of the night look: the sky quads", nightSky, true));
   v.push_back(P("backgrounds/startup", 1280, 720, "game logo over navy with a bike",
                 "start-up scene: `AdsetupToMenu.loadingImg`", startupSplash, true));
   v.push_back(P("backgrounds/loading", 1280, 720, "spoked wheel, LOADING and a riding tip",
@@ -1302,6 +1314,22 @@ std::vector<Picture> allPictures() {
                 "track pieces tagged \"Ground\"", trackSurface, true));
   v.push_back(P("surfaces/grass", 256, 256, "green grass (tiles both ways)", "ground fill under the track",
                 grassSurface, true));
+  v.push_back(P("surfaces/dirt_track", 512, 128, "packed red-brown dirt with wheel ruts, stony edges (tiles along x)",
+                "track pieces of the dusk look", dirtTrackSurface, true));
+  v.push_back(P("surfaces/sand_track", 512, 128, "sandstone slabs in a running bond, ochre edges (tiles along x)",
+                "track pieces of the desert look", sandTrackSurface, true));
+  v.push_back(P("surfaces/stone_track", 512, 128, "cracked concrete slabs between riveted steel strips (tiles along x)",
+                "track pieces of the quarry look", stoneTrackSurface, true));
+  v.push_back(P("surfaces/night_track", 512, 128, "light asphalt, white edge lines, yellow dashes, cat's eyes (tiles along x)",
+                "track pieces of the night look", nightTrackSurface, true));
+  v.push_back(P("surfaces/dry_grass", 256, 256, "ochre grass with red-brown tufts (tiles both ways)",
+                "ground fill of the dusk look", dryGrassSurface, true));
+  v.push_back(P("surfaces/sand", 256, 256, "rippled sand (tiles both ways)", "ground fill of the desert look",
+                sandSurface, true));
+  v.push_back(P("surfaces/gravel", 256, 256, "grey stones with dark gaps (tiles both ways)",
+                "ground fill of the quarry look", gravelSurface, true));
+  v.push_back(P("surfaces/night_grass", 256, 256, "dark blue-green grass with dew (tiles both ways)",
+                "ground fill of the night look", nightGrassSurface, true));
   v.push_back(P("surfaces/ramp", 256, 128, "orange warning chevrons on navy, cream edges (tiles along x)",
                 "ramps and jumps", rampSurface, true));
   v.push_back(P("surfaces/wood", 256, 256, "four wooden planks (tiles both ways)",

@@ -7,7 +7,7 @@ height. The touch rigs pick invisible colliders held in front of the camera, eac
 picture of its button, so a finger on a picture meets its collider at any screen size."""
 
 from bikes import visual_model
-from levels import LOOKS, block, ground, looked_backdrop, ramp, trig
+from levels import LOOKS, block, ground, looked_backdrop, ramp, sun, trig
 from screens import img, within
 
 # Which controller and rig each level carries, its look and its course.
@@ -217,7 +217,7 @@ def legacy_level(spec):
     else:
         cam_comps.append({"type": "legacyFollowCam", "target": "legacy bike"})
     o = [{"name": "Main Camera", "tag": "MainCamera", "position": [2, 2.5, -11], "components": cam_comps, "children": held},
-         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": look["sun"]}]}]
+         sun(look)]
     track, end = course(spec)
     # the rigs come before the bike, so a flag they change drives the bike in the same frame
     o += texts() + images

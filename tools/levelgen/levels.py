@@ -64,7 +64,7 @@ def save_point(name, x, objs, x0):
                             "center": [0, round(h / 2 - y, 3), 0]}]}
 
 
-def common(level_start, start_x=0):
+def common(level_start, start_x=0, look=None):
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [start_x + 6, 3, -4],
            "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 700, "backgroundColor": [0.55, 0.78, 0.95, 1]},
                           {"type": "AudioListener"},
@@ -73,30 +73,11 @@ def common(level_start, start_x=0):
                            "levelFailSound": "sfx/fail", "myFont": "timer",
                            "pauseStyle.background": "hud/pause"},
                           {"type": "StuckPrompt", "font": "timer", "plate": "hud/timer_plate"}]}
-    sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.05}]}
-    return [cam, sun]
+    return [cam, sun(look or LOOKS["meadow"])]
 
 # The plane the sky's quads stand in: nothing behind it shows.
 SKY_Z = 70
 
-
-def backdrop(x0, x1):
-    # The chase camera looks down the track: the sky and grass reach well past both ends.
-    x0, x1 = x0 - 120, x1 + 240
-    out = []
-    x = x0
-    i = 0
-    while x < x1:
-        out.append({"name": "sky %d" % i, "position": [x + 60, 22, SKY_Z], "scale": [120, 68, 1],
-                    "components": [{"type": "MeshRenderer", "mesh": "quad", "mainTexture": "backgrounds/level_sky",
-                                    "castShadows": False, "receiveShadows": False}]})
-        x += 120; i += 1
-    out.append({"name": "grass", "position": [(x0+x1)/2, -3, 30], "scale": [x1-x0+200, 4, 56],
-                "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
-    # and on the viewer's side of the track, which the chase camera sees on its right
-    out.append({"name": "near grass", "position": [(x0+x1)/2, -3, -33], "scale": [x1-x0+200, 4, 60],
-                "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass", "receiveShadows": True}]})
-    return out
 
 def finish(x, n_end):
     return [
@@ -131,6 +112,7 @@ def level1():
     o += [save_point("SavePoint2", 152, o, 38)]
     o += finish(178, 196)
     o += looked_backdrop(-40, 220, LOOKS["meadow"])
+    o[0]["components"][0]["farClipPlane"] = far_clip(-40, 220)
     o += hud(True)
     return {"objects": o}
 
@@ -157,18 +139,38 @@ def bench_long_level(copies=10):
             o.append(c)
     o += finish(178 + (copies - 1) * span, 196 + (copies - 1) * span)
     o += looked_backdrop(-40, 220 + (copies - 1) * span, LOOKS["meadow"])
+    o[0]["components"][0]["farClipPlane"] = far_clip(-40, 220 + (copies - 1) * span)
     o += hud(True)
     return {"objects": o}
 
 
 # ---- the looks: sky, ground and light of each level ----
+# Each look has pictures of its own (tools/assetgen/level_looks.cpp): the sky on the backdrop's quads, the
+# track's surface and the ground fill (the grass strips and the pit floor). "sun" is the directional
+# light: its rotation, colour and intensity; "clear" the camera's clear colour, the sky's top colour, which
+# shows nowhere while the backdrop closes the world; "lamps" puts lit street lamps along the track.
 LOOKS = {
-    "meadow": {"sky": [1, 1, 1, 1], "grass": [1, 1, 1, 1], "track": "surfaces/track", "sun": 1.05, "clear": [0.55, 0.78, 0.95, 1]},
-    "dusk": {"sky": [1.0, 0.62, 0.45, 1], "grass": [0.75, 0.62, 0.5, 1], "track": "surfaces/track", "sun": 0.8, "clear": [0.9, 0.5, 0.35, 1]},
-    "desert": {"sky": [1.0, 0.92, 0.7, 1], "grass": [1, 0.82, 0.45, 1], "track": "surfaces/ramp", "sun": 1.2, "clear": [0.95, 0.85, 0.6, 1]},
-    "quarry": {"sky": [0.8, 0.85, 0.9, 1], "grass": [0.62, 0.6, 0.58, 1], "track": "surfaces/metal", "sun": 0.95, "clear": [0.7, 0.75, 0.8, 1]},
-    "night": {"sky": [0.22, 0.25, 0.5, 1], "grass": [0.3, 0.33, 0.45, 1], "track": "surfaces/track", "sun": 0.55, "clear": [0.08, 0.1, 0.22, 1]},
+    "meadow": {"sky": "backgrounds/meadow_sky", "track": "surfaces/track", "ground": "surfaces/grass",
+               "sun": {"rotation": [50, -30, 0], "color": [1, 1, 1, 1], "intensity": 1.05},
+               "clear": [0.11, 0.39, 0.77, 1], "lamps": False},
+    "dusk": {"sky": "backgrounds/dusk_sky", "track": "surfaces/dirt_track", "ground": "surfaces/dry_grass",
+             "sun": {"rotation": [24, -50, 0], "color": [1, 0.72, 0.5, 1], "intensity": 1.0},
+             "clear": [0.1, 0.11, 0.28, 1], "lamps": False},
+    "desert": {"sky": "backgrounds/desert_sky", "track": "surfaces/sand_track", "ground": "surfaces/sand",
+               "sun": {"rotation": [62, -20, 0], "color": [1, 0.96, 0.88, 1], "intensity": 0.95},
+               "clear": [0.47, 0.67, 0.84, 1], "lamps": False},
+    "quarry": {"sky": "backgrounds/quarry_sky", "track": "surfaces/stone_track", "ground": "surfaces/gravel",
+               "sun": {"rotation": [50, -30, 0], "color": [0.92, 0.95, 1, 1], "intensity": 0.9},
+               "clear": [0.4, 0.45, 0.5, 1], "lamps": False},
+    "night": {"sky": "backgrounds/night_sky", "track": "surfaces/night_track", "ground": "surfaces/night_grass",
+              "sun": {"rotation": [55, -25, 0], "color": [0.6, 0.7, 1, 1], "intensity": 0.55},
+              "clear": [0.02, 0.03, 0.09, 1], "lamps": True},
 }
+
+def sun(look):
+    s = look["sun"]
+    return {"name": "Sun", "rotation": list(s["rotation"]),
+            "components": [{"type": "Light", "color": list(s["color"]), "intensity": s["intensity"]}]}
 
 
 def tint(objs, color):
@@ -179,26 +181,69 @@ def tint(objs, color):
     return objs
 
 
+# The sky's quads: each shows the whole picture, which is drawn for this size (m).
+SKY_W, SKY_BOTTOM, SKY_TOP = 240, -12, 228
+# How far the world runs on past the track's ends (m): the follow camera looks down the track both ways.
+WORLD_PAST_START, WORLD_PAST_END = 160, 200
+
+
+def world_span(x0, x1):
+    return x0 - WORLD_PAST_START, x1 + WORLD_PAST_END
+
+
+def far_clip(x0, x1):
+    """A far plane that takes in the whole world from anywhere on the track (m)."""
+    lo, hi = world_span(x0, x1)
+    return max(700, math.ceil(math.hypot(hi - lo, SKY_Z + 60) / 50) * 50)
+
+
 def looked_backdrop(x0, x1, look):
-    out = backdrop(x0, x1)
-    for o in out:
-        if o["name"].startswith("sky"):
-            # Tall enough that the camera never looks over it: the hills become mountains.
-            o["position"][1], o["scale"][1] = 108, 240
-    # The follow camera sits ahead of the bike and looks back down the track, past the start: the
-    # sky closes the world there and at the far end, and the grass runs on to meet it.
-    lo, hi = x0 - 120, x1 + 240
-    for name, x in (("sky start", lo), ("sky end", hi)):
-        out.append({"name": name, "position": [x, 120, -40], "scale": [1, 290, 260],
-                    "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "backgrounds/level_sky",
-                                    "castShadows": False, "receiveShadows": False}]})
-    out += far_grass(lo - 1, hi + 1, -120, 80, [o for o in out if o["name"] in ("grass", "near grass")], SKY_Z)
-    tint([o for o in out if o["name"].startswith("sky")], look["sky"])
-    tint([o for o in out if "grass" in o["name"]], look["grass"])
+    """The world round a track from x0 to x1: a wall of sky quads behind it, a sky quad closing each end
+    and facing the track, and the look's ground from the sky to well behind the camera."""
+    lo, hi = world_span(x0, x1)
+    out = []
+    # Unlit: every face of the sky shows the picture as drawn, whichever way it stands to the sun; a
+    # lit end, facing away from it, read as a dark slab down the track.
+    quad = {"type": "MeshRenderer", "mesh": "quad", "mainTexture": look["sky"], "unlit": True,
+            "castShadows": False, "receiveShadows": False}
+    mid, tall = (SKY_BOTTOM + SKY_TOP) / 2, SKY_TOP - SKY_BOTTOM
+    x, i = lo, 0
+    while x < hi:
+        out.append({"name": "sky %d" % i, "position": [x + SKY_W / 2, mid, SKY_Z], "scale": [SKY_W, tall, 1],
+                    "components": [dict(quad)]})
+        x += SKY_W
+        i += 1
+    hi = x  # the world ends where the last quad does
+    # The near side, behind the camera: thin boxes, whose faces toward the track show the picture upright.
+    # The follow camera, looking down the track, sees it on its right.
+    z0 = -120
+    for k in range(i):
+        out.append({"name": "near sky %d" % k, "position": [lo + SKY_W * (k + 0.5), mid, z0], "scale": [SKY_W, tall, 1],
+                    "components": [dict(quad, mesh="box")]})
+    # The ends: thin boxes as wide as the world is deep, from the back wall to the near side.
+    for name, ex in (("sky start", lo), ("sky end", hi)):
+        out.append({"name": name, "position": [ex, mid, (z0 + SKY_Z) / 2], "scale": [1, tall, SKY_Z - z0],
+                    "components": [dict(quad, mesh="box")]})
+    ground_tex = {"type": "MeshRenderer", "mesh": "box", "mainTexture": look["ground"], "receiveShadows": True}
+    out.append({"name": "grass", "position": [(lo + hi) / 2, -3, 30], "scale": [hi - lo, 4, 56],
+                "components": [dict(ground_tex, mainTextureScale=ground_tiles(hi - lo, 56))]})
+    # and on the viewer's side of the track, which the chase camera sees on its right
+    out.append({"name": "near grass", "position": [(lo + hi) / 2, -3, -33], "scale": [hi - lo, 4, 60],
+                "components": [dict(ground_tex, mainTextureScale=ground_tiles(hi - lo, 60))]})
+    out += far_grass(lo, hi, z0, SKY_Z + 10, [o for o in out if o["name"] in ("grass", "near grass")], SKY_Z,
+                     look["ground"])
     return out
 
 
-def far_grass(x0, x1, z0, z1, strips, cut):
+# The ground's pictures repeat every so many metres; stretched once over a strip, they smear.
+GROUND_TILE = 8
+
+
+def ground_tiles(length, depth):
+    return [round(length / GROUND_TILE, 3), round(depth / GROUND_TILE, 3)]
+
+
+def far_grass(x0, x1, z0, z1, strips, cut, tex="surfaces/grass"):
     """The ground 0.2 m under the grass strips, from z0 to z1, laid only where no strip lies over it and in
     front of `cut`, where the sky stands: a software renderer pays for every pixel of ground drawn under
     other ground or behind the sky, even where it never shows. Each piece takes its part of the picture of
@@ -217,9 +262,9 @@ def far_grass(x0, x1, z0, z1, strips, cut):
         # The box's top face runs v from its -z edge to its +z edge.
         out.append({"name": "far grass" if i == 0 else "far grass %d" % (i + 1),
                     "position": [(x0 + x1) / 2, -3.2, (lo + hi) / 2], "scale": [x1 - x0, 4, hi - lo],
-                    "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": "surfaces/grass",
-                                    "receiveShadows": True, "mainTextureScale": [1, (hi - lo) / (z1 - z0)],
-                                    "mainTextureOffset": [0, (lo - z0) / (z1 - z0)]}]})
+                    "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": tex,
+                                    "receiveShadows": True, "mainTextureScale": ground_tiles(x1 - x0, hi - lo),
+                                    "mainTextureOffset": [0, round((lo - z0) / GROUND_TILE, 3)]}]})
     return out
 
 
@@ -230,6 +275,24 @@ def danger_light(name, x, y):
                             {"type": "Light", "lightType": "Point", "color": [1, 0.2, 0.1, 1], "intensity": 2, "range": 8}]},
             {"name": name + " lamp spot", "position": [x, y, 2.4]},
             vis(name + " lamp post", "box", [x, y / 2, 2.6], [0.12, y, 0.12], [0.3, 0.3, 0.32, 1])]
+
+
+def street_lamps(x0, x1, every=16):
+    """Street lamps along the far edge of the track, their heads on arms over it: each a point light
+    that lights the track and the pieces on it (the renderer takes the lamps nearest the camera)."""
+    out = []
+    for i, x in enumerate(range(int(x0), int(x1), every)):
+        out += [vis("street lamp %d post" % i, "box", [x, 3, 3.2], [0.18, 6, 0.18], [0.22, 0.24, 0.28, 1]),
+                vis("street lamp %d arm" % i, "box", [x, 6, 1.7], [0.12, 0.12, 3.2], [0.22, 0.24, 0.28, 1]),
+                {"name": "street lamp %d head" % i, "position": [x, 5.85, 0.3], "scale": [0.7, 0.22, 0.45],
+                 "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0.95, 0.78, 1], "unlit": True,
+                                "castShadows": False}]},
+                # The light hangs just ahead of the head, on the viewer's side, so the track's
+                # near faces catch it as well as its top.
+                {"name": "street lamp %d light" % i, "position": [x, 5.2, -2.4],
+                 "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.86, 0.6, 1],
+                                 "intensity": 1.6, "range": 16}]}]
+    return out
 
 
 # ---- sections: each takes the track's x where it starts and returns (objects, x where it ends) ----
@@ -551,9 +614,8 @@ COURSES = {
 def course_level(n):
     look_name, sections = COURSES[n]
     look = LOOKS[look_name]
-    o = common(False)
+    o = common(False, look=look)
     o[0]["components"][0]["backgroundColor"] = look["clear"]
-    o[1]["components"][0]["intensity"] = look["sun"]
     o += [{"name": "playerPoint", "position": [0, 0.05, 0]}]
     track = [ground("track", -15, 14)]  # "track": the start straight, found by name in tests
     x = 14
@@ -571,12 +633,15 @@ def course_level(n):
             if c["type"] == "MeshRenderer" and c.get("mainTexture") == "surfaces/track":
                 c["mainTexture"] = look["track"]
     o += track
-    o += [block("pit floor", (x - 40) / 2, -7, x + 120, 2, tex="surfaces/grass")]
-    tint([o[-1]], look["grass"])
+    o += [block("pit floor", (x - 40) / 2, -7, x + 120, 2, tex=look["ground"])]
+    o[-1]["components"][1]["mainTextureScale"] = ground_tiles(x + 120, 4)
     o += [save_point("SavePoint1", saves[0], track, 0), save_point("SavePoint2", saves[1], track, saves[0])]
     o += finish(x + 14, x + 38)
     o += scenery(0, x, n)
+    if look["lamps"]:
+        o += street_lamps(-10, x + 20)
     o += looked_backdrop(-40, x + 40, look)
+    o[0]["components"][0]["farClipPlane"] = far_clip(-40, x + 40)
     o += hud(False)
     if n == 2:
         # The first course without the help card: the throttle button pulses to say where to press.

@@ -38,6 +38,7 @@ class MeshRenderer : public Component {
   Material material;           ///< scene fields "color", "mainTexture", "mainTextureScale", "…Offset" set it
   bool castShadows = true;     ///< darkens what lies below it in the light
   bool receiveShadows = true;  ///< shows shadows cast onto it
+  bool unlit = false;          ///< shows its colour and picture as they are, lit by nothing (skies, lamp heads)
 
   /// The parsed primitive (an unknown name reads as Box, with one warning per renderer).
   PrimitiveMesh primitive() const;

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/transform.h"
 #include "render/gl_api.h"
 #include "render/pass_context.h"
+#include "render/point_light_pick.h"
 #include "render/shadow_pass.h"
 #include "render/shadow_plan.h"
 
@@ -37,25 +39,33 @@ namespace {
 constexpr float kOccluderPixels = 40;
 
 // The first enabled directional light lights the scene; without one, a soft light from the upper left.
-SceneLights gatherLights() {
+// Of the point lights, the four nearest the eye.
+SceneLights gatherLights(Vector3 eye) {
   SceneLights s;
   s.dir = Vector3{0.4f, -0.8f, 0.45f}.normalized();
   s.color = Color{0.75f, 0.75f, 0.72f, 1};
   bool haveDir = false;
+  std::vector<Light*> points;
+  std::vector<Vector3> at;
   for (Light* l : Light::allLights()) {
-    Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
     if (l->kind() == LightType::Directional && !haveDir) {
       haveDir = true;
       s.dir = l->transform()->forward();
-      s.color = c;
-    } else if (l->kind() == LightType::Point && s.points < 4) {
-      Vector3 p = l->transform()->position();
-      float* pp = &s.pointPos[s.points * 4];
-      pp[0] = p.x, pp[1] = p.y, pp[2] = p.z, pp[3] = std::max(l->range, 0.01f);
-      float* pc = &s.pointColor[s.points * 3];
-      pc[0] = c.r, pc[1] = c.g, pc[2] = c.b;
-      ++s.points;
+      s.color = Color{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+    } else if (l->kind() == LightType::Point) {
+      points.push_back(l);
+      at.push_back(l->transform()->position());
     }
+  }
+  for (const PickedLight& pick : pickPointLights(at, eye, 4)) {
+    const Light* l = points[size_t(pick.index)];
+    const Vector3 p = at[size_t(pick.index)];
+    const float k = l->intensity * pick.weight;
+    float* pp = &s.pointPos[s.points * 4];
+    pp[0] = p.x, pp[1] = p.y, pp[2] = p.z, pp[3] = std::max(l->range, 0.01f);
+    float* pc = &s.pointColor[s.points * 3];
+    pc[0] = l->color.r * k, pc[1] = l->color.g * k, pc[2] = l->color.b * k;
+    ++s.points;
   }
   s.ambient = Light::ambientLight();
   return s;
@@ -73,7 +83,7 @@ void MeshPass::draw(std::vector<DrawItem>& items, ShadowPass& shadow, const Mesh
   if (pass_.empty()) return;
   sort(transparent);
   if (!transparent) pickOccluders(view.viewer);
-  const SceneLights lights = gatherLights();
+  const SceneLights lights = gatherLights(view.viewer.at);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow.texture());
   glActiveTexture(GL_TEXTURE0);
@@ -215,7 +225,15 @@ void MeshPass::shade(const MeshView& view, const SceneLights& lights, const Shad
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     glUniform4f(u.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
+    // Unlit: a white ambient and no other light, then the pass's lights again.
+    const bool unlit = it->renderer->unlit;
+    if (unlit) glUniform3f(u.ambient, 1, 1, 1), glUniform3f(u.lightColor, 0, 0, 0), glUniform1i(u.pointCount, 0);
     glDrawElements(GL_TRIANGLES, ctx.meshes[it->drawMesh].indexCount, GL_UNSIGNED_INT, nullptr);
+    if (unlit) {
+      glUniform3f(u.ambient, lights.ambient.r, lights.ambient.g, lights.ambient.b);
+      glUniform3f(u.lightColor, lights.color.r, lights.color.g, lights.color.b);
+      glUniform1i(u.pointCount, lights.points);
+    }
     ++ctx.stats.drawCalls;
   };
   uint32_t boundTex = ~0u;

@@ -33,7 +33,8 @@ void registerRenderTypes(TypeRegistry& r) {
   auto mesh = r.add<MeshRenderer>("MeshRenderer");
   mesh.field("mesh", &MeshRenderer::mesh)
       .field("castShadows", &MeshRenderer::castShadows)
-      .field("receiveShadows", &MeshRenderer::receiveShadows);
+      .field("receiveShadows", &MeshRenderer::receiveShadows)
+      .field("unlit", &MeshRenderer::unlit);
   // The material is a value inside the renderer; scenes set its parts by flat names.
   mesh.info().fields.push_back({"color", fieldTypeOf<Color>(), [](Component* c) -> void* {
                                   return &static_cast<MeshRenderer*>(c)->material.color;
