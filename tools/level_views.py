@@ -3,6 +3,7 @@
 
     tools/level_views.py                 # levels 1-15, 16:9 and 4:3, into build/level_views/
     tools/level_views.py 3 7 --out DIR   # some levels only
+    tools/level_views.py --docs          # the pictures of docs/levels.md, and nothing checked
 
 Each level is shot at the start, the middle and the end of its recorded ride (tests/scenarios),
 and inside each loop while the loop camera is pulled out, at 1280x720 and 1024x768, under
@@ -279,6 +280,8 @@ def main():
     ap.add_argument('--out', default=os.path.join(ROOT, 'build', 'level_views'))
     ap.add_argument('--binary', default=os.path.join(ROOT, 'build', 'release', 'stuntbike'))
     ap.add_argument('--flips', action='store_true', help='also look for flip notices along the rides (slow)')
+    ap.add_argument('--docs', action='store_true',
+                    help="only write docs/levels/TraxLevel-N.png, each level halfway through its ride at 640x360")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     bad = []
@@ -296,6 +299,15 @@ def main():
                             '--until', 'scene:' + ('gameWin' if n == 15 else 'LevelComplete'), '--dump', dump,
                             '--data-dir', os.path.join(tmp, 'p0')], check=True, capture_output=True)
             end = json.load(open(dump))['unscaledTime'] - 1.2
+            if a.docs:
+                png = os.path.join(ROOT, 'docs', 'levels', level + '.png')
+                subprocess.run(['xvfb-run', '-a', '-s', '-screen 0 640x360x24', a.binary, '--scene', level,
+                                '--input', ride_of(n), '--width', '640', '--height', '360',
+                                '--data-dir', os.path.join(tmp, 'doc'), '--screenshot', png,
+                                '--screenshot-at', '%.3f' % (end / 2), '--seconds', '%.3f' % (end / 2 + 0.1)],
+                               capture_output=True, timeout=600)
+                print(png)
+                continue
             shots = [('start', 1.0), ('middle', end / 2), ('end', end)]
             shots += [('loop%d' % i, t) for i, t in enumerate(loop_times(a.binary, level, ride_of(n), markers, end, tmp))]
             shots = [(label, t, ride_of(n)) for label, t in shots]

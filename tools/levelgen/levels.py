@@ -77,6 +77,8 @@ def common(level_start, start_x=0, look=None):
 
 # The plane the sky's quads stand in: nothing behind it shows.
 SKY_Z = 70
+# How far behind the track (m, -z) the world's near side stands.
+NEAR_Z = 120
 
 
 def finish(x, n_end):
@@ -194,7 +196,8 @@ def world_span(x0, x1):
 def far_clip(x0, x1):
     """A far plane that takes in the whole world from anywhere on the track (m)."""
     lo, hi = world_span(x0, x1)
-    return max(700, math.ceil(math.hypot(hi - lo, SKY_Z + 60) / 50) * 50)
+    hi = lo + math.ceil((hi - lo) / SKY_W) * SKY_W  # the sky's last quad reaches this far
+    return max(700, math.ceil(math.hypot(hi - lo, NEAR_Z) / 50) * 50)
 
 
 def looked_backdrop(x0, x1, look):
@@ -216,7 +219,7 @@ def looked_backdrop(x0, x1, look):
     hi = x  # the world ends where the last quad does
     # The near side, behind the camera: thin boxes, whose faces toward the track show the picture upright.
     # The follow camera, looking down the track, sees it on its right.
-    z0 = -120
+    z0 = -NEAR_Z
     for k in range(i):
         out.append({"name": "near sky %d" % k, "position": [lo + SKY_W * (k + 0.5), mid, z0], "scale": [SKY_W, tall, 1],
                     "components": [dict(quad, mesh="box")]})
