@@ -175,14 +175,6 @@ def sun(look):
             "components": [{"type": "Light", "color": list(s["color"]), "intensity": s["intensity"]}]}
 
 
-def tint(objs, color):
-    for o in objs:
-        for c in o["components"]:
-            if c["type"] == "MeshRenderer":
-                c["color"] = color
-    return objs
-
-
 # The sky's quads: each shows the whole picture, which is drawn for this size (m).
 SKY_W, SKY_BOTTOM, SKY_TOP = 240, -12, 228
 # How far the world runs on past the track's ends (m): the follow camera looks down the track both ways.
