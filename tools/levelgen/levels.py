@@ -149,24 +149,25 @@ def bench_long_level(copies=10):
 # ---- the looks: sky, ground and light of each level ----
 # Each look has pictures of its own (tools/assetgen/level_looks.cpp): the sky on the backdrop's quads, the
 # track's surface and the ground fill (the grass strips and the pit floor). "sun" is the directional
-# light: its rotation, colour and intensity; "clear" the camera's clear colour, the sky's top colour, which
-# shows nowhere while the backdrop closes the world; "lamps" puts lit street lamps along the track.
+# light: its rotation, colour and intensity; "clear" the camera's clear colour, a little more saturated than the
+# sky's top colour, so no blend of the sky's pixels matches it (it shows nowhere while the backdrop closes
+# the world, and tools/level_views.py looks for it); "lamps" puts lit street lamps along the track.
 LOOKS = {
     "meadow": {"sky": "backgrounds/meadow_sky", "track": "surfaces/track", "ground": "surfaces/grass",
                "sun": {"rotation": [50, -30, 0], "color": [1, 1, 1, 1], "intensity": 1.05},
-               "clear": [0.11, 0.39, 0.77, 1], "lamps": False},
+               "clear": [0.031, 0.384, 0.855, 1], "lamps": False},
     "dusk": {"sky": "backgrounds/dusk_sky", "track": "surfaces/dirt_track", "ground": "surfaces/dry_grass",
              "sun": {"rotation": [24, -50, 0], "color": [1, 0.72, 0.5, 1], "intensity": 1.0},
-             "clear": [0.1, 0.11, 0.28, 1], "lamps": False},
+             "clear": [0.086, 0.094, 0.314, 1], "lamps": False},
     "desert": {"sky": "backgrounds/desert_sky", "track": "surfaces/sand_track", "ground": "surfaces/sand",
                "sun": {"rotation": [62, -20, 0], "color": [1, 0.96, 0.88, 1], "intensity": 0.95},
-               "clear": [0.47, 0.67, 0.84, 1], "lamps": False},
+               "clear": [0.424, 0.667, 0.886, 1], "lamps": False},
     "quarry": {"sky": "backgrounds/quarry_sky", "track": "surfaces/stone_track", "ground": "surfaces/gravel",
                "sun": {"rotation": [50, -30, 0], "color": [0.92, 0.95, 1, 1], "intensity": 0.9},
-               "clear": [0.4, 0.45, 0.5, 1], "lamps": False},
+               "clear": [0.388, 0.447, 0.51, 1], "lamps": False},
     "night": {"sky": "backgrounds/night_sky", "track": "surfaces/night_track", "ground": "surfaces/night_grass",
               "sun": {"rotation": [55, -25, 0], "color": [0.6, 0.7, 1, 1], "intensity": 0.55},
-              "clear": [0.02, 0.03, 0.09, 1], "lamps": True},
+              "clear": [0.012, 0.027, 0.106, 1], "lamps": True},
 }
 
 def sun(look):
