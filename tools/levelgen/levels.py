@@ -65,15 +65,16 @@ def save_point(name, x, objs, x0):
 
 
 def common(level_start, start_x=0, look=None):
+    look = look or LOOKS["meadow"]
     cam = {"name": "Main Camera", "tag": "MainCamera", "position": [start_x + 6, 3, -4],
-           "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 700, "backgroundColor": [0.55, 0.78, 0.95, 1]},
+           "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 700, "backgroundColor": list(look["clear"])},
                           {"type": "AudioListener"},
                           {"type": "AudioSource", "playOnAwake": False, "loop": True},
                           {"type": "camer", "isLevelStart": level_start, "playAreaSound": "music/level",
                            "levelFailSound": "sfx/fail", "myFont": "timer",
                            "pauseStyle.background": "hud/pause"},
                           {"type": "StuckPrompt", "font": "timer", "plate": "hud/timer_plate"}]}
-    return [cam, sun(look or LOOKS["meadow"])]
+    return [cam, sun(look)]
 
 # The plane the sky's quads stand in: nothing behind it shows.
 SKY_Z = 70
@@ -611,7 +612,6 @@ def course_level(n):
     look_name, sections = COURSES[n]
     look = LOOKS[look_name]
     o = common(False, look=look)
-    o[0]["components"][0]["backgroundColor"] = look["clear"]
     o += [{"name": "playerPoint", "position": [0, 0.05, 0]}]
     track = [ground("track", -15, 14)]  # "track": the start straight, found by name in tests
     x = 14
