@@ -223,21 +223,13 @@ def looked_backdrop(x0, x1, look):
                     "components": [dict(quad, mesh="box")]})
     ground_tex = {"type": "MeshRenderer", "mesh": "box", "mainTexture": look["ground"], "receiveShadows": True}
     out.append({"name": "grass", "position": [(lo + hi) / 2, -3, 30], "scale": [hi - lo, 4, 56],
-                "components": [dict(ground_tex, mainTextureScale=ground_tiles(hi - lo, 56))]})
+                "components": [dict(ground_tex)]})
     # and on the viewer's side of the track, which the chase camera sees on its right
     out.append({"name": "near grass", "position": [(lo + hi) / 2, -3, -33], "scale": [hi - lo, 4, 60],
-                "components": [dict(ground_tex, mainTextureScale=ground_tiles(hi - lo, 60))]})
+                "components": [dict(ground_tex)]})
     out += far_grass(lo, hi, z0, SKY_Z + 10, [o for o in out if o["name"] in ("grass", "near grass")], SKY_Z,
                      look["ground"])
     return out
-
-
-# The ground's pictures repeat every so many metres; stretched once over a strip, they smear.
-GROUND_TILE = 8
-
-
-def ground_tiles(length, depth):
-    return [round(length / GROUND_TILE, 3), round(depth / GROUND_TILE, 3)]
 
 
 def far_grass(x0, x1, z0, z1, strips, cut, tex="surfaces/grass"):
@@ -260,8 +252,8 @@ def far_grass(x0, x1, z0, z1, strips, cut, tex="surfaces/grass"):
         out.append({"name": "far grass" if i == 0 else "far grass %d" % (i + 1),
                     "position": [(x0 + x1) / 2, -3.2, (lo + hi) / 2], "scale": [x1 - x0, 4, hi - lo],
                     "components": [{"type": "MeshRenderer", "mesh": "box", "mainTexture": tex,
-                                    "receiveShadows": True, "mainTextureScale": ground_tiles(x1 - x0, hi - lo),
-                                    "mainTextureOffset": [0, round((lo - z0) / GROUND_TILE, 3)]}]})
+                                    "receiveShadows": True, "mainTextureScale": [1, (hi - lo) / (z1 - z0)],
+                                    "mainTextureOffset": [0, (lo - z0) / (z1 - z0)]}]})
     return out
 
 
@@ -630,7 +622,6 @@ def course_level(n):
                 c["mainTexture"] = look["track"]
     o += track
     o += [block("pit floor", (x - 40) / 2, -7, x + 120, 2, tex=look["ground"])]
-    o[-1]["components"][1]["mainTextureScale"] = ground_tiles(x + 120, 4)
     o += [save_point("SavePoint1", saves[0], track, 0), save_point("SavePoint2", saves[1], track, saves[0])]
     o += finish(x + 14, x + 38)
     o += scenery(0, x, n)
