@@ -532,6 +532,11 @@ void RideLog::finishCrossed() {
                   g.bike.c_str(), g.finishSeconds, g.replay.finishSeconds);
     Debug::Log(buf);
     if (!st.watchSameTime) Debug::LogWarning("replay: " + g.level + " did not play back the same ride");
+    // The rankings server's verifier reads this line: the time it measured itself and whether a
+    // crash came before the line (a wreck rolling over it sets no record).
+    std::snprintf(buf, sizeof buf, "replay: measured %d hundredths, %s", hundredths(g.finishSeconds),
+                  Motorcycle_Controller::crash ? "crashed before the line" : "clean");
+    Debug::Log(buf);
     return;
   }
   g.replay.input = InputReplay::stopCapture();
