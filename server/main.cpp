@@ -33,7 +33,7 @@ struct Options {
   std::string db, host = "0.0.0.0", scratch;
   int port = 8480;
   std::vector<std::string> verifiers;
-  std::uint64_t memoryMiB = 1024;
+  std::uint64_t memoryMiB = server::VerifyLimits{}.memoryMiB;
   bool rates = true;
 };
 

@@ -57,8 +57,19 @@ class HttpRequest {
   std::function<void(HttpRequest&)> onDone_;
 };
 
+/// A request other than a plain GET: its method, body and extra headers.
+struct HttpCall {
+  std::string method = "GET";  ///< "GET", "POST" or "PUT"
+  std::string url;             ///< an http:// or https:// address
+  std::string body;            ///< sent as is with POST and PUT, bytes
+  std::vector<std::string> headers;  ///< "Name: value" lines, each without CR or LF
+};
+
 /// The HTTP client (libcurl underneath, started on first use).
 namespace Http {
+/// Starts a call; a method other than GET, POST and PUT, or a header with CR or LF, fails (delivered
+/// the same way). Redirects are followed only for GET. `onDone` may be empty.
+std::shared_ptr<HttpRequest> Send(HttpCall call, HttpOptions opts, std::function<void(HttpRequest&)> onDone);
 /// Starts a GET of an http:// or https:// address; any other address fails (delivered the same way).
 std::shared_ptr<HttpRequest> Get(std::string url, HttpOptions opts = {});
 /// As Get, and calls `onDone` on the main thread once the request is done (not after abort()).

@@ -28,6 +28,8 @@ bool openCurlLibrary(const char* soname, CurlLibrary& out, std::string& error) {
   bind(api.global_init, "curl_global_init");
   bind(api.easy_init, "curl_easy_init");
   bind(api.easy_setopt, "curl_easy_setopt");
+  bind(api.slist_append, "curl_slist_append");
+  bind(api.slist_free_all, "curl_slist_free_all");
   bind(api.easy_getinfo, "curl_easy_getinfo");
   bind(api.easy_strerror, "curl_easy_strerror");
   bind(api.easy_cleanup, "curl_easy_cleanup");

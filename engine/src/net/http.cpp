@@ -110,6 +110,9 @@ struct Transfer {
   std::weak_ptr<HttpRequest> weak;
   uint64_t id = 0;
   std::string url;
+  std::string method = "GET", sent;
+  std::vector<std::string> headers;
+  curl_slist* headerList = nullptr;
   HttpOptions opts;
   std::string userAgent;
   CURL* easy = nullptr;
@@ -160,6 +163,19 @@ bool setUp(const CurlLibrary& curl, Transfer& t) {
   curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
   curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl.easy_setopt(e, CURLOPT_USERAGENT, t.userAgent.c_str());
+  if (t.method != "GET") {
+    // The body stays in the transfer for its whole life, so curl may read it without a copy.
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_POSTFIELDS, t.sent.data());
+    curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.sent.size()));
+    if (t.method != "POST") curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+  }
+  for (const std::string& h : t.headers) {
+    curl_slist* next = curl.slist_append(t.headerList, h.c_str());
+    if (!next) return false;
+    t.headerList = next;
+  }
+  if (t.headerList) curl.easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
   return true;
 }
 
@@ -269,6 +285,8 @@ class Client {
       }
       for (auto& t : added) {
         if (!setUp(*curl_, *t)) {
+          if (t->easy) curl_->easy_cleanup(t->easy);
+          curl_->slist_free_all(t->headerList);
           deliver(take(*t), "could not start the transfer (curl_easy_init failed)", 0, {});
           continue;
         }
@@ -320,6 +338,8 @@ class Client {
     curl_->multi_remove_handle(multi_, t.easy);
     curl_->easy_cleanup(t.easy);
     t.easy = nullptr;
+    curl_->slist_free_all(t.headerList);
+    t.headerList = nullptr;
   }
 
   std::mutex mutex_;
@@ -358,6 +378,13 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts) {
 
 std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts,
                                        std::function<void(HttpRequest&)> onDone) {
+  HttpCall call;
+  call.url = std::move(url);
+  return Send(std::move(call), opts, std::move(onDone));
+}
+
+std::shared_ptr<HttpRequest> Http::Send(HttpCall call, HttpOptions opts, std::function<void(HttpRequest&)> onDone) {
+  std::string url = std::move(call.url);
   assert(opts.connectTimeoutSeconds > 0 && opts.totalTimeoutSeconds > 0 && opts.maxBytes > 0);
   std::string unavailable;
   const CurlLibrary* curl = curlLibrary(&unavailable);
@@ -370,7 +397,12 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts,
     deliver(request, "no HTTP: " + unavailable, 0, {});
     return request;
   }
-  if (std::string problem = checkUrl(*curl, url); !problem.empty()) {
+  std::string problem = checkUrl(*curl, url);
+  if (problem.empty() && call.method != "GET" && call.method != "POST" && call.method != "PUT")
+    problem = "unsupported method " + call.method;
+  for (const std::string& h : call.headers)
+    if (problem.empty() && h.find_first_of("\r\n") != std::string::npos) problem = "a header line holds CR or LF";
+  if (!problem.empty()) {
     deliver(request, std::move(problem), 0, {});
     return request;
   }
@@ -381,6 +413,9 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts,
     t->weak = request;
   t->id = HttpRequestAccess::id(*request);
   t->url = std::move(url);
+  t->method = std::move(call.method);
+  t->sent = std::move(call.body);
+  t->headers = std::move(call.headers);
   t->opts = opts;
   t->userAgent = currentContext() ? context().module<NetState>().userAgent : "game";
   c.submit(std::move(t));
