@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/random.h"
+#include "engine/scoped_context.h"
 #include "game/bests/replay_file.h"
 #include "server/api.h"
 #include "server/store.h"
@@ -254,6 +255,7 @@ class ServerApi : public testing::Test {
     f.buildHash = build;
     f.finishSeconds = seconds;
     f.input = "frame 0.0166\n";
+    enginetest::ScopedContext ctx;
     engine::Random::InitState(7);
     f.randomState = engine::Random::SaveState();
     return f.format();
@@ -325,7 +327,7 @@ TEST_F(ServerApi, UploadsAreQueuedOnceAndOtherBuildsAreRefusedWithTheirReason) {
             std::string::npos)
       << other.body;
   for (double seconds : {0.0, -1.0, 1e9})
-    EXPECT_EQ(call("POST", "/v1/rides", replay(ourBuild(), seconds), {}, bearer(ann)).status, seconds < 0 ? 400 : 422)
+    EXPECT_EQ(call("POST", "/v1/rides", replay(ourBuild(), seconds), {}, bearer(ann)).status, 422)
         << seconds;
   EXPECT_EQ(store.pending(), 1);
 }
