@@ -47,6 +47,12 @@ seeds_stored_options() {  # lines of: key number byte, kind (i: int), value
   printf '\x00i35\n\x02snever\n\x04s1024x768\n\x07sK,,GamepadX\n' >"$1/stored"
   printf '\x04s4294968576x4294967312\n\x0fsUp,W,\n\x00i250\n' >"$1/hostile"
 }
+seeds_server_api() {  # requests of the rankings API (an upload, 'U' then a replay's text, comes from fuzz/seeds)
+  printf 'GET /v1/levels/TraxLevel-2/board?bike=Playerbike1&player=1&limit=10\n\n' >"$1/board"
+  printf 'POST /v1/players\ncontent-type: application/json\n\n{"name": "Ann"}' >"$1/player"
+  printf 'PUT /v1/players/1/name\nauthorization: Bearer 1:00\n\n{"name": "Bob"}' >"$1/rename"
+  printf 'GET /v1/rides/1/replay\n\n' >"$1/download"
+}
 
 if [[ "${1:-}" == --list ]]; then
   targets
