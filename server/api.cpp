@@ -17,7 +17,10 @@ using nlohmann::json;
 
 namespace {
 
-ApiResponse reply(int status, const json& j) { return ApiResponse{status, "application/json", j.dump() + "\n"}; }
+// Answers may quote the request (a path, a method), whose bytes need not be UTF-8: those are replaced.
+ApiResponse reply(int status, const json& j) {
+  return ApiResponse{status, "application/json", j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"};
+}
 ApiResponse fail(int status, const std::string& why) { return reply(status, json{{"error", why}}); }
 
 std::vector<std::string> split(const std::string& path) {

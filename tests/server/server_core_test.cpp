@@ -295,6 +295,8 @@ TEST_F(ServerApi, MalformedRequestsGetA4xxSayingWhatIsWrong) {
            {"POST", "/v1/rides", std::string(limits.maxReplayBytes + 1, 'x'), a, "at most", 413},
            {"GET", "/v1/rides/7/replay", "", "", "no accepted ride", 404},
            {"GET", "/v1/jobs/abc", "", "", "positive whole number", 400},
+           {"GET", "/v1/\xC0\xFFx", "", "", "no such resource: /v1/", 404},  // not UTF-8, quoted back
+           {"G\xC1T", "/v1", "", "", "method G", 405},
        }) {
     server::ApiResponse r = call(c.method, c.path, c.body, {}, c.auth);
     EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << " " << c.body.substr(0, 40);
