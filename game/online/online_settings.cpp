@@ -41,4 +41,16 @@ std::string folder() {
   return d.empty() ? d : d + "/online";
 }
 
+std::unique_ptr<RanksClient> connect() {
+  if (!enabled() || folder().empty()) return nullptr;
+  return std::make_unique<RanksClient>(folder(), serverAddress());
+}
+
+void goOnline(RanksClient& client, const std::string& name, std::function<void(engine::Result<Account>)> done) {
+  client.signIn(name, [done](engine::Result<Account> a) {
+    if (a) announceSignIn();
+    done(std::move(a));
+  });
+}
+
 }  // namespace online

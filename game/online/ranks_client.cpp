@@ -17,7 +17,7 @@
 #include "engine/game_object.h"
 #include "game/bests/replay_file.h"
 #include "game/bests/ride_files.h"
-#include "game/legacy/menu.h"
+#include "engine/reflection.h"
 #include "game/services/gs_config.h"
 
 namespace online {
@@ -255,11 +255,10 @@ void RanksClient::rideReplay(std::int64_t ride, std::function<void(Result<std::s
 }
 
 void announceSignIn() {
-  if (engine::GameObject* g = engine::GameObject::Find("GameConfigs"))
-    if (auto* c = g->GetComponent<GSConfig>()) c->authenticationSucceededEvent("");
   GSConfig::isSignG = true;  // also when no GSConfig is awake (a scene loaded on its own)
-  if (engine::GameObject* m = engine::GameObject::Find("Menu"))
-    if (auto* menu = m->GetComponent<Menu>()) menu->authenticationSucceededEvent("");
+  // The facade, then the screen in view that shows a sign-in button (the menu or a results screen).
+  for (const char* name : {"GameConfigs", "Menu", "ResultsScreen"})
+    if (engine::GameObject* g = engine::GameObject::Find(name)) g->SendMessage("authenticationSucceededEvent", engine::Value(""));
 }
 
 }  // namespace online

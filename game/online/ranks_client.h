@@ -84,8 +84,8 @@ class RanksClient {
 /// The error a server answer carries: its JSON "error", or the transport's.
 std::string answerError(const engine::HttpRequest& r);
 
-/// Tells the game a sign-in went through: GSConfig's authenticationSucceededEvent and the screen in
-/// view's (the menu's), as any sign-in flow does.
+/// Tells the game a sign-in went through: authenticationSucceededEvent on GSConfig ("GameConfigs") and on
+/// the screen in view that shows the sign-in button ("Menu", "ResultsScreen"), as any sign-in flow does.
 void announceSignIn();
 
 }  // namespace online

@@ -16,8 +16,13 @@
 #include <thread>
 
 #include "engine/main_thread.h"
+#include "engine/player_prefs.h"
 #include "game/bests/replay_file.h"
+#include "game/game_test_base.h"
+#include "game/legacy/menu.h"
+#include "game/online/online_settings.h"
 #include "game/online/ranks_client.h"
+#include "game/services/gs_config.h"
 #include "server/store.h"
 
 namespace {
@@ -329,6 +334,44 @@ TEST_F(RanksLoopback, KillNineOfServerAndVerifierLosesNoAcknowledgedUploadAndCou
     EXPECT_EQ(board.top[0].hundredths, hundredthsOf(replays()[l]));
   }
   EXPECT_EQ(store.pending(), 0);
+}
+
+// Going online is a sign-in as the game knows it: the facade and the screen in view hear of it.
+class RanksSignIn : public gametest::GameTestBase {};
+
+TEST_F(RanksSignIn, OnlineIsOffUntilTurnedOnAndGoingOnlineSignsIn) {
+  EXPECT_FALSE(online::enabled());
+  EXPECT_EQ(online::connect(), nullptr) << "nothing may be sent before the player turns online on";
+  for (const char* bad : {"", "ftp://host", "http://", "http://a b", "file:///etc/passwd", "http://x\r\nHost: y"})
+    EXPECT_FALSE(online::setOnline(true, bad)) << bad;
+  EXPECT_FALSE(online::enabled());
+
+  Scratch s("signin");
+  ServerProcess srv(s.path("ranks.sqlite"), s.path("verify"));
+  ASSERT_TRUE(srv.start());
+  ASSERT_TRUE(online::setOnline(true, srv.url()));
+  EXPECT_TRUE(online::enabled());
+  EXPECT_EQ(online::serverAddress(), srv.url());
+
+  loadNamed("Menu");
+  frames(2);
+  Menu* menu = obj("Menu")->GetComponent<Menu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->google);
+  EXPECT_NE(menu->google->texture, menu->GsignedIn);
+  EXPECT_FALSE(GSConfig::isSignG);
+
+  RanksClient client(s.path("online"), srv.url());
+  std::optional<engine::Result<online::Account>> got;
+  online::goOnline(client, "Cy", [&](engine::Result<online::Account> a) { got.emplace(std::move(a)); });
+  ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }, 30));
+  ASSERT_TRUE(*got) << got->error();
+  EXPECT_TRUE(GSConfig::isSignG);
+  EXPECT_EQ(menu->google->texture, menu->GsignedIn);
+
+  ASSERT_TRUE(online::setOnline(false, ""));
+  EXPECT_FALSE(online::enabled());
+  EXPECT_EQ(online::serverAddress(), srv.url()) << "turning online off keeps the address for next time";
 }
 
 }  // namespace
