@@ -188,12 +188,19 @@ int RanksClient::queued() const { return static_cast<int>(queueFiles().size()); 
 Result<void> RanksClient::queueUpload(const std::string& replay) {
   std::error_code ec;
   fs::create_directories(folder_ + "/queue", ec);
+  // A game killed while writing leaves its temporary file: nobody's, so it goes.
+  for (auto& e : fs::directory_iterator(folder_ + "/queue", ec))
+    if (rideFiles::isStaleTemporary(e.path().filename().string())) fs::remove(e.path(), ec);
   auto files = queueFiles();
   for (size_t i = 0; i + maxQueued <= files.size(); ++i) fs::remove(files[i], ec);
+  // Names sort in the order the rides were queued: microseconds since 1970, strictly rising in a run.
+  static long long last = 0;
+  long long us = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+  us = std::max(us, last + 1);
+  last = us;
   char stamp[24];
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch()).count();
-  std::snprintf(stamp, sizeof stamp, "%015lld", static_cast<long long>(ms));
+  std::snprintf(stamp, sizeof stamp, "%017lld", us);
   const std::string path = folder_ + "/queue/" + stamp + "-" + rideFiles::freshId() + ".replay";
   return writeDurably(path, replay);
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -334,6 +335,23 @@ TEST_F(RanksLoopback, KillNineOfServerAndVerifierLosesNoAcknowledgedUploadAndCou
     EXPECT_EQ(board.top[0].hundredths, hundredthsOf(replays()[l]));
   }
   EXPECT_EQ(store.pending(), 0);
+}
+
+TEST(RanksQueue, KeepsTheNewestFilesAndDropsWhatAKilledWriterLeft) {
+  Scratch s("queue");
+  RanksClient c(s.path("online"), "http://127.0.0.1:9");
+  fs::create_directories(s.path("online/queue"));
+  // A temporary file of a game that no longer runs (a pid beyond any the kernel gives).
+  const std::string stale = s.path("online/queue/00000000000000001-0123456789abcdef.replay.999999999.tmp");
+  std::ofstream(stale) << "half a ri";
+  for (int i = 0; i < RanksClient::maxQueued + 2; ++i) ASSERT_TRUE(c.queueUpload("ride " + std::to_string(i)));
+  EXPECT_EQ(c.queued(), RanksClient::maxQueued);
+  EXPECT_FALSE(fs::exists(stale));
+  std::vector<std::string> kept;
+  for (auto& e : fs::directory_iterator(s.path("online/queue"))) kept.push_back(fileText(e.path()));
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), "ride 0"), 0) << "the oldest goes first";
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), "ride 1"), 0);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), "ride 65"), 1);
 }
 
 // Going online is a sign-in as the game knows it: the facade and the screen in view hear of it.
