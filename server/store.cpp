@@ -173,10 +173,10 @@ void Store::decide(std::int64_t id, bool accepted, int hundredths, const std::st
   tx.commit();
 }
 
-void Store::requeue(std::int64_t id) {
+void Store::requeue(std::int64_t id, bool countRun) {
   std::lock_guard lock(m_);
-  Stmt s(db_, "UPDATE jobs SET state = 'queued' WHERE id = ?1 AND state = 'running'");
-  s.bind(1, id).run();
+  Stmt s(db_, "UPDATE jobs SET state = 'queued', attempts = attempts - ?2 WHERE id = ?1 AND state = 'running'");
+  s.bind(1, id).bind(2, countRun ? 0 : 1).run();
 }
 
 int Store::recoverRunning() {

@@ -77,8 +77,9 @@ class Store {
   /// Records a verdict and, when accepted, the board row, in one transaction; a job no longer running
   /// (already decided) is left as it is.
   void decide(std::int64_t job, bool accepted, int hundredths, const std::string& reason);
-  /// Puts a running job back in the queue (its verifier was killed from outside).
-  void requeue(std::int64_t job);
+  /// Puts a running job back in the queue (its verifier was killed from outside); `countRun` false takes
+  /// back the run claim() counted (the run never started).
+  void requeue(std::int64_t job, bool countRun = true);
   /// At start: jobs left running by a killed server go back in the queue. Returns how many.
   int recoverRunning();
   /// Queued or running jobs.

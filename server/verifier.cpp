@@ -136,7 +136,7 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   {
     std::ofstream out(file, std::ios::binary);
     out << replay;
-    if (!out.flush()) return Verdict{Verdict::Kind::Interrupted, 0, "the verifier's scratch folder is not writable"};
+    if (!out.flush()) return Verdict{Verdict::Kind::Unavailable, 0, "the verifier's scratch folder is not writable"};
   }
   const double allowed = lim.baseSeconds + lim.rideFactor * rideSeconds;
 
@@ -157,7 +157,7 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   const rlim_t mem = static_cast<rlim_t>(lim.memoryMiB) << 20, outCap = static_cast<rlim_t>(lim.outputMiB) << 20;
 
   const pid_t pid = fork();
-  if (pid < 0) return Verdict{Verdict::Kind::Interrupted, 0, "the verifier could not start the game"};
+  if (pid < 0) return Verdict{Verdict::Kind::Unavailable, 0, "the verifier could not start the game"};
   if (pid == 0) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a killed server leaves no ride running
@@ -187,7 +187,7 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   for (;;) {
     pid_t w = waitpid(pid, &status, WNOHANG);
     if (w == pid) break;
-    if (w < 0 && errno != EINTR) return Verdict{Verdict::Kind::Interrupted, 0, "lost the verifier's game"};
+    if (w < 0 && errno != EINTR) return Verdict{Verdict::Kind::Unavailable, 0, "lost the verifier's game"};
     if (!cut && Clock::now() > deadline) {
       cut = true;
       kill(-pid, SIGKILL);
@@ -197,9 +197,9 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   }
   const std::string text = readCapped(log, 1 << 20);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 125)
-    return Verdict{Verdict::Kind::Interrupted, 0, "the verifier cannot cut the game off the network here"};
+    return Verdict{Verdict::Kind::Unavailable, 0, "the verifier cannot cut the game off the network here"};
   if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127))
-    return Verdict{Verdict::Kind::Interrupted, 0, "the verifier could not start " + binary};
+    return Verdict{Verdict::Kind::Unavailable, 0, "the verifier could not start " + binary};
   Verdict v = judge(text, status, cut, allowed);
   fs::remove_all(scratch);
   return v;
@@ -235,6 +235,14 @@ void VerifierWorker::loop() {
     Verdict v = verifyReplay(set_.binary(j.build), c->replay, seconds, limits_,
                              scratch_ + "/job-" + std::to_string(j.id));
     try {
+      if (v.kind == Verdict::Kind::Unavailable) {
+        // The server's own trouble is never the player's: the job waits until a run is possible.
+        std::fprintf(stderr, "verifier: cannot verify ride %lld now: %s\n", static_cast<long long>(j.id),
+                     v.reason.c_str());
+        store_.requeue(j.id, /*countRun=*/false);
+        for (int i = 0; i < 20 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        continue;
+      }
       if (v.kind == Verdict::Kind::Interrupted && j.attempts < limits_.maxAttempts) {
         std::fprintf(stderr, "verifier: ride %lld interrupted (%s); queued again\n", static_cast<long long>(j.id),
                      v.reason.c_str());

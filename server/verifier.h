@@ -30,7 +30,9 @@ struct VerifyLimits {
 
 /// What one run of a replay decided.
 struct Verdict {
-  enum class Kind { Accepted, Refused, Interrupted } kind = Kind::Refused;
+  /// Interrupted: killed from outside, run again (a few times); Unavailable: this server could not run
+  /// the game at all (no scratch space, no network namespace, no binary), run again later, never refused.
+  enum class Kind { Accepted, Refused, Interrupted, Unavailable } kind = Kind::Refused;
   int hundredths = 0;  ///< measured, when accepted
   std::string reason;  ///< why refused or interrupted
 };

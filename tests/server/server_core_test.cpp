@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/random.h"
@@ -225,6 +227,40 @@ TEST(ServerVerdicts, FromTheGamesLogAndExit) {
     EXPECT_EQ(v.kind, c.kind) << c.log << c.how;
     EXPECT_EQ(v.hundredths, c.hundredths) << c.log;
     EXPECT_NE(v.reason.find(c.reason), std::string::npos) << v.reason;
+  }
+}
+
+// Stand-in games that hang, flood their log or cannot start: each is cut at its limit, and only a ride's
+// own fault refuses it.
+TEST(ServerVerdicts, AHangingOrFloodingRunIsCutAndARunThatCannotStartIsNoRefusal) {
+  const fs::path dir = fs::path(scratchDb("limits")).parent_path();
+  auto script = [&](const std::string& name, const std::string& body, int mode) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(p, static_cast<fs::perms>(mode));
+    return p.string();
+  };
+  server::VerifyLimits lim;
+  lim.baseSeconds = 1;
+  lim.rideFactor = 0;
+  lim.outputMiB = 1;
+  lim.memoryMiB = 0;
+  using K = server::Verdict::Kind;
+  struct Case {
+    std::string binary;
+    K kind;
+    std::string reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {script("hang.sh", "exec sleep 60", 0755), K::Refused, "took longer than 1 s"},
+           {script("flood.sh", "exec yes replay", 0755), K::Refused, "more log than allowed"},
+           {script("plain.sh", "exit 0", 0644), K::Unavailable, "could not start"},
+       }) {
+    const auto t0 = std::chrono::steady_clock::now();
+    server::Verdict v = server::verifyReplay(c.binary, "replay text", 0, lim, (dir / "run").string());
+    EXPECT_EQ(v.kind, c.kind) << c.binary << ": " << v.reason;
+    EXPECT_NE(v.reason.find(c.reason), std::string::npos) << v.reason;
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10)) << c.binary;
   }
 }
 
