@@ -193,7 +193,10 @@ int statusOf(const char* how) {
   pid_t p = fork();
   if (p == 0) {
     if (std::string(how) == "kill") raise(SIGKILL);
-    if (std::string(how) == "segv") raise(SIGSEGV);
+    if (std::string(how) == "segv") {
+      signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn it into an abort
+      raise(SIGSEGV);
+    }
     _exit(std::atoi(how));
   }
   int st = 0;
