@@ -250,23 +250,23 @@ TEST_F(RanksLoopback, RidesAreVerifiedRankedAndDownloadableAndEditedOnesRefused)
   std::ofstream(s.path("record.replay"), std::ios::binary) << file.value();
   EXPECT_EQ(runGame("--replay " + s.path("record.replay") + " --data-dir " + s.path("watcher")), 0);
 
-  // Edited files: each is refused by the verifier and ranks nothing.
-  auto edit = [](std::string text, const std::string& key, const std::string& value) {
-    size_t at = text.find("#! " + key + " ");
-    size_t end = text.find('\n', at);
-    return text.replace(at, end - at, "#! " + key + " " + value);
-  };
+  // Edited files, written again through the game's own replay writer as a cheat would (so every check
+  // of the file itself holds): each is refused by the verifier and ranks nothing.
   const std::string base = replays()["TraxLevel-2"];
-  std::string fewerInputs = base;
-  fewerInputs.resize(base.find("\nat ", base.size() / 2) + 1);  // the second half of the ride's input dropped
+  auto edited = [&](auto change) {
+    auto f = ReplayFile::parse(base, "base");
+    EXPECT_TRUE(f) << f.error();
+    change(f.value());
+    return f.value().format();
+  };
   struct Case {
     std::string what, file;
   };
-  const int faster = hundredthsOf(base) - 150;
-  std::vector<Case> edits = {{"time", edit(base, "finish", std::to_string(faster / 100.0))},
-                             {"inputs", fewerInputs},
-                             {"level hash", edit(base, "levelHash", "0123456789abcdef")},
-                             {"a crash before the line", replays()[kCrashingLevel]}};
+  std::vector<Case> edits = {
+      {"time", edited([](ReplayFile& f) { f.finishSeconds -= 1.5; })},
+      {"inputs", edited([](ReplayFile& f) { f.input.resize(f.input.find("\nat ", f.input.size() / 2) + 1); })},
+      {"level hash", edited([](ReplayFile& f) { f.levelHash ^= 1; })},
+      {"a crash before the line", replays()[kCrashingLevel]}};
   for (const Case& c : edits) ASSERT_TRUE(client.queueUpload(c.file));
   sent = flush(client);
   ASSERT_EQ(sent.jobs.size(), edits.size()) << sent.lastError;
@@ -278,8 +278,15 @@ TEST_F(RanksLoopback, RidesAreVerifiedRankedAndDownloadableAndEditedOnesRefused)
   EXPECT_NE(decided(client, sent.jobs[2]).value("reason", "").find("has changed"), std::string::npos);
   EXPECT_NE(decided(client, sent.jobs[3]).value("reason", "").find("crashed"), std::string::npos);
 
+  // A file cut by hand fails the game's own checks at the door, naming its line.
+  std::string cut = base.substr(0, base.size() * 2 / 3);
+  ASSERT_TRUE(client.queueUpload(cut));
+  sent = flush(client);
+  EXPECT_EQ(sent.refused, 1);
+  EXPECT_NE(sent.lastError.find("HTTP 400: not a replay: upload:"), std::string::npos) << sent.lastError;
+
   // A replay of another build: refused at once, saying why; the queue lets it go.
-  ASSERT_TRUE(client.queueUpload(edit(base, "buildHash", "00000000000000ff")));
+  ASSERT_TRUE(client.queueUpload(edited([](ReplayFile& f) { f.buildHash = 0xff; })));
   sent = flush(client);
   EXPECT_EQ(sent.refused, 1);
   EXPECT_NE(sent.lastError.find("recorded by build 00000000000000ff, which this server cannot verify"),

@@ -367,9 +367,13 @@ TEST_F(ServerApi, UploadsAreQueuedOnceAndOtherBuildsAreRefusedWithTheirReason) {
                             verifiers.primary()),
             std::string::npos)
       << other.body;
-  for (double seconds : {0.0, -1.0, 1e9})
-    EXPECT_EQ(call("POST", "/v1/rides", replay(ourBuild(), seconds), {}, bearer(ann)).status, 422)
-        << seconds;
+  struct Length {
+    double seconds;
+    int status;
+  };
+  for (const Length& c : std::vector<Length>{{0.0, 422}, {901, 422}, {1e9, 422}, {-1.0, 400}})
+    EXPECT_EQ(call("POST", "/v1/rides", replay(ourBuild(), c.seconds), {}, bearer(ann)).status, c.status)
+        << c.seconds;
   EXPECT_EQ(store.pending(), 1);
 }
 
