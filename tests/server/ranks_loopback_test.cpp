@@ -33,8 +33,10 @@ using nlohmann::json;
 using online::RanksClient;
 
 const std::vector<std::string> kLevels = {"TraxLevel-2", "TraxLevel-4", "TraxLevel-5"};
-// Its recorded ride crashes just before the line, and the wreck rolls over it: finished, but no record.
-const std::string kCrashingLevel = "TraxLevel-3";
+// TraxLevel-2's ride with its keys a little late crashes just before the line, and the wreck rolls over
+// it: a finished ride, but no record. Rides are chaotic, so a few delays are tried (see bests_test.cpp).
+const std::string kCrashingLevel = "crashed";
+const std::vector<double> kCrashDelays = {0.2, 0.5, 0.3, 0.4};
 
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -143,17 +145,40 @@ class RanksLoopback : public testing::Test {
   // The recorded ride of each level becomes a replay the game saves, as a player's ride would.
   static void SetUpTestSuite() {
     static Scratch rec("recordings");
-    std::vector<std::string> levels = kLevels;
-    levels.push_back(kCrashingLevel);
-    for (const std::string& level : levels) {
+    const std::string rides = std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/";
+    for (const std::string& level : kLevels) {
       const std::string data = rec.path(level);
-      runGame("--scene " + level + " --input " + std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/" + level +
-              ".input --seconds 25 --data-dir " + data);
-      std::error_code ec;
-      for (auto& e : fs::directory_iterator(data + "/rides/replays", ec))
-        if (e.path().filename().string().rfind(level == kCrashingLevel ? "recent-" : "best-", 0) == 0)
-          replays()[level] = fileText(e.path());
+      runGame("--scene " + level + " --input " + rides + level + ".input --seconds 25 --data-dir " + data);
+      replays()[level] = savedReplay(data, "best-");
     }
+    for (double delay : kCrashDelays) {
+      const std::string data = rec.path("late" + std::to_string(delay)), input = data + ".input";
+      std::ofstream(input) << delayed(fileText(rides + "TraxLevel-2.input"), delay);
+      runGame("--scene TraxLevel-2 --input " + input + " --seconds 25 --data-dir " + data);
+      if (savedReplay(data, "best-").empty() && !savedReplay(data, "recent-").empty()) {
+        replays()[kCrashingLevel] = savedReplay(data, "recent-");
+        break;
+      }
+    }
+  }
+  // The replay the game saved in `data` whose name starts with `prefix`, empty when none.
+  static std::string savedReplay(const std::string& data, const std::string& prefix) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(data + "/rides/replays", ec))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) return fileText(e.path());
+    return {};
+  }
+  // An input script with every event `delay` seconds later.
+  static std::string delayed(const std::string& script, double delay) {
+    std::ostringstream out;
+    out.precision(17);
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("at ", 0) != 0) continue;
+      size_t sp = line.find(' ', 3);
+      out << "at " << std::stod(line.substr(3, sp - 3)) + delay << line.substr(sp) << "\n";
+    }
+    return out.str();
   }
   static std::map<std::string, std::string>& replays() {
     static std::map<std::string, std::string> r;
@@ -161,7 +186,7 @@ class RanksLoopback : public testing::Test {
   }
   void SetUp() override {
     for (const std::string& l : kLevels) ASSERT_FALSE(replays()[l].empty()) << "no replay recorded for " << l;
-    ASSERT_FALSE(replays()[kCrashingLevel].empty());
+    ASSERT_FALSE(replays()[kCrashingLevel].empty()) << "no delay of TraxLevel-2's keys crashes just before the line";
   }
 
   // Calls made synchronous for the test: each waits for its answer.
