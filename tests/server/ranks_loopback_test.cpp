@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,6 +141,17 @@ int runGame(const std::string& args) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+// The verifier cuts each run off the network in a namespace of its own; where the machine allows no
+// network namespace (a container without the right), no ride can be verified and these tests skip.
+bool networkNamespacesWork() {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) _exit(unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 ? 0 : 1);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class RanksLoopback : public testing::Test {
  protected:
   // The recorded ride of each level becomes a replay the game saves, as a player's ride would.
@@ -185,6 +197,7 @@ class RanksLoopback : public testing::Test {
     return r;
   }
   void SetUp() override {
+    if (!networkNamespacesWork()) GTEST_SKIP() << "no network namespace can be made here, so no ride can be verified";
     for (const std::string& l : kLevels) ASSERT_FALSE(replays()[l].empty()) << "no replay recorded for " << l;
     ASSERT_FALSE(replays()[kCrashingLevel].empty()) << "no delay of TraxLevel-2's keys crashes just before the line";
   }
