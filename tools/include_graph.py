@@ -17,6 +17,9 @@ a unit of its own: what the engine promises, apart from how a folder keeps it). 
 includes a game header, when a file includes a folder of its own rank or above,
 when folders include each other in a loop, or when units of engine/ include each
 other in a circle. The circles among the game's units are printed but not yet failed on.
+It also fails when a file of game/ or app/ reaches past the engine's public headers
+into engine/src: their include folder is the repo root, so the compiler finds such a
+header and nothing else would catch it.
 """
 import collections
 import os
@@ -89,6 +92,27 @@ def tree_files(root, top):
             if n.endswith(SOURCE_EXT):
                 out.append(os.path.relpath(os.path.join(dirpath, n), root))
     return sorted(out)
+
+
+def private_engine_includes(root):
+    """Problems: game/ and app/ files that include an engine header other than a public one."""
+    out = []
+    public = os.path.join(root, "engine", "include")
+    for path in [p for top in ("game", "app") for p in tree_files(root, top)]:
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                inc = os.path.normpath(m.group(1))
+                parts = inc.split("/")
+                private = any(a == "engine" and b in ("src", "include") for a, b in zip(parts, parts[1:]))
+                if not private and inc.startswith("engine/"):
+                    private = not os.path.isfile(os.path.join(public, inc))
+                if private:
+                    out.append(f"{path}:{number}: includes \"{m.group(1)}\", "
+                               "not a public engine header (engine/include/engine/)")
+    return out
 
 
 def target_folder(include, root):
@@ -239,6 +263,7 @@ def main(argv):
                     relation = "of the same rank as" if RANK[to] == RANK[folder] else "below"
                     problems.append(f"{where}: {folder} is {relation} {to}")
     groups = loops(edges)
+    problems += private_engine_includes(root)
     for g in groups:
         problems.append("folders include each other in a loop: " + " <-> ".join(g))
 

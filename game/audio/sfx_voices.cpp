@@ -42,6 +42,6 @@ AudioSource* SfxVoices::play(const std::shared_ptr<AudioClip>& clip, float volum
 int SfxVoices::playing() const {
   int n = 0;
   for (auto& ref : sources_)
-    if (ref.get() && ref.get()->isPlaying()) ++n;
+    if (ref && ref->isPlaying()) ++n;
   return n;
 }

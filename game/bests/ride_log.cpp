@@ -349,7 +349,7 @@ void buildGhost(GameObject* bikeRoot) {
     copy->castShadows = false;
     copy->receiveShadows = false;
     piece.transform = go->transform();
-    g.ghostPieces.push_back(std::move(piece));
+    g.ghostPieces.push_back(piece);
   }
 }
 

@@ -109,7 +109,7 @@ void Menu::leave() {
   SceneManager::LoadScene("MenuNew");
 }
 
-void Menu::authenticationSucceededEvent(std::string) {
+void Menu::authenticationSucceededEvent(const std::string&) {
   if (google) google->texture = GsignedIn;
   GSConfig::isSignG = true;
 }

@@ -38,7 +38,7 @@ class Menu : public engine::Behaviour {
   /// Acts on every button whose rectangle holds `position` (screen pixels, origin lower left).
   void MovementControl(engine::Vector2 position);
   /// Sign-in success: shows the signed-in picture on the sign-in image.
-  void authenticationSucceededEvent(std::string param);
+  void authenticationSucceededEvent(const std::string& param);
 
   void Start() override;
   void Update() override;

@@ -257,7 +257,7 @@ template <class Twin>
 void ResultsScreen<Twin>::runActions() {}
 
 template <class Twin>
-void ResultsScreen<Twin>::authenticationSucceededEvent(std::string) {
+void ResultsScreen<Twin>::authenticationSucceededEvent(const std::string&) {
   if (google) google->texture = GsignedIn;
   GSConfig::isSignG = true;
 }

@@ -81,7 +81,7 @@ class ResultsScreen : public engine::Behaviour, public WidthScaledSizing {
   /// Acts on every button whose rectangle holds `position` (screen pixels, origin lower left).
   void MovementControl(engine::Vector2 position);
   /// Sign-in success: shows the signed-in picture on `google` and sets GSConfig::isSignG.
-  void authenticationSucceededEvent(std::string param);
+  void authenticationSucceededEvent(const std::string& param);
 
   void Awake() override;
   void Start() override;

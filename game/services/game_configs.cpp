@@ -39,7 +39,7 @@ void GameConfigs::ShowMoreGames() {
 
 // ---- ShowAd rows ----
 
-void GameConfigs::ShowAd(std::string placement) {
+void GameConfigs::ShowAd(const std::string& placement) {
   if (placement == "levelselection" || placement == "pause") {
     if (bReady()) {
       ShowAdB();

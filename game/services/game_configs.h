@@ -27,7 +27,7 @@ class GameConfigs : public engine::Behaviour {
 
   /// Shows one advertisement for `placement` ("menu", "levelfail", "levelcomplete", "levelselection",
   /// "pause", "busselection"; any other text acts as "menu").
-  void ShowAd(std::string placement);
+  void ShowAd(const std::string& placement);
   /// Starts a routine that shows a video as soon as the video network is ready.
   void ShowVideoAd();
   /// Same as ShowVideoAd.

@@ -14,4 +14,4 @@ void GSConfig::loadIdentifiers() {
 
 void GSConfig::Awake() { loadIdentifiers(); }
 
-void GSConfig::authenticationSucceededEvent(std::string) { isSignG = true; }
+void GSConfig::authenticationSucceededEvent(const std::string&) { isSignG = true; }

@@ -19,7 +19,7 @@ class GSConfig : public engine::Behaviour {
   static inline bool isSignG = false;
 
   /// A sign-in succeeded; `param` is not read.
-  void authenticationSucceededEvent(std::string param);
+  void authenticationSucceededEvent(const std::string& param);
   /// Fills the identifiers from the settings (once; later calls keep them).
   static void loadIdentifiers();
 

@@ -20,7 +20,7 @@ class Slot : public std::enable_shared_from_this<Slot> {
   explicit Slot(LocalFill fill) : fill_(fill) {}
   enum State { Empty, Loading, Loaded };
 
-  void load(std::function<void(bool filled)> done = {}) {
+  void load(const std::function<void(bool filled)>& done = {}) {
     state_ = Loading;
     const unsigned serial = ++serial_;
     const bool on = cardsOn();

@@ -93,7 +93,9 @@ TEST_P(LegacyLevel, AFinishOffersTheNextLevelAtFullSpeed) {
   // after the last numbered level the list of levels comes next
   const std::string want = SceneManager::GetSceneByName(levelName(next)).isValid() ? levelName(next) : "LEVELS";
   EXPECT_TRUE(asked(want)) << "in " << scene();
-  if (scene() == want) EXPECT_EQ(Time::timeScale(), 1.0f);
+  if (scene() == want) {
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+  }
 }
 
 TEST_P(LegacyLevel, TheTimeTextCountsTheRide) {

@@ -173,22 +173,28 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
         setOff(comp["objectToMove"], type + " \"" + name + "\"");
       else if (type == "pendulumTrigger")
         setOff(pendOf[name], "pendulum set off by \"" + name + "\"");
-      else if (type == "fallingObjectTrigger")
+      else if (type == "fallingObjectTrigger") {
         for (auto& [path, obj] : first)
           if (path.rfind(comp["objtoFall"].get<std::string>() + "/", 0) == 0) setOff(path, "collapse by \"" + name + "\"");
-      else if (type == "DangerAlert")
+      } else if (type == "DangerAlert") {
         EXPECT_TRUE(last[comp["dangerLight"].get<std::string>()]["active"].get<bool>()) << "lamp of " << name;
+      }
     }
   }
   for (auto& [row, fell] : blockRows) EXPECT_TRUE(fell) << "no block of \"" << row << "\" fell";
-  if (c.level > 1) EXPECT_GT(pieces, 0) << "a course with no pieces";
+  if (c.level > 1) {
+    EXPECT_GT(pieces, 0) << "a course with no pieces";
+  }
 
   // The rating, shown a second after the results scene loads; and the same ride twice is the same.
   json rated = ride(c, finished + 1.5, false, "rated");
   std::string stars;
   for (auto& g : rated["gui"])
     if (g["kind"] == "texture") stars = g.value("texture", "");
-  EXPECT_EQ(stars, "stars/" + std::to_string(c.stars));
+  // Appended, not `"stars/" + std::to_string(...)`: GCC 12 misreads that as an overlapping copy.
+  std::string want = "stars/";
+  want += std::to_string(c.stars);
+  EXPECT_EQ(stars, want);
   json again = ride(c, at[3], false, "again");
   EXPECT_EQ(again["objects"], ride(c, at[3], false, "again2")["objects"]);
 }
@@ -203,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RideCase{11, "rides/TraxLevel-11.input", 4}, RideCase{12, "rides/TraxLevel-12.input", 4},
                     RideCase{13, "rides/TraxLevel-13.input", 3}, RideCase{14, "rides/TraxLevel-14.input", 3},
                     RideCase{15, "rides/TraxLevel-15.input", 3}),
-    [](const auto& info) { return levelName(info.param.level).replace(9, 1, "_"); });
+    [](const auto& info) {
+      std::string name = levelName(info.param.level);
+      name[9] = '_';  // "TraxLevel-1" -> "TraxLevel_1": test names take no '-'
+      return name;
+    });
 
 // What every level holds, and that the fifteen together use every track piece.
 TEST(Levels, EachHasTwoSavePointsAFinishLineAndVolumeAndAllUseEveryPiece) {
@@ -227,7 +237,11 @@ TEST(Levels, EachHasTwoSavePointsAFinishLineAndVolumeAndAllUseEveryPiece) {
         for (auto& comp : child.value("components", json::array())) comps.push_back(comp);
       for (auto& comp : comps) {
         if (pieces.count(comp["type"])) used.insert(comp["type"]);
-        if (comp["type"] == "DangerAlert") lamps.insert(std::to_string(n) + comp["dangerLight"].get<std::string>());
+        if (comp["type"] == "DangerAlert") {
+          std::string lamp = std::to_string(n);  // appended: see the stars above (-Wrestrict)
+          lamp += comp["dangerLight"].get<std::string>();
+          lamps.insert(lamp);
+        }
         if (name == "finishLine" && comp["type"] == "destinationCheck") line = true;
       }
       if (name == "finishVolume" && o.value("tag", "") == "Finish") volume = true;

@@ -113,8 +113,12 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
       if (std::string(sc.scene) == "MenuNew" && (top || bottom)) {
         ++bands;
         EXPECT_TRUE(b.x0 <= 0 && b.x1 >= W) << b.path << " spans " << b.x0 << ".." << b.x1;
-        if (top) EXPECT_GE(b.y1, H) << b.path << " stops short of the top edge";
-        if (bottom) EXPECT_LE(b.y0, 0) << b.path << " stops short of the bottom edge";
+        if (top) {
+          EXPECT_GE(b.y1, H) << b.path << " stops short of the top edge";
+        }
+        if (bottom) {
+          EXPECT_LE(b.y0, 0) << b.path << " stops short of the bottom edge";
+        }
       }
     }
     std::vector<Box> guiButtons;
@@ -128,7 +132,9 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
       if (w < 1 || h < 1 || x + w <= 0 || x >= W || y + h <= 0 || y >= H) continue;
       guiButtons.push_back({"GUI " + tex + " \"" + g.value("text", "") + "\"", x, y, x + w, y + h});
     }
-    if (std::string(sc.name) == "main menu") EXPECT_EQ(bands, 2) << "both bands are on the main page";
+    if (std::string(sc.name) == "main menu") {
+      EXPECT_EQ(bands, 2) << "both bands are on the main page";
+    }
     // The results' two score numbers (GUI labels, drawn once rated) sit inside the score box.
     if (std::string(sc.scene) == "LevelComplete" || std::string(sc.scene) == "gameWin") {
       std::optional<Box> box;
@@ -150,7 +156,9 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
       EXPECT_EQ(numbers, 2) << "level score and total score";
     }
     EXPECT_GE(buttons.size() + guiButtons.size(), 3u) << "the screen was reached";
-    if (std::string(sc.name) == "options page") EXPECT_GE(guiButtons.size(), 10u) << "the page is open";
+    if (std::string(sc.name) == "options page") {
+      EXPECT_GE(guiButtons.size(), 10u) << "the page is open";
+    }
     for (const std::vector<Box>* kind : {&buttons, &guiButtons}) {
       for (size_t i = 0; i < kind->size(); ++i) {
         const Box& a = (*kind)[i];

@@ -1,5 +1,6 @@
 // tools/include_graph.py --check on small trees: it must fail on an include of a folder of the same or a
-// higher rank and on a circle between engine units, and only print the game's circles.
+// higher rank, on a circle between engine units and on a game or app file that reaches into engine/src,
+// and only print the game's circles.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -73,6 +74,28 @@ TEST(IncludeGraph, ChecksRanksAndCircles) {
         {"game/ride/b.cpp", "#include \"game/ride/a.h\"\n"}},
        0,
        "not yet failed on: game units include each other in a circle: game/ride/a <-> game/ride/b"},
+      // game/ and app/ see the repo root, so only the check stops them using the engine's insides.
+      {"game_public_header",
+       {{"engine/include/engine/physics.h", ""}, {"game/ride/bike.cpp", "#include \"engine/physics.h\"\n"}},
+       0,
+       nullptr},
+      {"game_engine_src",
+       {{"engine/src/physics/world.h", ""}, {"game/ride/bike.cpp", "#include \"engine/src/physics/world.h\"\n"}},
+       1,
+       "game/ride/bike.cpp:1: includes \"engine/src/physics/world.h\", not a public engine header"},
+      {"game_engine_src_relative",
+       {{"engine/src/physics/world.h", ""}, {"game/ride/bike.h", "\n#include \"../../engine/src/physics/world.h\"\n"}},
+       1,
+       "game/ride/bike.h:2: includes \"../../engine/src/physics/world.h\""},
+      {"game_public_folder_spelled_out",
+       {{"engine/include/engine/physics.h", ""},
+        {"game/ride/bike.cpp", "#include \"engine/include/engine/physics.h\"\n"}},
+       1,
+       "game/ride/bike.cpp:1: includes \"engine/include/engine/physics.h\""},
+      {"app_no_such_public_header",
+       {{"engine/src/physics/world.h", ""}, {"app/main.cpp", "#include \"engine/world.h\"\n"}},
+       1,
+       "app/main.cpp:1: includes \"engine/world.h\", not a public engine header"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

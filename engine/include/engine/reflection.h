@@ -274,7 +274,7 @@ class TypeRegistry {
   TypeBuilder<T> add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto info = std::make_unique<TypeInfo>();
-    info->name = name;
+    info->name = std::move(name);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };

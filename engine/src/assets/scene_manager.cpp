@@ -81,7 +81,7 @@ Result<std::string> readSceneFile(const SceneEntry& e) {
 }
 
 // Swaps the current scene for `staged` (already fully built).
-void installScene(SceneState& s, StagedObjects staged, Scene scene) {
+void installScene(SceneState& s, const StagedObjects& staged, Scene scene) {
   if (s.unloading) s.unloading();
   context().world.destroyAllExceptSurvivors();
   s.active = std::move(scene);

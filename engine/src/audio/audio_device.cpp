@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "core/context.h"
@@ -255,7 +256,7 @@ void AudioDevice::update() {
       }
       p.target.store(AudioSource::playRate(s->pitch));
       float level = AudioListener::effectiveVolume(*s);
-      Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+      Mix_Volume(v.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
     }
   }
   // Sources that were disabled or destroyed fall silent.

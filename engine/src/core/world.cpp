@@ -274,6 +274,7 @@ void World::destroyAllExceptSurvivors() {
   for (GameObject* go : order_)
     if (!go->transform_->parent() && !go->dontDestroyOnLoad_) roots.push_back(go);
   std::vector<Handle> handles;
+  handles.reserve(roots.size());
   for (GameObject* go : roots) handles.push_back(go->handle());
   for (Handle h : handles)
     if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) destroyNow(go);

@@ -163,7 +163,7 @@ void InputSystem::deviceKeyUp(std::string_view name) {
   deviceHeld_.erase(it);
 }
 
-void InputSystem::setKeyMap(std::unordered_map<std::string, std::vector<std::string>> map) {
+void InputSystem::setKeyMap(const std::unordered_map<std::string, std::vector<std::string>>& map) {
   keyMap_.clear();
   for (auto& [from, to] : map) {
     auto key = canonicalKeyName(from);

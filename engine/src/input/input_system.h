@@ -113,7 +113,7 @@ class InputSystem final : public ModuleState {
   /// A device key went up: releases the names its press gave, whatever the map says now.
   void deviceKeyUp(std::string_view name);
   /// Replaces the key map: device key name → the game's key names it stands for (canonical spellings).
-  void setKeyMap(std::unordered_map<std::string, std::vector<std::string>> map);
+  void setKeyMap(const std::unordered_map<std::string, std::vector<std::string>>& map);
 
   /// Queues any raw event; bad ones (unknown key or axis, bad button, non-finite number) are logged and
   /// dropped.

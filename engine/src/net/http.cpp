@@ -181,7 +181,7 @@ bool setUp(const CurlLibrary& curl, Transfer& t) {
 
 // The error text for a transfer that ended with `code` (empty for a 2xx reply).
 std::string errorText(const CurlLibrary& curl, Transfer& t, CURLcode code, long status) {
-  const std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl.easy_strerror(code));
+  std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl.easy_strerror(code));
   if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
     return "response over the size cap of " + std::to_string(t.opts.maxBytes) + " bytes: " + t.url;
   switch (code) {

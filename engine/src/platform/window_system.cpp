@@ -126,7 +126,7 @@ Result<std::unique_ptr<EngineSystem>> createWindowSystem(const WindowOptions& op
 // ---- opening -----------------------------------------------------------------
 
 Result<std::unique_ptr<EngineSystem>> WindowSystem::open(const WindowOptions& o) {
-  auto fail = [&o](std::string why) {
+  auto fail = [&o](const std::string& why) {
     return Error{"cannot open the game window: " + why +
                  ". Run with --headless, or under a virtual display: xvfb-run -a " + o.title};
   };
@@ -376,8 +376,10 @@ void WindowSystem::saveF12Screenshot() {
                                                  std::chrono::seconds(1));
   // Two presses in one second get names of their own.
   for (int n = 0; n < 100; ++n) {
-    const std::string name = options_.screenshotPrefix + "-" + std::to_string(stamp) +
-                             (n == 0 ? std::string() : "-" + std::to_string(n)) + ".png";
+    // Appended piece by piece: GCC 12 misreads `"-" + std::to_string(n)` as an overlapping copy (-Wrestrict).
+    std::string name = options_.screenshotPrefix + "-" + std::to_string(stamp);
+    if (n > 0) name.append("-").append(std::to_string(n));
+    name += ".png";
     const std::filesystem::path file = options_.f12Folder / name;
     if (std::filesystem::exists(file, ec)) continue;
     saveScreenshot(file);

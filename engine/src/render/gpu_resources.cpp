@@ -160,7 +160,7 @@ void TextureCache::init() {
       float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1,
             dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
       float a = Mathf::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
-      uint8_t* p = &dot[static_cast<size_t>((y * kDot + x) * 4)];
+      uint8_t* p = &dot[static_cast<size_t>(y * kDot + x) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(std::sqrt(a) * 255);
     }

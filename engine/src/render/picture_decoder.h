@@ -24,7 +24,7 @@ class PictureDecoder final : public ModuleState {
   PictureDecoder() = default;
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
-  ~PictureDecoder();
+  ~PictureDecoder() override;
 
   /// Queues a picture; its result reaches `handle` through MainThread::Post.
   void submit(const std::shared_ptr<PictureDecode>& handle, std::vector<uint8_t> bytes, std::string name);

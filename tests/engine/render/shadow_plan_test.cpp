@@ -48,7 +48,7 @@ TEST(ShadowPlanTest, CastersAndReceiversOfTheShapesALevelIsMadeOf) {
     const char* what;
     std::vector<ShadowMesh> meshes;
     std::function<void(const std::vector<ShadowRole>&)> check;
-    std::vector<Frustum> views;  // none: seen from everywhere
+    std::vector<Frustum> views = {};  // none: seen from everywhere
   };
   // A camera at (0, 0, -10) looking along +z, 60° high, 16:9, as far as 100 m.
   const std::vector<Frustum> camera = {Frustum::fromMatrix(Mat4::perspective(60, 16.0f / 9.0f, 0.3f, 100) *

@@ -181,7 +181,9 @@ TEST_F(LegacyMenus, MenuButtonsAndKeys) {
     c.isKey ? key(c.what) : tapImage(c.what);
     EXPECT_EQ(scene(), *c.scene ? c.scene : "Menu") << c.what;
     EXPECT_EQ(Loading::levelName, c.levelName) << c.what;
-    if (std::string(c.what) == "MGames") EXPECT_EQ(Debug::Count("More Games"), 1);
+    if (std::string(c.what) == "MGames") {
+      EXPECT_EQ(Debug::Count("More Games"), 1);
+    }
   }
 }
 

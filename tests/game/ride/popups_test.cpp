@@ -60,7 +60,9 @@ TEST_F(Popups, PauseStopsAndSilencesTheRideAndResumeRestoresIt) {
   frames(30);
   EXPECT_EQ(pauseButton(), (Rect{1280 - 80, 20, 65, 50}));
   for (const GuiDrawCommand& c : state().gui.drawList())
-    if (c.kind == GuiDrawCommand::Button) EXPECT_EQ(c.texture, "hud/pause") << "the scene's pauseStyle";
+    if (c.kind == GuiDrawCommand::Button) {
+      EXPECT_EQ(c.texture, "hud/pause") << "the scene's pauseStyle";
+    }
   EXPECT_FALSE(active("pauseScreen"));
   pressPauseButton();
   EXPECT_EQ(Time::timeScale(), 0.0f);
