@@ -90,7 +90,7 @@ class Input {
   /// The player's key bindings: device key or gamepad button name → the key names the game reads for it.
   /// Applied as devices report keys, before anything records or reads them, so recordings and scripts
   /// keep the game's own names. Keys not in the map stand for themselves; an empty list swallows a key.
-  static void SetKeyMap(std::unordered_map<std::string, std::vector<std::string>> map);
+  static void SetKeyMap(const std::unordered_map<std::string, std::vector<std::string>>& map);
 
 };
 

@@ -44,8 +44,8 @@ Vector3 Input::acceleration() { return sys().acceleration(); }
 void Input::SetCaptureHook(std::function<void()> hook) { sys().setCaptureHook(std::move(hook)); }
 void Input::Capture() { sys().capture(); }
 void Input::SetPageHook(std::function<void()> hook) { sys().setPageHook(std::move(hook)); }
-void Input::SetKeyMap(std::unordered_map<std::string, std::vector<std::string>> map) {
-  sys().setKeyMap(std::move(map));
+void Input::SetKeyMap(const std::unordered_map<std::string, std::vector<std::string>>& map) {
+  sys().setKeyMap(map);
 }
 
 }  // namespace engine
