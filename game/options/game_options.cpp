@@ -42,6 +42,14 @@ void fallBack(const char* key, const std::string& why, const std::string& used) 
 
 // A stored text shown in a message: escaped, so a NUL or a control byte neither cuts nor garbles the line.
 std::string shown(const std::string& v) { return Debug::Escape(v, 256); }
+// The stored text escaped and in quotes. Built by appending: GCC 12 misreads `"\"" + shown(v)` as an
+// overlapping copy (-Wrestrict).
+std::string inQuotes(const std::string& v) {
+  std::string q = "\"";
+  q += shown(v);
+  q += '"';
+  return q;
+}
 
 // True when something is stored under `key`, even a value that cannot be read (an int beyond 32 bits).
 bool stored(const char* key) { return PlayerPrefs::HasKey(key) || PlayerPrefs::Unusable(key); }
@@ -134,13 +142,13 @@ std::optional<DisplaySettings> loadDisplay() {
     if (auto mode = parseWindowMode(*m))
       d.mode = *mode;
     else
-      fallBack(kMode, "\"" + shown(*m) + "\" is not windowed, fullscreen or borderless",
+      fallBack(kMode, inQuotes(*m) + " is not windowed, fullscreen or borderless",
                std::string(windowModeName(d.mode)));
   }
   const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
   if (auto r = readText(kResolution, size)) {
     if (auto wh = parseResolution(*r); !wh) {
-      fallBack(kResolution, "\"" + shown(*r) + "\" is not WIDTHxHEIGHT of 16 to 16384 pixels", size);
+      fallBack(kResolution, inQuotes(*r) + " is not WIDTHxHEIGHT of 16 to 16384 pixels", size);
     } else if (const DisplayMode most = largestMode(); wh->width > most.width || wh->height > most.height) {
       fallBack(kResolution,
                *r + " is larger than the display's " + std::to_string(most.width) + "x" + std::to_string(most.height),
@@ -193,7 +201,7 @@ void load() {
     if (auto m = parseTouch(*t))
       s.v.touchButtons = *m;
     else
-      fallBack(kTouch, "\"" + shown(*t) + "\" is not always, auto or never", "always");
+      fallBack(kTouch, inQuotes(*t) + " is not always, auto or never", "always");
   }
   applyVolumes();
   // Only a stored choice overrides the setting; without one the setting (or a test's choice) holds.
