@@ -8,13 +8,15 @@
 #include <string>
 
 #include "engine/debug.h"
+#include "engine/engine.h"
 #include "engine/player_prefs.h"
 #include "storage/prefs_store.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A store in a fresh directory under the working directory (a real disk, unlike a tmpfs /tmp).
+// A store in a fresh directory under the working directory (a real disk, unlike a tmpfs /tmp),
+// installed in an engine of its own: PlayerPrefs reaches its store through the running engine.
 class DiskStore {
  public:
   DiskStore() {
@@ -32,6 +34,7 @@ class DiskStore {
   bool onDisk() const { return !store_->isInMemory(); }
 
  private:
+  engine::Engine engine_;
   fs::path dir_;
   std::unique_ptr<engine::PrefsStore> store_;
 };
