@@ -25,11 +25,12 @@ PY
 
 log=$(mktemp); trap 'rm -f "$log"' EXIT
 # --quiet keeps the "N warnings generated" chatter out; findings are errors (WarningsAsErrors).
+# The build's GCC-only flags (-Wno-error=restrict) mean nothing to clang: not a finding.
 if printf '%s\0' "${files[@]}" |
-  xargs -0 -n 1 -P "${STUNTBIKE_JOBS:-$(nproc)}" "$CLANG_TIDY" --quiet -p "$build" >"$log" 2>&1; then
+  xargs -0 -n 1 -P "${STUNTBIKE_JOBS:-$(nproc)}" "$CLANG_TIDY" --quiet -p "$build" --extra-arg=-Wno-unknown-warning-option >"$log" 2>&1; then
   echo "tidy: ${#files[@]} files clean"
 else
-  grep -E ': (error|warning): ' "$log" | sort -u || cat "$log"
+  grep -E '(^|: )(error|warning): ' "$log" | sort -u || cat "$log"
   echo "tidy: findings above (checks in .clang-tidy)" >&2
   exit 1
 fi

@@ -357,7 +357,7 @@ void InputSystem::update() {
     if (!t.hidden) ++visibleTouches_;
     if (kept != i) {
       touchIndex_[t.touch.fingerId] = kept;
-      touches_[kept] = std::move(t);
+      touches_[kept] = t;
     }
     ++kept;
   }
