@@ -135,7 +135,7 @@ std::string RanksClient::authHeader() const {
   return a ? "Authorization: Bearer " + std::to_string(a->id) + ":" + a->secret : std::string();
 }
 
-void RanksClient::signIn(const std::string& name, std::function<void(Result<Account>)> done) {
+void RanksClient::signIn(const std::string& name, const std::function<void(Result<Account>)>& done) {
   if (auto a = account()) {
     done(*a);
     return;
@@ -158,7 +158,7 @@ void RanksClient::signIn(const std::string& name, std::function<void(Result<Acco
   });
 }
 
-void RanksClient::rename(const std::string& name, std::function<void(Result<void>)> done) {
+void RanksClient::rename(const std::string& name, const std::function<void(Result<void>)>& done) {
   auto a = account();
   if (!a) return done(Error{"not signed in"});
   engine::HttpCall c{"PUT", "/v1/players/" + std::to_string(a->id) + "/name", json{{"name", name}}.dump(),
@@ -209,7 +209,7 @@ void RanksClient::flush(std::function<void(FlushResult)> done) {
   flushNext(std::make_shared<FlushResult>(), std::move(done));
 }
 
-void RanksClient::flushNext(std::shared_ptr<FlushResult> r, std::function<void(FlushResult)> done) {
+void RanksClient::flushNext(const std::shared_ptr<FlushResult>& r, const std::function<void(FlushResult)>& done) {
   // Files the server refused are gone; those it did not answer stay, so the next file after one is
   // tried only when the server answered the one before it.
   auto files = queueFiles();
@@ -240,12 +240,12 @@ void RanksClient::flushNext(std::shared_ptr<FlushResult> r, std::function<void(F
   });
 }
 
-void RanksClient::job(std::int64_t id, std::function<void(Result<json>)> done) {
+void RanksClient::job(std::int64_t id, const std::function<void(Result<json>)>& done) {
   call(engine::HttpCall{"GET", "/v1/jobs/" + std::to_string(id), "", {}},
        [done](HttpRequest& r) { done(jsonOf(r)); });
 }
 
-void RanksClient::board(const std::string& level, const std::string& bike, std::function<void(Result<json>)> done) {
+void RanksClient::board(const std::string& level, const std::string& bike, const std::function<void(Result<json>)>& done) {
   std::string url = "/v1/levels/" + urlPart(level) + "/board";
   std::string q;
   if (!bike.empty()) q += "bike=" + urlPart(bike);
@@ -254,7 +254,7 @@ void RanksClient::board(const std::string& level, const std::string& bike, std::
   call(engine::HttpCall{"GET", url, "", {}}, [done](HttpRequest& r) { done(jsonOf(r)); });
 }
 
-void RanksClient::rideReplay(std::int64_t ride, std::function<void(Result<std::string>)> done) {
+void RanksClient::rideReplay(std::int64_t ride, const std::function<void(Result<std::string>)>& done) {
   call(engine::HttpCall{"GET", "/v1/rides/" + std::to_string(ride) + "/replay", "", {}}, [done](HttpRequest& r) {
     if (!r.ok()) return done(Error{answerError(r)});
     done(r.text());

@@ -47,9 +47,9 @@ class RanksClient {
   /// The account stored for this server, nullopt before the first sign-in.
   std::optional<Account> account() const;
   /// Signs in: the stored account, or a new player named `name` made on the server and stored.
-  void signIn(const std::string& name, std::function<void(engine::Result<Account>)> done);
+  void signIn(const std::string& name, const std::function<void(engine::Result<Account>)>& done);
   /// Renames the signed-in player.
-  void rename(const std::string& name, std::function<void(engine::Result<void>)> done);
+  void rename(const std::string& name, const std::function<void(engine::Result<void>)>& done);
 
   /// Adds a replay file's text to the upload queue (durably, before returning); the oldest file goes when
   /// the queue holds `maxQueued` already.
@@ -60,12 +60,12 @@ class RanksClient {
   void flush(std::function<void(FlushResult)> done);
 
   /// A job's state ({"state": "queued" | "running" | "accepted" | "refused", …}).
-  void job(std::int64_t id, std::function<void(engine::Result<nlohmann::json>)> done);
+  void job(std::int64_t id, const std::function<void(engine::Result<nlohmann::json>)>& done);
   /// The board of `level` (bike empty: every bike), with the signed-in player's rank.
   void board(const std::string& level, const std::string& bike,
-             std::function<void(engine::Result<nlohmann::json>)> done);
+             const std::function<void(engine::Result<nlohmann::json>)>& done);
   /// The replay file of a listed ride (race it as a ghost, or watch it).
-  void rideReplay(std::int64_t ride, std::function<void(engine::Result<std::string>)> done);
+  void rideReplay(std::int64_t ride, const std::function<void(engine::Result<std::string>)>& done);
 
   /// Most files the queue keeps.
   static constexpr int maxQueued = 64;
@@ -74,7 +74,7 @@ class RanksClient {
   void call(engine::HttpCall c, std::function<void(engine::HttpRequest&)> done);
   std::string authHeader() const;
   std::vector<std::string> queueFiles() const;
-  void flushNext(std::shared_ptr<FlushResult> r, std::function<void(FlushResult)> done);
+  void flushNext(const std::shared_ptr<FlushResult>& r, const std::function<void(FlushResult)>& done);
 
   std::string folder_, server_;
   engine::HttpOptions opts_;
