@@ -205,8 +205,8 @@ Result<void> RanksClient::queueUpload(const std::string& replay) {
   return writeDurably(path, replay);
 }
 
-void RanksClient::flush(std::function<void(FlushResult)> done) {
-  flushNext(std::make_shared<FlushResult>(), std::move(done));
+void RanksClient::flush(const std::function<void(FlushResult)>& done) {
+  flushNext(std::make_shared<FlushResult>(), done);
 }
 
 void RanksClient::flushNext(const std::shared_ptr<FlushResult>& r, const std::function<void(FlushResult)>& done) {

@@ -57,7 +57,7 @@ class RanksClient {
   /// Files waiting in the queue.
   int queued() const;
   /// Sends the queued files one after the other; a file leaves the queue only once the server answered it.
-  void flush(std::function<void(FlushResult)> done);
+  void flush(const std::function<void(FlushResult)>& done);
 
   /// A job's state ({"state": "queued" | "running" | "accepted" | "refused", …}).
   void job(std::int64_t id, const std::function<void(engine::Result<nlohmann::json>)>& done);
