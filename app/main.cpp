@@ -8,9 +8,10 @@
 //
 // The game adds two options to the engine's: --bike NAME picks the bike the next level
 // creates, as a tap on the bike page does; --replay FILE plays a saved ride (its level on
-// its bike, from the moment its level started) and quits when it ends. The rest goes to
-// the engine's runner.
+// its bike, from the moment its level started) and quits when it ends; --plan FILE rides
+// a play plan (game/playtest, tools/playtest). The rest goes to the engine's runner.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "game/bests/ride_log.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/game_settings.h"
+#include "game/playtest/plan_player.h"
 #include "game/register_game_types.h"
 
 namespace fs = std::filesystem;
@@ -92,9 +94,47 @@ std::string gameUsage() {
   const std::string line =
       "  --bike NAME             ride bike NAME (Playerbike1 to Playerbike8; default Playerbike1)\n"
       "  --replay FILE           play a saved ride (the data folder's rides/replays/*.replay) and quit at its end;\n"
-      "                          exit status 1 when it does not end in its recorded time, 2 for a bad or stale file\n";
+      "                          exit status 1 when it does not end in its recorded time, 2 for a bad or stale file\n"
+      "  --plan FILE             ride a play plan (tools/playtest/README.md) and quit once the ride is decided,\n"
+      "                          printing one line \"playtest: {...}\"; exit status 2 for a bad plan\n"
+      "  --plan-seed N           seed of the plan's timing errors (default 1)\n"
+      "  --plan-sigma MS         spread of the timing errors, milliseconds (default 0: exactly on cue)\n"
+      "  --plan-trace FILE       write what the plan player sees every frame, and the keys held\n";
   size_t at = u.find("  --help");
   return at == std::string::npos ? u + line : u.insert(at, line);
+}
+
+// ---- --plan ----
+
+// Takes the plan options out of argv[i..]; true when argv[i] was one. A bad value sets `error`.
+bool planOption(int argc, char** argv, int& i, playtest::PlayOptions& o, bool& wanted, std::string& error) {
+  const std::string a = argv[i];
+  if (a != "--plan" && a != "--plan-seed" && a != "--plan-sigma" && a != "--plan-trace") return false;
+  if (i + 1 >= argc) {
+    error = a + " needs a value";
+    return true;
+  }
+  const std::string v = argv[++i];
+  char* end = nullptr;
+  if (a == "--plan") {
+    auto plan = playtest::loadPlan(v);
+    if (!plan) error = plan.error();
+    else o.plan = std::move(plan).value();
+    o.planName = v;
+  } else if (a == "--plan-seed") {
+    const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+    if (v.empty() || v[0] == '-' || *end) error = "--plan-seed: \"" + v + "\" is not a whole number";
+    o.seed = n;
+  } else if (a == "--plan-sigma") {
+    const double ms = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end || !std::isfinite(ms) || ms < 0 || ms > 10000)
+      error = "--plan-sigma: \"" + v + "\" is not a number of milliseconds from 0 to 10000";
+    o.sigmaMs = ms;
+  } else {
+    o.tracePath = v;
+  }
+  wanted = true;
+  return true;
 }
 
 }  // namespace
@@ -104,7 +144,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> added;  // options the replay adds for the runner
   std::string replayPath, bike;
   bool onlyText = false, sizeGiven = false;
+  playtest::PlayOptions play;
+  bool playWanted = false;
   for (int i = 1; i < argc; ++i) {
+    std::string planError;
+    if (planOption(argc, argv, i, play, playWanted, planError)) {
+      if (!planError.empty()) {
+        std::fprintf(stderr, "error: %s\n", planError.c_str());
+        return 2;
+      }
+      continue;
+    }
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(gameUsage().c_str(), stdout);
@@ -144,9 +194,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Registration starts the run and so clears the chosen bike: the choice goes in after it.
-  auto registerGame = [&bike](engine::TypeRegistry& r) {
+  auto registerGame = [&bike, &play, playWanted](engine::TypeRegistry& r) {
     registerGameTypes(r);
     if (!bike.empty()) selectedBikeData::selectedbike = bike;
+    if (playWanted) playtest::install(play);
   };
   if (replayPath.empty() || onlyText)
     return engine::runMain(static_cast<int>(rest.size()), rest.data(), kProduct, registerGame);

@@ -12,6 +12,8 @@
 #include "game/bests/not_saved_notice.h"
 #include "game/bests/ride_log.h"
 #include "game/bests/ride_tracker.h"
+// the plan player of tools/playtest (game/playtest)
+#include "game/playtest/plan_player.h"
 
 // ride (game/ride)
 #include "game/ride/body_trigger_cs.h"
@@ -213,6 +215,9 @@ void registerGameTypes(TypeRegistry& r) {
   r.add<rideTracker>("rideTracker");
   r.add<notSavedNotice>("notSavedNotice");
   RideLog::install();
+  // ---- playtest (game/playtest): put in the game only by --plan / --plan-trace ----
+  r.add<planPlayer>("planPlayer");
+  r.add<planWheelContact>("planWheelContact");
   // ---- state (game/state) ----
   // ---- ride (game/ride) ----
   r.add<BodyTriggerCs>("BodyTriggerCs").method("ShoTryAgain", &BodyTriggerCs::ShoTryAgain);

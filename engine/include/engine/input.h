@@ -92,6 +92,11 @@ class Input {
   /// keep the game's own names. Keys not in the map stand for themselves; an empty list swallows a key.
   static void SetKeyMap(const std::unordered_map<std::string, std::vector<std::string>>& map);
 
+  /// Queues a press (down) or release of the game's key `name` for the next frame's input, as an input
+  /// script's key line does: recorded and held back a frame like any key change. Unknown names are
+  /// logged and dropped.
+  static void PostKey(std::string_view name, bool down);
+
 };
 
 }  // namespace engine

@@ -47,5 +47,11 @@ void Input::SetPageHook(std::function<void()> hook) { sys().setPageHook(std::mov
 void Input::SetKeyMap(const std::unordered_map<std::string, std::vector<std::string>>& map) {
   sys().setKeyMap(map);
 }
+void Input::PostKey(std::string_view name, bool down) {
+  if (down)
+    sys().keyDown(name);
+  else
+    sys().keyUp(name);
+}
 
 }  // namespace engine
