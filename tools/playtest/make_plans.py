@@ -13,11 +13,14 @@
    cue exactly (sigma 0), the plan repeats the ride.
 3. A small search makes the plan robust to timing errors: it rides --trials training seeds (100000
    on, never the measured seeds 1 ..) at --sigma and tries small moves of the steps before the
-   commonest failure: x by 0.5 to 2 m, delays by 50 to 200 ms, pitches by 2 to 8 degrees, or a lean
-   let go when the bike has turned as far as it had in the ride ("when pitch above P") instead of at
-   a place. A plan that comes through fewer than a quarter of the training trials is trained at half
-   the sigma (down to 5 ms), where moves show. It keeps the best move while more training trials come through clean (ties: the failures
-   come later in the plan), never one that spoils the ride on cue, for --rounds rounds.
+   commonest failure: x by 0.5 to 2 m, a lean's press and release together by 0.5 or 1 m, delays by
+   50 to 200 ms, pitches by 2 to 8 degrees, or a lean pressed or let go when the bike has turned as far as
+   it had in the ride ("when pitch above P") instead of at a place. It keeps the best move while more
+   training trials come through clean (ties: the failures come later in the plan), never one that
+   spoils the ride on cue; with no better move there it looks at the next two commonest failures. A
+   plan that comes through fewer than a quarter of the training trials is trained at half the sigma
+   (down to 5 ms), where moves show, and the sigma doubles again once three quarters come through.
+   It stops after --rounds rounds or --budget seconds per level.
 
 Exit status: 0 plans written, 1 a ride could not be traced, 2 bad arguments or a failing game.
 """
@@ -28,6 +31,7 @@ import hashlib
 import os
 import sys
 import tempfile
+import time
 
 import runs
 
@@ -94,16 +98,17 @@ def steps_from_trace(rows):
         # Delays are counted in whole frames of game time; a hair less never waits one frame too long.
         step = {'cue': 'x', 'x': x, 'deg': 0.0, 'delay': max(0.0, round(delay - 0.002, 3)) if delay > 0 else 0.0,
                 'keys': keys}
-        # A lean let go ends when the bike has turned far enough: a pitch cue, which a player watches,
-        # forgives a lean begun a little late or early.
+        # A lean pressed or let go when the bike has turned far enough: a pitch cue, which a player
+        # watches, forgives a lean begun a little late or early.
         pitch = rows[fire]['pitch']
         span = [rows[k]['pitch'] for k in range(start, fire)]
         # The search may take it instead of the position cue.
+        # Only for a change of leans alone: the throttle and brake follow the track, not the pitch.
         step['alt'] = None
-        if span:
-            if '-Left' in keys and '+Left' not in keys and max(span) < pitch - 0.01:
+        if span and all(k[1:] in ('Left', 'Right') for k in keys):
+            if max(span) < pitch - 0.01:
                 step['alt'] = dict(step, cue='pitch above', deg=(max(span) + pitch) / 2, delay=0.0, alt=None)
-            elif '-Right' in keys and min(span) > pitch + 0.01:
+            elif min(span) > pitch + 0.01:
                 step['alt'] = dict(step, cue='pitch below', deg=(min(span) + pitch) / 2, delay=0.0, alt=None)
         steps.append(step)
         start = fire + 1
@@ -139,12 +144,16 @@ class Tuner:
         return clean, sum(r.get('steps', 0) for r in res), res
 
     @staticmethod
-    def culprits(steps, res):
-        """The steps most likely to blame for the commonest failure: the last ones made before it, and
-        those cued within 20 m before where it happened."""
+    def culprits(steps, res, cluster):
+        """The steps most likely to blame for a failure: the last ones made before it, and those cued
+        within 20 m before where it happened. Failures are grouped by how many steps had been made;
+        `cluster` 0 is the commonest group."""
         fails = [r for r in res if not r['clean']]
-        made = collections.Counter(r.get('steps', 0) for r in fails).most_common(1)[0][0]
-        xs = sorted(r['x'] for r in fails if 'x' in r)
+        groups = collections.Counter(r.get('steps', 0) for r in fails).most_common()
+        if cluster >= len(groups):
+            return []
+        made = groups[cluster][0]
+        xs = sorted(r['x'] for r in fails if 'x' in r and r.get('steps', 0) == made)
         out = [i for i in (made - 1, made - 2, made) if 0 <= i < len(steps)]
         if xs:
             at = xs[len(xs) // 2]
@@ -152,47 +161,74 @@ class Tuner:
             out += [i for i in reversed(near) if i not in out]
         return out[:6]
 
-    def tune(self, steps, rounds, log):
+    @staticmethod
+    def moves(steps, i):
+        """Plans one small move away from `steps` at step i."""
+        st = steps[i]
+        out = []
+
+        def moved(changes):
+            c = [dict(s) for s in steps]
+            for j, field, d in changes:
+                c[j][field] = max(0.0, c[j][field] + d) if field == 'delay' else c[j][field] + d
+            return c
+        if st['cue'] != 'x':
+            out += [moved([(i, 'deg', d)]) for d in (-8.0, -4.0, -2.0, 2.0, 4.0, 8.0)]
+        elif st['delay'] > 0:
+            out += [moved([(i, 'delay', d)]) for d in (-0.2, -0.1, -0.05, 0.05, 0.1, 0.2)]
+        else:
+            out += [moved([(i, 'x', d)]) for d in (-2.0, -1.0, -0.5, 0.5, 1.0, 2.0)]
+            # A lean pressed here moves with its release: the same lean, a little sooner or later.
+            for k in ('Left', 'Right'):
+                if '+' + k in st['keys']:
+                    j = next((j for j in range(i + 1, len(steps)) if '-' + k in steps[j]['keys']), None)
+                    if j is not None and steps[j]['cue'] == 'x' and steps[j]['delay'] == 0:
+                        out += [moved([(i, 'x', d), (j, 'x', d)]) for d in (-1.0, -0.5, 0.5, 1.0)]
+        if st.get('alt'):
+            c = [dict(s) for s in steps]
+            c[i] = st['alt']
+            out.append(c)
+        return out
+
+    def tune(self, steps, rounds, budget, log):
+        began = time.time()
+        target = self.sigma
         self.exact_clean = self.ride_all(steps, [1], 0)[0]['clean']
         best, (clean, later, res) = steps, self.score(steps)
         # A plan that hardly ever comes through at --sigma shows no way up: train where it comes through
-        # a quarter of the time or more, halving sigma down to 5 ms.
+        # a quarter of the time or more, halving sigma down to 5 ms, and double it again as it gets better.
         while clean < len(self.seeds) / 4 and self.sigma / 2 >= 5:
             self.sigma /= 2
             clean, later, res = self.score(best)
-        log('    %s: training at sigma %g ms' % (runs.name_of(self.level, self.bike), self.sigma))
-        first = clean
+        name = runs.name_of(self.level, self.bike)
+        log('    %s: training at sigma %g ms, %d of %d clean' % (name, self.sigma, clean, len(self.seeds)))
         for rnd in range(rounds):
+            if time.time() - began > budget:
+                log('    %s: out of search time after %d rounds' % (name, rnd))
+                break
+            if clean >= 0.75 * len(self.seeds) and self.sigma < target:
+                self.sigma = min(target, self.sigma * 2)
+                clean, later, res = self.score(best)
+                log('    %s: training at sigma %g ms, %d of %d clean' % (name, self.sigma, clean, len(self.seeds)))
+                continue
             if clean == len(self.seeds):
                 break
-            culprits = self.culprits(best, res)
-            cands = []
-            for i in culprits:
-                if best[i]['cue'] != 'x':
-                    moves = [('deg', d) for d in (-8.0, -4.0, -2.0, 2.0, 4.0, 8.0)]
-                elif best[i]['delay'] > 0:
-                    moves = [('delay', d) for d in (-0.2, -0.1, -0.05, 0.05, 0.1, 0.2)]
-                else:
-                    moves = [('x', d) for d in (-2.0, -1.0, -0.5, 0.5, 1.0, 2.0)]
-                for field, d in moves:
-                    c = [dict(s) for s in best]
-                    c[i][field] = max(0.0, c[i][field] + d) if field == 'delay' else c[i][field] + d
-                    cands.append(c)
-                if best[i].get('alt'):
-                    c = [dict(s) for s in best]
-                    c[i] = best[i]['alt']
-                    cands.append(c)
-            # A move must keep the ride on cue (sigma 0) clean when it was.
-            scored = [(self.score(c), c) for c in cands if not self.exact_clean or self.ride_all(c, [1], 0)[0]['clean']]
-            if not scored:
+            found = None
+            for cluster in range(3):
+                cands = [c for i in self.culprits(best, res, cluster) for c in self.moves(best, i)]
+                # A move must keep the ride on cue (sigma 0) clean when it was.
+                scored = [(self.score(c), c) for c in cands
+                          if not self.exact_clean or self.ride_all(c, [1], 0)[0]['clean']]
+                if scored:
+                    top = max(scored, key=lambda s: (s[0][0], s[0][1]))
+                    if (top[0][0], top[0][1]) > (clean, later):
+                        found = top
+                        break
+            if found is None:
                 break
-            (c_clean, c_later, c_res), c = max(scored, key=lambda s: (s[0][0], s[0][1]))
-            log('    round %d: %d of %d clean on training seeds (best move: %d)' %
-                (rnd + 1, clean, len(self.seeds), c_clean))
-            if (c_clean, c_later) <= (clean, later):
-                break
-            best, clean, later, res = c, c_clean, c_later, c_res
-        return best, first, clean
+            (clean, later, res), best = found
+            log('    %s round %d: %d of %d clean at sigma %g ms' % (name, rnd + 1, clean, len(self.seeds), self.sigma))
+        return best, clean
 
 
 def make(level, bike, a, pool, tmp, log):
@@ -212,16 +248,18 @@ def make(level, bike, a, pool, tmp, log):
     exact = tuner.ride_all(steps, [1], 0)[0]
     log('%s on %s: %d steps from %s; on cue exactly (sigma 0): %s' %
         (level, bike, len(steps), os.path.relpath(ride, runs.ROOT), exact['outcome']))
-    tuned, before, after = tuner.tune(steps, a.rounds, log)
+    before = sum(r['clean'] for r in tuner.ride_all(steps, tuner.seeds, a.sigma))
+    tuned, _ = tuner.tune(steps, a.rounds, a.budget, log)
+    after = sum(r['clean'] for r in tuner.ride_all(tuned, tuner.seeds, a.sigma))
     exact_tuned = tuner.ride_all(tuned, [1], 0)[0]
     with open(ride, 'rb') as f:
         digest = hashlib.sha1(f.read()).hexdigest()[:12]
     header = [
         '%s on %s: a play plan (tools/playtest/README.md), made by tools/playtest/make_plans.py' % (level, bike),
-        'from the recorded ride %s (sha1 %s), then tuned on training seeds %d..%d at sigma %g ms:' %
+        'from the recorded ride %s (sha1 %s), then tuned on training seeds %d..%d (last at sigma %g ms):' %
         (os.path.relpath(ride, runs.ROOT), digest, tuner.seeds[0], tuner.seeds[-1], tuner.sigma),
-        '%d of %d training trials clean before tuning, %d after; on cue exactly (sigma 0) the ride is %s.' %
-        (before, len(tuner.seeds), after, 'clean' if exact_tuned['clean'] else exact_tuned['outcome']),
+        '%d of %d training trials clean at sigma %g ms before tuning, %d after; on cue exactly (sigma 0) the ride is %s.' %
+        (before, len(tuner.seeds), a.sigma, after, 'clean' if exact_tuned['clean'] else exact_tuned['outcome']),
         'Do not edit: re-make it with tools/playtest/make_plans.py %s%s' %
         (level, '' if bike == 'Playerbike1' else ' --bike ' + bike),
     ]
@@ -241,7 +279,8 @@ def main():
     ap.add_argument('--game', default=runs.GAME)
     ap.add_argument('--sigma', type=float, default=45, help='timing error the plans are tuned for, ms (45)')
     ap.add_argument('--trials', type=int, default=24, help='training trials per candidate (24)')
-    ap.add_argument('--rounds', type=int, default=10, help='rounds of the search (10; 0 only converts)')
+    ap.add_argument('--rounds', type=int, default=30, help='rounds of the search (30; 0 only converts)')
+    ap.add_argument('--budget', type=float, default=150, help='wall-clock seconds of search per level (150)')
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
     ap.add_argument('--out', help='folder to write the plans to (default tools/playtest/plans)')
     a = ap.parse_args()
