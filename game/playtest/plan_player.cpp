@@ -86,6 +86,9 @@ bool planPlayer::findBike() {
   rear_ = root->Find("rear wheel");
   frontContact_ = front_ ? front_->gameObject()->AddComponent<planWheelContact>() : nullptr;
   rearContact_ = rear_ ? rear_->gameObject()->AddComponent<planWheelContact>() : nullptr;
+  GameObject* line = GameObject::Find("finishLine");
+  finishLine_ = line ? line->GetComponent<Collider>() : nullptr;
+  crossed_ = false;
   anchor_ = body_->position();
   stillFor_ = 0;
   levelName_ = scene_;
@@ -163,12 +166,27 @@ void planPlayer::Update() {
                  Input::GetKey("Right") ? 1 : 0);
   }
   const double dt = Time::deltaTime();
+  if (!crossed_ && finishLine_) {
+    // What the finish line's trigger meets: a wheel's box overlapping its box.
+    const Bounds f = finishLine_->bounds();
+    for (const Ref<Transform>* w : {&front_, &rear_}) {
+      Collider* c = *w ? (*w)->gameObject()->GetComponent<Collider>() : nullptr;
+      if (!c) continue;
+      const Bounds b = c->bounds();
+      crossed_ = crossed_ || (b.max().x >= f.min().x && b.min().x <= f.max().x && b.max().y >= f.min().y &&
+                              b.min().y <= f.max().y);
+    }
+  }
   if (end_ != End::None) {
     afterEnd_ += dt;
     if (afterEnd_ >= kAfterEnd) Application::Quit();
     return;
   }
   if (Motorcycle_Controller::crash) {
+    if (crossed_) {
+      crashAfterLine_ = true;  // the results load all the same; keep watching for them
+      return;
+    }
     crashSeen_ = true;
     return decide(End::Crashed);
   }
@@ -234,6 +252,7 @@ void planPlayer::OnApplicationQuit() {
   line += std::string(",\"finished\":") + (finished_ ? "true" : "false");
   line += std::string(",\"crashed\":") + (crashSeen_ ? "true" : "false");
   line += std::string(",\"clean\":") + (finished_ && !crashSeen_ ? "true" : "false");
+  if (crashAfterLine_) line += ",\"crashedAfterLine\":true";
   if (finished_) {
     std::snprintf(buf, sizeof buf, ",\"seconds\":%.3f,\"timer\":%d,\"stars\":%d", rideSeconds_, timer_,
                   rateLevelTime(timer_).stars);

@@ -4,7 +4,8 @@
 // bike (how far along the track, how fast, in the air or not, crashed or not), plays
 // its plan's key changes through the input as keys, and closes the help card with
 // Space as a player would. It ends the run once the ride is decided and prints one
-// line, "playtest: {...}" (JSON), saying how it ended. --plan-trace writes what it
+// line, "playtest: {...}" (JSON), saying how it ended. A crash counts when it comes
+// before any wheel has reached the finish line; one after it spoils nothing. --plan-trace writes what it
 // saw every frame, with the keys held, whether a plan rides or an input script does.
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/collider.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/transform.h"
@@ -59,6 +61,7 @@ class planPlayer : public engine::Behaviour {
 
   engine::Ref<engine::Transform> body_, front_, rear_;
   engine::Ref<planWheelContact> frontContact_, rearContact_;
+  engine::Ref<engine::Collider> finishLine_;
   std::string scene_, levelName_;
   bool helpPressed_ = false;
   double lastX_ = 0;
@@ -68,6 +71,8 @@ class planPlayer : public engine::Behaviour {
   bool spaceHeld_ = false;
   End end_ = End::None;
   bool crashSeen_ = false, finished_ = false, printed_ = false;
+  bool crossed_ = false;         // a wheel has reached the finish line
+  bool crashAfterLine_ = false;  // a crash once the line was crossed: the finish still counts
   double afterEnd_ = 0;          // game time since the ride was decided (s)
   double endX_ = 0;              // where it was decided (m from the start marker)
   std::string endPiece_;
