@@ -117,7 +117,7 @@ TEST(PlanRides, ASeedRepeatsItsRideAndTheErrorsChangeIt) {
 }
 
 TEST(PlanRides, AFailedRideSaysWhereItEnded) {
-  // Throttle for a few metres, then nothing: on level 3 the bike rolls to a stop on the first
+  // Throttle for a few metres, then nothing: on level 6 the bike rolls to a stop on the first
   // stretch; on level 2 it rolls back off the start and drops below it.
   const std::string plan = testing::TempDir() + "planride_stop.plan";
   std::ofstream(plan) << "at x -1: +Up\nat x 3: -Up\n";
@@ -125,8 +125,9 @@ TEST(PlanRides, AFailedRideSaysWhereItEnded) {
     const char* level;
     const char* outcome;
     double minX, maxX;
+    const char* piece;
   };
-  for (const Case& c : {Case{"TraxLevel-3", "stalled", 3, 20}, Case{"TraxLevel-2", "fell", -40, 0}}) {
+  for (const Case& c : {Case{"TraxLevel-6", "stalled", 3, 40, "track 0"}, Case{"TraxLevel-2", "fell", -40, 0, "track"}}) {
     GameRun r = game(std::string("--scene ") + c.level + " --plan " + plan, "stop");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.result["outcome"], c.outcome) << r.out;
@@ -135,7 +136,7 @@ TEST(PlanRides, AFailedRideSaysWhereItEnded) {
     EXPECT_FALSE(r.result["clean"].get<bool>()) << r.out;
     EXPECT_GT(r.result["x"].get<double>(), c.minX) << r.out;
     EXPECT_LT(r.result["x"].get<double>(), c.maxX) << r.out;
-    EXPECT_EQ(r.result["piece"], "track") << r.out;
+    EXPECT_EQ(r.result["piece"], c.piece) << r.out;
   }
 }
 
