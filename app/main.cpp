@@ -29,6 +29,7 @@
 #include "game/game_settings.h"
 #include "game/playtest/plan_player.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -193,9 +194,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: %s\n", ranges.error().c_str());
     return 1;
   }
-  // Registration starts the run and so clears the chosen bike: the choice goes in after it.
+  // Starting the run clears the chosen bike: the choice goes in after it.
   auto registerGame = [&bike, &play, playWanted](engine::TypeRegistry& r) {
     registerGameTypes(r);
+    startGameRun();
     if (!bike.empty()) selectedBikeData::selectedbike = bike;
     if (playWanted) playtest::install(play);
   };

@@ -13,6 +13,7 @@
 #include "engine/debug.h"
 #include "engine/runner.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ double runSeconds(const char* scene, const std::filesystem::path& dataDir) {
   o.dataDir = dataDir.string();
   std::filesystem::remove_all(dataDir);
   const auto t0 = std::chrono::steady_clock::now();
-  const int rc = engine::run(o, registerGameTypes);
+  const int rc = engine::run(o, [](engine::TypeRegistry& r) {
+    registerGameTypes(r);
+    startGameRun();
+  });
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return rc == 0 ? s : -1;
 }

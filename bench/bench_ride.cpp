@@ -16,6 +16,7 @@
 #include "engine/resources.h"
 #include "engine/runner.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ void BM_RideReplay(benchmark::State& state) {
   o.dumpFile = dump.string();
   for (auto _ : state) {
     std::filesystem::remove_all(dataDir);
-    int rc = engine::run(o, registerGameTypes);
+    int rc = engine::run(o, [](engine::TypeRegistry& r) {
+      registerGameTypes(r);
+      startGameRun();
+    });
     if (rc != 0) {
       state.SkipWithError("the replay failed");
       break;

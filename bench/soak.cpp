@@ -30,6 +30,7 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -79,6 +80,7 @@ std::unique_ptr<Engine> startGame(const std::filesystem::path& dataDir, unsigned
   eo.seed = seed;
   eo.registerTypes = registerGameTypes;
   auto e = std::make_unique<Engine>(eo);
+  startGameRun();
   if (auto r = SceneManager::LoadSceneImmediately(SceneManager::GetSceneByBuildIndex(0).name); !r) {
     std::fprintf(stderr, "soak: cannot start: %s\n", r.error().c_str());
     return nullptr;

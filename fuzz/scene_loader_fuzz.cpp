@@ -24,6 +24,7 @@
 #include "engine/resources.h"
 #include "engine/settings.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ struct Harness {
     o.assetDir = assets;
     o.registerTypes = registerGameTypes;
     engine = std::make_unique<engine::Engine>(o);
+    startGameRun();
     prefab = assets / "prefabs" / "Fuzzed.json";
   }
 };

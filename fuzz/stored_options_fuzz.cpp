@@ -19,6 +19,7 @@
 #include "game/options/game_options.h"
 #include "game/options/key_bindings.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 #include "storage/prefs_store.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct Harness {
     o.headless = true;
     o.registerTypes = registerGameTypes;
     engine = std::make_unique<engine::Engine>(o);
+    startGameRun();
   }
 };
 

@@ -3,5 +3,5 @@ namespace engine {
 class TypeRegistry;
 }
 
-/// Registers every game component type, with its fields and callable methods.
+/// Registers every game component type, with its fields and callable methods; starts no run.
 void registerGameTypes(engine::TypeRegistry& r);

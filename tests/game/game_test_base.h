@@ -28,6 +28,7 @@
 #include "engine/screen_text.h"
 #include "engine/settings.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 #include "game/state/run_state.h"
 #include "physics/physics_system.h"
 #include "runtime/engine_state.h"
@@ -65,7 +66,8 @@ class GameTestBase : public enginetest::EngineFixture {
 
   void registerTypes(engine::TypeRegistry& r) override {
     if (wantsPhysics() && !r.find("Rigidbody")) engine::registerPhysicsTypes(r);
-    registerGameTypes(r);  // starts the run: resets the game's run-wide state
+    registerGameTypes(r);
+    startGameRun();
   }
   void configure(engine::EngineOptions& o) override {
     // The shipped assets, whatever folder an earlier test left the engine pointing at.

@@ -24,6 +24,7 @@
 #include "game/frontend/selected_bike_data.h"
 #include "game/game_test_base.h"
 #include "game/register_game_types.h"
+#include "game/start_game_run.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ json here(const GameRun& r, const std::string& tag) {
   engine::Debug::ClearLog();
   const int status = engine::run(options.value(), [&bike](engine::TypeRegistry& reg) {
     registerGameTypes(reg);
+    startGameRun();
     if (!bike.empty()) selectedBikeData::selectedbike = bike;
   });
   EXPECT_EQ(status, 0) << r.name;

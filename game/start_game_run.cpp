@@ -1,0 +1,9 @@
+#include "game/start_game_run.h"
+
+#include "game/bests/ride_log.h"
+#include "game/state/run_state.h"
+
+void startGameRun() {
+  resetRunState();
+  RideLog::install();
+}
