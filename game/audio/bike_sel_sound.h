@@ -8,12 +8,19 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 
+class bikeSelSound;
+/// What every bikeSelSound shares across scene loads; a run starts it afresh.
+struct bikeSelSoundShared {
+  engine::Ref<bikeSelSound> mee;
+};
+
 class bikeSelSound : public engine::Behaviour {
  public:
   std::shared_ptr<engine::AudioClip> nextBikeSound;   ///< changing the shown bike
   std::shared_ptr<engine::AudioClip> nextLevelSound;  ///< turning the level-selection page
   /// The instance that started last; the menu plays through it.
-  static inline engine::Ref<bikeSelSound> mee;
+  static inline bikeSelSoundShared shared;
+  static inline engine::Ref<bikeSelSound>& mee = shared.mee;
 
   /// Plays nextBikeSound from the beginning.
   void playBikeSound();

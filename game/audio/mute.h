@@ -9,12 +9,20 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 
+class mute;
+/// What every mute shares across scene loads; a run starts it afresh.
+struct muteShared {
+  bool mute1 = false;
+  engine::Ref<mute> Mee;
+};
+
 class mute : public engine::Behaviour {
  public:
   /// True while the player has muted the game.
-  static inline bool mute1 = false;
+  static inline muteShared shared;
+  static inline bool& mute1 = shared.mute1;
   /// The switch that started last (the menu toggles sound through it).
-  static inline engine::Ref<mute> Mee;
+  static inline engine::Ref<mute>& Mee = shared.Mee;
 
   std::shared_ptr<engine::Texture> muteTex;    ///< picture while sound is on
   std::shared_ptr<engine::Texture> unMuteTex;  ///< picture while sound is off

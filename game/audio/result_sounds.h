@@ -10,6 +10,12 @@
 #include "engine/resources.h"
 #include "game/audio/sfx_voices.h"
 
+class ResultSounds;
+/// What every ResultSounds shares across scene loads; a run starts it afresh.
+struct ResultSoundsShared {
+  engine::Ref<ResultSounds> mee;
+};
+
 class ResultSounds : public engine::Behaviour {
  public:
   std::shared_ptr<engine::AudioClip> completeClip;  ///< the fanfare of a finished level
@@ -19,7 +25,8 @@ class ResultSounds : public engine::Behaviour {
   int voices = 6;            ///< sounds that may play at once: the fanfare and five stars
 
   /// The results sounds that started last (null outside a results screen).
-  static inline engine::Ref<ResultSounds> mee;
+  static inline ResultSoundsShared shared;
+  static inline engine::Ref<ResultSounds>& mee = shared.mee;
 
   /// The results screen opened on a finished level.
   static void levelCompleted();

@@ -16,6 +16,12 @@
 
 class Motorcycle_Controller;
 
+class RideSounds;
+/// What every RideSounds shares across scene loads; a run starts it afresh.
+struct RideSoundsShared {
+  engine::Ref<RideSounds> mee;
+};
+
 class RideSounds : public engine::Behaviour {
  public:
   std::shared_ptr<engine::AudioClip> engineClip;     ///< the engine loop
@@ -48,7 +54,8 @@ class RideSounds : public engine::Behaviour {
   static constexpr float kLandingWindow = 0.1f;
 
   /// The ride's sounds that started last (null outside a ride).
-  static inline engine::Ref<RideSounds> mee;
+  static inline RideSoundsShared shared;
+  static inline engine::Ref<RideSounds>& mee = shared.mee;
 
   /// Which moving track piece makes a sound.
   enum class Piece { Block, Spring, Bridge };

@@ -21,12 +21,20 @@
 #include "game/events/custom_event.h"
 #include "game/events/event_listener.h"
 
+class EventManager;
+/// What every EventManager shares across scene loads; a run starts it afresh.
+struct EventManagerShared {
+  engine::Ref<EventManager> instance;
+  bool _created = false;
+};
+
 class EventManager : public engine::Behaviour {
  public:
   /// The dispatcher callers use (null until one is created).
-  static inline engine::Ref<EventManager> instance;
+  static inline EventManagerShared shared;
+  static inline engine::Ref<EventManager>& instance = shared.instance;
   /// Set once a single-instance dispatcher exists; never cleared.
-  static inline bool _created = false;
+  static inline bool& _created = shared._created;
 
   bool allowSingleton = true;       ///< become the single instance that survives scene loads
   bool allowWarningOutputs = true;  ///< write warnings

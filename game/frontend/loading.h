@@ -9,10 +9,16 @@
 #include "engine/object.h"
 #include "engine/screen_image.h"
 
+/// What every Loading shares across scene loads; a run starts it afresh.
+struct LoadingShared {
+  std::string levelName = "";
+};
+
 class Loading : public engine::Behaviour {
  public:
   /// The scene to load next; written by whoever loads "LoadingScene".
-  static inline std::string levelName = "";
+  static inline LoadingShared shared;
+  static inline std::string& levelName = shared.levelName;
   engine::Ref<engine::ScreenImage> loadTexture;  ///< the image "Loading", found at start
 
   void Start() override;

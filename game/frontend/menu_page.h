@@ -38,6 +38,11 @@
 #include "game/state/focus_frame.h"
 #include "game/state/width_scaled_sizing.h"
 
+/// What every MenuPage shares across scene loads; a run starts it afresh.
+struct MenuPageShared {
+  int showedmenu = 0;
+};
+
 class MenuPage : public engine::Behaviour, public WidthScaledSizing {
  public:
   using ObjRef = engine::Ref<engine::GameObject>;
@@ -75,7 +80,8 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
   ObjRef Mutetex;                                     ///< the mute toggle's image
 
   /// Counts the starts of the menu scene (nothing reads it).
-  static inline int showedmenu = 0;
+  static inline MenuPageShared shared;
+  static inline int& showedmenu = shared.showedmenu;
 
   // ---- operations ----
   /// The tap table: every row tested in order against `position` (screen pixels, origin lower left).

@@ -12,11 +12,17 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 
+/// What every selectedLevelData shares across scene loads; a run starts it afresh.
+struct selectedLevelDataShared {
+  std::string selectedlevel;  ///< never written or read
+};
+
 class selectedLevelData : public engine::Behaviour {
  public:
   using ObjRef = engine::Ref<engine::GameObject>;
 
-  static inline std::string selectedlevel;  ///< never written or read
+  static inline selectedLevelDataShared shared;
+  static inline std::string& selectedlevel = shared.selectedlevel;
   engine::RaycastHit hit;                   ///< state: the last touch ray's hit
   engine::Ray ray;                          ///< state: the last touch ray
   ObjRef lockTex2, lockTex3, lockTex4, lockTex5, lockTex6, lockTex7, lockTex8, lockTex9, lockTex10,

@@ -15,6 +15,13 @@
 #include "engine/screen_text.h"
 #include "engine/wheel_collider.h"
 
+/// What every BikemoveRide shares across scene loads; a run starts it afresh.
+struct BikemoveRideShared {
+  bool accelarate = false;  ///< throttle held
+  bool brake = false;  ///< brake requested (cleared once applied)
+  int levecompletecheck = 1;  ///< number of the next legacy level
+};
+
 template <class Self>
 class BikemoveRide : public engine::Behaviour {
  public:
@@ -40,9 +47,10 @@ class BikemoveRide : public engine::Behaviour {
   bool Lrvalue = false;     ///< the left lean flag this frame
   int appropriategear = 0;  ///< scratch value of the gear choice
 
-  static inline bool accelarate = false;    ///< throttle held
-  static inline bool brake = false;         ///< brake requested (cleared once applied)
-  static inline int levecompletecheck = 1;  ///< number of the next legacy level
+  static inline BikemoveRideShared shared;
+  static inline bool& accelarate = shared.accelarate;
+  static inline bool& brake = shared.brake;
+  static inline int& levecompletecheck = shared.levecompletecheck;
 
   /// Picks the gear for the current engine speed.
   void shiftgears();

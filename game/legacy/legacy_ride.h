@@ -50,6 +50,11 @@ void drawButtons(const Buttons& b);
 
 }  // namespace legacyRide
 
+/// What every legacyRideRules shares across scene loads; a run starts it afresh.
+struct legacyRideRulesShared {
+  int levecompletecheck = 1;  ///< number of the next legacy level
+};
+
 /// The fail and finish rules, HUD texts and buttons of a legacy level whose bike controller has none
 /// of its own (or only some): sits on the bike body next to the controller.
 class legacyRideRules : public engine::Behaviour {
@@ -61,7 +66,8 @@ class legacyRideRules : public engine::Behaviour {
   bool showButtons = true;              ///< draw the buttons (off when the controller draws its own)
   bool showTexts = true;                ///< keep the "Time" and "speed" texts
 
-  static inline int levecompletecheck = 1;  ///< number of the next legacy level
+  static inline legacyRideRulesShared shared;
+  static inline int& levecompletecheck = shared.levecompletecheck;
 
   float timer = 0;          ///< s since the scene started
   bool levelfail = false;   ///< fell off the world

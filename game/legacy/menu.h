@@ -13,6 +13,11 @@
 #include "engine/resources.h"
 #include "game/legacy/legacy_screen.h"
 
+/// What every Menu shares across scene loads; a run starts it afresh.
+struct MenuShared {
+  int showedmenu = 0;
+};
+
 class Menu : public engine::Behaviour {
  public:
   using ImageRef = legacy::ImageRef;
@@ -33,7 +38,8 @@ class Menu : public engine::Behaviour {
   ImageRef exitBtn;  ///< state: the "ExitBtn" image, the way back to the current menu (may be absent)
 
   /// Raised by 1 at every start; nothing reads it.
-  static inline int showedmenu = 0;
+  static inline MenuShared shared;
+  static inline int& showedmenu = shared.showedmenu;
 
   /// Acts on every button whose rectangle holds `position` (screen pixels, origin lower left).
   void MovementControl(engine::Vector2 position);

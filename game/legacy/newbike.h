@@ -15,6 +15,11 @@
 #include "engine/transform.h"
 #include "engine/wheel_collider.h"
 
+/// What every NewbikeRide shares across scene loads; a run starts it afresh.
+struct NewbikeRideShared {
+  bool isair = false;  ///< both wheels touched ground in the last physics step
+};
+
 template <class Self>
 class NewbikeRide : public engine::Behaviour {
  public:
@@ -37,7 +42,8 @@ class NewbikeRide : public engine::Behaviour {
   float RotVal1 = 0;  ///< spin of the front wheel model (degrees)
   float RotVal2 = 0;  ///< spin of the rear wheel model (degrees)
 
-  static inline bool isair = false;  ///< both wheels touched ground in the last physics step
+  static inline NewbikeRideShared rideShared;
+  static inline bool& isair = rideShared.isair;
 
   /// Picks the gear: up on the front wheel's speed, down on the rear's.
   void shiftgears();
@@ -74,6 +80,11 @@ class newbikecopy : public NewbikeRide<newbikecopy> {
   void OnGUI() override;
 };
 
+/// What every newbike1 shares across scene loads; a run starts it afresh.
+struct newbike1Shared {
+  bool accelarate = false;  ///< throttle, copied from the touch rig every frame
+};
+
 class newbike1 : public NewbikeRide<newbike1> {
  public:
   float MaxSpeed = 200;         ///< no throttle at or above this speed
@@ -85,7 +96,8 @@ class newbike1 : public NewbikeRide<newbike1> {
   bool tiltLeft = false;
   bool tiltRight = false;
 
-  static inline bool accelarate = false;  ///< throttle, copied from the touch rig every frame
+  static inline newbike1Shared shared;
+  static inline bool& accelarate = shared.accelarate;
 
   void Start() override;
   void Update() override;

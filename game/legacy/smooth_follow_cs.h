@@ -14,6 +14,18 @@
 #include "engine/screen_image.h"
 #include "engine/transform.h"
 
+class SmoothFollowCs;
+/// What every SmoothFollowCs shares across scene loads; a run starts it afresh.
+struct SmoothFollowCsShared {
+  bool savePoint1 = false;
+  bool savePoint2 = false;
+  bool gamePause = false;
+  float startTime = 0;
+  float restSeconds = 0;
+  int roundedRestSeconds = 0;
+  engine::Ref<SmoothFollowCs> instance;
+};
+
 class SmoothFollowCs : public engine::Behaviour {
  public:
   // ---- configuration ----
@@ -38,14 +50,15 @@ class SmoothFollowCs : public engine::Behaviour {
   bool sceneShowsTime = false;  ///< the scene's bike shows its own "Time" text: the timer is kept, not drawn
 
   // ---- shared state, apart from the level controller's ----
-  static inline bool savePoint1 = false;
-  static inline bool savePoint2 = false;
-  static inline bool gamePause = false;
-  static inline float startTime = 0;
-  static inline float restSeconds = 0;
-  static inline int roundedRestSeconds = 0;
+  static inline SmoothFollowCsShared shared;
+  static inline bool& savePoint1 = shared.savePoint1;
+  static inline bool& savePoint2 = shared.savePoint2;
+  static inline bool& gamePause = shared.gamePause;
+  static inline float& startTime = shared.startTime;
+  static inline float& restSeconds = shared.restSeconds;
+  static inline int& roundedRestSeconds = shared.roundedRestSeconds;
   /// The controller of the current scene (null when it has none).
-  static inline engine::Ref<SmoothFollowCs> instance;
+  static inline engine::Ref<SmoothFollowCs>& instance = shared.instance;
 
   /// What the pause button does: pause, or resume when paused.
   void pausePressed();

@@ -10,6 +10,11 @@
 #include "engine/transform.h"
 #include "engine/wheel_collider.h"
 
+/// What every wheelalignment shares across scene loads; a run starts it afresh.
+struct wheelalignmentShared {
+  bool isair = false;  ///< the last wheel updated had no ground contact
+};
+
 /// Keeps its object (a wheel model) on a wheel collider: suspension travel, spin and steering.
 class wheelalignment : public engine::Behaviour {
  public:
@@ -17,7 +22,8 @@ class wheelalignment : public engine::Behaviour {
   float rotationvalue = 0;                           ///< accumulated spin (degrees, kept in [0, 360))
   engine::RaycastHit ishit;                          ///< the last ground contact
 
-  static inline bool isair = false;  ///< the last wheel updated had no ground contact
+  static inline wheelalignmentShared shared;
+  static inline bool& isair = shared.isair;
 
   void Update() override;
 };

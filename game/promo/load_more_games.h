@@ -8,11 +8,19 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 
+/// What every loadMoreGames shares across scene loads; a run starts it afresh.
+struct loadMoreGamesShared {
+  std::string gameimgPath;  ///< icon address from the feed's "icon" attribute
+  std::string gameLinkTo;  ///< promoted game's link from "linkto" (kept, not opened)
+  bool imageIsAvailable = false;  ///< an icon has been put on an image in this run
+};
+
 class loadMoreGames : public engine::Behaviour {
  public:
-  static inline std::string gameimgPath;        ///< icon address from the feed's "icon" attribute
-  static inline std::string gameLinkTo;         ///< promoted game's link from "linkto" (kept, not opened)
-  static inline bool imageIsAvailable = false;  ///< an icon has been put on an image in this run
+  static inline loadMoreGamesShared shared;
+  static inline std::string& gameimgPath = shared.gameimgPath;
+  static inline std::string& gameLinkTo = shared.gameLinkTo;
+  static inline bool& imageIsAvailable = shared.imageIsAvailable;
 
   /// Fetches and reads the feed, then starts LoadImage.
   engine::Routine LoadFeed();

@@ -14,6 +14,13 @@
 #include "engine/resources.h"
 #include "engine/screen_image.h"
 
+/// What every gameWin shares across scene loads; a run starts it afresh.
+struct gameWinShared {
+  int levelscore = 0;  ///< points of the last rating (100 to 500)
+  bool levelcomplete = false;  ///< set true at start
+  int unlocklevel = 0;  ///< the number of the level after the completed one
+};
+
 class gameWin : public engine::Behaviour {
  public:
   using ImageRef = engine::Ref<engine::ScreenImage>;
@@ -51,9 +58,10 @@ class gameWin : public engine::Behaviour {
   engine::Rect star1;                ///< not read
   std::shared_ptr<engine::Font> myFont;  ///< font of the score line
 
-  static inline int levelscore = 0;          ///< points of the last rating (100 to 500)
-  static inline bool levelcomplete = false;  ///< set true at start
-  static inline int unlocklevel = 0;         ///< the number of the level after the completed one
+  static inline gameWinShared shared;
+  static inline int& levelscore = shared.levelscore;
+  static inline bool& levelcomplete = shared.levelcomplete;
+  static inline int& unlocklevel = shared.unlocklevel;
 
   /// Rates the level time into the draw flags and levelscore; saves nothing.
   void showRating();

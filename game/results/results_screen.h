@@ -25,6 +25,15 @@
 #include "engine/screen_image.h"
 #include "game/state/width_scaled_sizing.h"
 
+/// What every ResultsScreen shares across scene loads; a run starts it afresh.
+struct ResultsScreenShared {
+  int levelscore = 0;  ///< points of the level just rated (100 to 500)
+  bool levelcomplete = false;  ///< set at start
+  int unlocklevel = 0;  ///< the completed level's number; next works while ≤ 15
+  bool fromLevelComplete = false;  ///< never written or read
+  std::string nextLevel;  ///< the next level's scene ("TraxLevel-5"), empty after 15
+};
+
 template <class Twin>
 class ResultsScreen : public engine::Behaviour, public WidthScaledSizing {
  public:
@@ -55,11 +64,12 @@ class ResultsScreen : public engine::Behaviour, public WidthScaledSizing {
   float size = 0;                        ///< state: the labels' font size (px)
 
   // ---- statics of each twin (they live for the whole run) ----
-  static inline int levelscore = 0;             ///< points of the level just rated (100 to 500)
-  static inline bool levelcomplete = false;     ///< set at start
-  static inline int unlocklevel = 0;            ///< the completed level's number; next works while ≤ 15
-  static inline bool fromLevelComplete = false; ///< never written or read
-  static inline std::string nextLevel;          ///< the next level's scene ("TraxLevel-5"), empty after 15
+  static inline ResultsScreenShared shared;
+  static inline int& levelscore = shared.levelscore;
+  static inline bool& levelcomplete = shared.levelcomplete;
+  static inline int& unlocklevel = shared.unlocklevel;
+  static inline bool& fromLevelComplete = shared.fromLevelComplete;
+  static inline std::string& nextLevel = shared.nextLevel;
 
   /// Puts the more-games camera out of view at once and, if `show`, slides it to newMgPoses[posIndex].
   void MoveNewMoregames(int posIndex, bool show);

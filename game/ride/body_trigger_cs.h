@@ -8,10 +8,16 @@ namespace engine {
 class Collider;
 }
 
+/// What every BodyTriggerCs shares across scene loads; a run starts it afresh.
+struct BodyTriggerCsShared {
+  bool finish = false;
+};
+
 class BodyTriggerCs : public engine::Behaviour {
  public:
   /// The rider's body has reached the finish in this level.
-  static inline bool finish = false;
+  static inline BodyTriggerCsShared shared;
+  static inline bool& finish = shared.finish;
 
   /// Shows the try-again background and plays the fail sound (a timed call 2 s after the crash).
   void ShoTryAgain();

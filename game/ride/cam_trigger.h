@@ -11,10 +11,16 @@
 #include "engine/routine.h"
 
 
+/// What every camTrigger shares across scene loads; a run starts it afresh.
+struct camTriggerShared {
+  bool iscirclepoint = false;
+};
+
 class camTrigger : public engine::Behaviour {
  public:
   /// True while the bike is in a loop stretch (the camera uses its loop offset).
-  static inline bool iscirclepoint = false;
+  static inline camTriggerShared shared;
+  static inline bool& iscirclepoint = shared.iscirclepoint;
 
   void Start() override;
   void OnTriggerEnter(engine::Collider* other) override;

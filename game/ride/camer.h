@@ -22,6 +22,22 @@
 #include "game/state/width_scaled_sizing.h"
 
 
+class camer;
+/// What every camer shares across scene loads; a run starts it afresh.
+struct camerShared {
+  engine::Ref<camer> mee;  ///< the controller of the current level
+  bool savePoint1 = false;  ///< save point 1 passed in this level
+  bool savePoint2 = false;  ///< save point 2 passed in this level
+  std::string LevelName;  ///< name of the level scene last started
+  int currentlevel = 0;  ///< number of the level last started
+  bool gamePause = false;  ///< pause popup or help screen up
+  int roundedRestSeconds = 0;  ///< the timer in whole seconds (0 or negative)
+  bool helpDisplayed = false;  ///< the help screen was closed once in this run
+  bool startingAudio = false;  ///< a help screen was shown once in this run
+  float startTime = 0;  ///< game time at which the level started (s)
+  float restSeconds = 0;  ///< minus the game time since startTime (s)
+};
+
 class camer : public engine::Behaviour, public WidthScaledSizing {
  public:
   // ---- configuration ----
@@ -40,17 +56,18 @@ class camer : public engine::Behaviour, public WidthScaledSizing {
   int pausebtnposs = -100;                       ///< the pause button's top edge (GUI px): 20 riding, −100 paused
 
   // ---- shared state (live for the whole run) ----
-  static inline engine::Ref<camer> mee;           ///< the controller of the current level
-  static inline bool savePoint1 = false;          ///< save point 1 passed in this level
-  static inline bool savePoint2 = false;          ///< save point 2 passed in this level
-  static inline std::string LevelName;            ///< name of the level scene last started
-  static inline int currentlevel = 0;             ///< number of the level last started
-  static inline bool gamePause = false;           ///< pause popup or help screen up
-  static inline int roundedRestSeconds = 0;       ///< the timer in whole seconds (0 or negative)
-  static inline bool helpDisplayed = false;       ///< the help screen was closed once in this run
-  static inline bool startingAudio = false;       ///< a help screen was shown once in this run
-  static inline float startTime = 0;              ///< game time at which the level started (s)
-  static inline float restSeconds = 0;            ///< minus the game time since startTime (s)
+  static inline camerShared shared;
+  static inline engine::Ref<camer>& mee = shared.mee;
+  static inline bool& savePoint1 = shared.savePoint1;
+  static inline bool& savePoint2 = shared.savePoint2;
+  static inline std::string& LevelName = shared.LevelName;
+  static inline int& currentlevel = shared.currentlevel;
+  static inline bool& gamePause = shared.gamePause;
+  static inline int& roundedRestSeconds = shared.roundedRestSeconds;
+  static inline bool& helpDisplayed = shared.helpDisplayed;
+  static inline bool& startingAudio = shared.startingAudio;
+  static inline float& startTime = shared.startTime;
+  static inline float& restSeconds = shared.restSeconds;
 
   /// Plays the level music through the camera's audio source.
   void playPlayAreaSound();

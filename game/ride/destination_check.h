@@ -11,12 +11,19 @@ namespace engine {
 class Collider;
 }
 
+/// What every destinationCheck shares across scene loads; a run starts it afresh.
+struct destinationCheckShared {
+  std::string levelName;
+  int totalSeconds = 0;
+};
+
 class destinationCheck : public engine::Behaviour {
  public:
   /// Name of the level scene holding the finish line.
-  static inline std::string levelName;
+  static inline destinationCheckShared shared;
+  static inline std::string& levelName = shared.levelName;
   /// The level timer at the finish (whole seconds, 0 or negative).
-  static inline int totalSeconds = 0;
+  static inline int& totalSeconds = shared.totalSeconds;
 
   /// Waits 1 s, records the time and loads the results scene.
   engine::Routine finishLevel();

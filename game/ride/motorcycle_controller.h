@@ -17,6 +17,15 @@
 #include "engine/physics.h"
 
 
+/// What every Motorcycle_Controller shares across scene loads; a run starts it afresh.
+struct Motorcycle_ControllerShared {
+  bool crash = false;  ///< a crash has been signalled in this ride
+  bool crashed = false;  ///< the crash sequence has run in this ride
+  bool isControllable = true;  ///< the player controls the bike
+  bool onGround = false;  ///< the last ground probe hit a collider tagged "Ground"
+  int direction = 1;  ///< the bike faces +x
+};
+
 class Motorcycle_Controller : public engine::Behaviour {
  public:
   // ---- rig (every reference must be set by the bike asset) ----
@@ -49,11 +58,12 @@ class Motorcycle_Controller : public engine::Behaviour {
   bool is2D = false;                 ///< a crash keeps the rig's plane constraints
 
   // ---- shared state (live for the whole run) ----
-  static inline bool crash = false;           ///< a crash has been signalled in this ride
-  static inline bool crashed = false;         ///< the crash sequence has run in this ride
-  static inline bool isControllable = true;   ///< the player controls the bike
-  static inline bool onGround = false;        ///< the last ground probe hit a collider tagged "Ground"
-  static inline int direction = 1;            ///< the bike faces +x
+  static inline Motorcycle_ControllerShared shared;
+  static inline bool& crash = shared.crash;
+  static inline bool& crashed = shared.crashed;
+  static inline bool& isControllable = shared.isControllable;
+  static inline bool& onGround = shared.onGround;
+  static inline int& direction = shared.direction;
 
   void Start() override;
   void Update() override;

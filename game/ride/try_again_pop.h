@@ -19,10 +19,16 @@
 #include "game/ride/popup_focus.h"
 #include "game/state/width_scaled_sizing.h"
 
+/// What every TryAgainPop shares across scene loads; a run starts it afresh.
+struct TryAgainPopShared {
+  bool showingTryAgain = false;
+};
+
 class TryAgainPop : public engine::Behaviour, public WidthScaledSizing {
  public:
   /// True while the try-again popup is being shown (the level controller draws no HUD then).
-  static inline bool showingTryAgain = false;
+  static inline TryAgainPopShared shared;
+  static inline bool& showingTryAgain = shared.showingTryAgain;
 
   std::string levelName;                       ///< the level scene to reload on retry, taken at start
   engine::Ref<engine::ScreenImage> menuBg;     ///< the popup's background, "blk"

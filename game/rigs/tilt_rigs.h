@@ -15,10 +15,16 @@ class stop : public engine::Behaviour {
   void OnDestroy() override;
 };
 
+/// What every tiltleft shares across scene loads; a run starts it afresh.
+struct tiltleftShared {
+  bool leftrot = false;  ///< held
+};
+
 /// Leans `bikemove` left (Left key, d-pad left).
 class tiltleft : public engine::Behaviour {
  public:
-  static inline bool leftrot = false;  ///< held
+  static inline tiltleftShared shared;
+  static inline bool& leftrot = shared.leftrot;
   void Update() override;
   void OnMouseDown() override;
   void OnMouseUp() override;
@@ -26,10 +32,16 @@ class tiltleft : public engine::Behaviour {
   void OnDestroy() override;
 };
 
+/// What every tiltrigth shares across scene loads; a run starts it afresh.
+struct tiltrigthShared {
+  bool rightrot = false;  ///< held
+};
+
 /// Leans `bikemove` right (Right key, d-pad right).
 class tiltrigth : public engine::Behaviour {
  public:
-  static inline bool rightrot = false;  ///< held
+  static inline tiltrigthShared shared;
+  static inline bool& rightrot = shared.rightrot;
   void Update() override;
   void OnMouseDown() override;
   void OnMouseUp() override;

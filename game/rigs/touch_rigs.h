@@ -18,16 +18,32 @@ class multi : public engine::Behaviour {
   void OnDestroy() override;
 };
 
+/// What every multipletouch shares across scene loads; a run starts it afresh.
+struct multipletouchShared {
+  bool acc = false;  ///< throttle
+  bool left = false;  ///< lean left
+  bool right = false;  ///< lean right
+};
+
 /// Picks "Accelarate", "Left" and "Right" for `newbike1`.
 class multipletouch : public engine::Behaviour {
  public:
-  static inline bool acc = false;    ///< throttle
-  static inline bool left = false;   ///< lean left
-  static inline bool right = false;  ///< lean right
+  static inline multipletouchShared shared;
+  static inline bool& acc = shared.acc;
+  static inline bool& left = shared.left;
+  static inline bool& right = shared.right;
 
   void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
+};
+
+/// What every multitouchdemo shares across scene loads; a run starts it afresh.
+struct multitouchdemoShared {
+  bool accelG = false;
+  bool deAccelG = false;
+  bool Left = false;
+  bool Right = false;
 };
 
 /// Four screen-image buttons whose flags hold exactly what is touched (or keyed) this frame.
@@ -38,10 +54,11 @@ class multitouchdemo : public engine::Behaviour {
   engine::Ref<engine::ScreenImage> buttonTurnLeft;
   engine::Ref<engine::ScreenImage> buttonTurnRight;
 
-  static inline bool accelG = false;
-  static inline bool deAccelG = false;
-  static inline bool Left = false;
-  static inline bool Right = false;
+  static inline multitouchdemoShared shared;
+  static inline bool& accelG = shared.accelG;
+  static inline bool& deAccelG = shared.deAccelG;
+  static inline bool& Left = shared.Left;
+  static inline bool& Right = shared.Right;
 
   /// Sets the flag of every button whose screen rectangle holds (x, y) (pixels, origin lower left).
   void MovementControl(float x, float y);

@@ -16,13 +16,20 @@
 #include "engine/routine.h"
 #include "game/services/ad_networks.h"
 
+class GameConfigs;
+/// What every GameConfigs shares across scene loads; a run starts it afresh.
+struct GameConfigsShared {
+  engine::Ref<GameConfigs> mee;
+};
+
 class GameConfigs : public engine::Behaviour {
  public:
   std::shared_ptr<ads::InterstitialC> interstitialAd;  ///< network C's current interstitial
   bool isLoaded = false;  ///< network C loaded interstitialAd and it has not been shown since
   bool didClose = false;  ///< network C reported the shown interstitial closed
   /// The facade instance (kept across scene loads).
-  static inline engine::Ref<GameConfigs> mee;
+  static inline GameConfigsShared shared;
+  static inline engine::Ref<GameConfigs>& mee = shared.mee;
   std::string placementId = "video";  ///< the video placement
 
   /// Shows one advertisement for `placement` ("menu", "levelfail", "levelcomplete", "levelselection",

@@ -1,12 +1,10 @@
 #include "game/state/run_state.h"
 
-// Design note. Each static keeps its design name in its own class, so a run's start
-// has to name them all here; a static left out survives into the next engine of the
-// same process (a second test, a second run of the runner) and the two runs differ.
-// Values are the member initialisers', repeated: a changed initialiser must change
-// here too.
-// Handles to live components are cleared as well: they already read null once their
-// object dies, but a run must not start with any trace of the last one.
+// Each class keeps its run-wide statics in one struct whose member initialisers are
+// the first ride's values, so a run's start assigns each struct afresh and restates
+// none of them; a static added to a struct is reset with it. Handles to live
+// components are cleared too: they already read null once their object dies, but a
+// run must not start with any trace of the last one.
 //
 // Left out on purpose: constants (saved-key names, event names, tables), and the
 // options' values and touch-button memory, which reload when they see a new engine
@@ -53,96 +51,55 @@
 namespace {
 
 void resetRide() {
-  camer::mee = nullptr;
-  camer::savePoint1 = camer::savePoint2 = false;
-  camer::LevelName.clear();
-  camer::currentlevel = 0;
-  camer::gamePause = false;
-  camer::roundedRestSeconds = 0;
-  camer::helpDisplayed = camer::startingAudio = false;
-  camer::startTime = camer::restSeconds = 0;
-  Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-  Motorcycle_Controller::isControllable = true;
-  Motorcycle_Controller::onGround = false;
-  Motorcycle_Controller::direction = 1;
-  TryAgainPop::showingTryAgain = false;
-  BodyTriggerCs::finish = false;
-  camTrigger::iscirclepoint = false;
-  destinationCheck::levelName.clear();
-  destinationCheck::totalSeconds = 0;
-  fittext::sizing = WidthScaledSizing{};
-  pendulumTrigger::canMovePend = false;
-}
-
-// The two results screens share one template, so each keeps statics of its own.
-template <class Screen>
-void resetResultsScreen() {
-  Screen::levelscore = 0;
-  Screen::levelcomplete = false;
-  Screen::unlocklevel = 0;
-  Screen::fromLevelComplete = false;
-  Screen::nextLevel.clear();
+  camer::shared = {};
+  Motorcycle_Controller::shared = {};
+  TryAgainPop::shared = {};
+  BodyTriggerCs::shared = {};
+  camTrigger::shared = {};
+  destinationCheck::shared = {};
+  fittext::shared = {};
+  pendulumTrigger::shared = {};
 }
 
 void resetFrontendAndResults() {
-  selectedBikeData::selectedbike.clear();
-  selectedBikeData::fbShareButton = nullptr;
-  selectedBikeData::cameFromLevelCompeter = false;
-  selectedBikeData::mee = nullptr;
-  selectedBikeData::playBtn2 = nullptr;
-  selectedLevelData::selectedlevel.clear();
-  Loading::levelName = "";
-  MenuPage::showedmenu = 0;
-  resetResultsScreen<LevelComplete>();
-  resetResultsScreen<gamewinfinal>();
-  gameWin::levelscore = 0;
-  gameWin::levelcomplete = false;
-  gameWin::unlocklevel = 0;
+  selectedBikeData::shared = {};
+  selectedLevelData::shared = {};
+  Loading::shared = {};
+  MenuPage::shared = {};
+  // The two results screens share one template, so each keeps statics of its own.
+  LevelComplete::shared = {};
+  gamewinfinal::shared = {};
+  gameWin::shared = {};
 }
 
 void resetAudioServicesAndPromo() {
-  mute::mute1 = false;
-  mute::Mee = nullptr;
-  sounds::SoundSource = nullptr;
-  RideSounds::mee = nullptr;
-  ResultSounds::mee = nullptr;
-  bikeSelSound::mee = nullptr;
-  justSound::mee = nullptr;
-  EventManager::instance = nullptr;
-  EventManager::_created = false;
-  GameConfigs::mee = nullptr;
-  for (std::string* id : {&GSConfig::LB_1, &GSConfig::ACH_1, &GSConfig::ACH_2, &GSConfig::ACH_3, &GSConfig::ACH_4,
-                          &GSConfig::ACH_5})
-    id->clear();
-  GSConfig::isSignG = false;
-  loadMoreGames::gameimgPath.clear();
-  loadMoreGames::gameLinkTo.clear();
-  loadMoreGames::imageIsAvailable = false;
-}
-
-template <class Bike>
-void resetBikemove() {
-  Bike::accelarate = Bike::brake = false;
-  Bike::levecompletecheck = 1;
+  mute::shared = {};
+  sounds::shared = {};
+  RideSounds::shared = {};
+  ResultSounds::shared = {};
+  bikeSelSound::shared = {};
+  justSound::shared = {};
+  EventManager::shared = {};
+  GameConfigs::shared = {};
+  GSConfig::shared = {};
+  loadMoreGames::shared = {};
 }
 
 void resetLegacy() {
-  resetBikemove<bikemove>();
-  resetBikemove<bikemove_3>();
-  newbike::isair = newbikecopy::isair = newbike1::isair = false;
-  newbike1::accelarate = false;
-  legacyRideRules::levecompletecheck = 1;
-  wheelalignment::isair = false;
-  Menu::showedmenu = 0;
-  SmoothFollowCs::savePoint1 = SmoothFollowCs::savePoint2 = false;
-  SmoothFollowCs::gamePause = false;
-  SmoothFollowCs::startTime = SmoothFollowCs::restSeconds = 0;
-  SmoothFollowCs::roundedRestSeconds = 0;
-  SmoothFollowCs::instance = nullptr;
-  multipletouch::acc = multipletouch::left = multipletouch::right = false;
-  multitouchdemo::accelG = multitouchdemo::deAccelG = multitouchdemo::Left = multitouchdemo::Right = false;
-  tiltleft::leftrot = false;
-  tiltrigth::rightrot = false;
+  bikemove::shared = {};
+  bikemove_3::shared = {};
+  newbike::rideShared = {};
+  newbikecopy::rideShared = {};
+  newbike1::rideShared = {};
+  newbike1::shared = {};
+  legacyRideRules::shared = {};
+  wheelalignment::shared = {};
+  Menu::shared = {};
+  SmoothFollowCs::shared = {};
+  multipletouch::shared = {};
+  multitouchdemo::shared = {};
+  tiltleft::shared = {};
+  tiltrigth::shared = {};
 }
 
 }  // namespace
