@@ -1,7 +1,7 @@
 #include "game/start_game_run.h"
 
 #include "game/bests/ride_log.h"
-#include "game/state/run_state.h"
+#include "game/run_state.h"
 
 void startGameRun() {
   resetRunState();

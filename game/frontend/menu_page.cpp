@@ -62,7 +62,7 @@ void setTexture(std::string_view objName, const std::string& texture) {
                texture);
 }
 
-void setActive(const MenuPage::ObjRef& o, bool on) {
+void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
   if (GameObject* go = o.get()) go->SetActive(on);
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/game_object.h"
+#include "engine/object.h"
 #include "engine/tween.h"
-#include "game/frontend/menu_page.h"
 
 namespace menuParts {
 
@@ -31,7 +31,7 @@ void fade(std::string_view objName, float alpha, float time, float delay, const 
 /// Puts a picture on the active screen image of that name.
 void setTexture(std::string_view objName, const std::string& texture);
 /// Activates or deactivates the object a reference names, if it is set.
-void setActive(const MenuPage::ObjRef& o, bool on);
+void setActive(const engine::Ref<engine::GameObject>& o, bool on);
 
 /// The lock display's backward rule (the previous bike): bike 1 always, bike 2 by its saved key, the
 /// others once the saved level count reaches theirs.

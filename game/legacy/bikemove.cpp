@@ -8,7 +8,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "game/legacy/legacy_ride.h"
-#include "game/rigs/tilt_rigs.h"
+#include "game/state/rig_flags.h"
 
 using namespace engine;
 
@@ -54,8 +54,8 @@ void BikemoveRide<Self>::Update() {
   };
   if constexpr (!Self::kThree) {
     tex = legacyRide::showTime(timer);
-    rrvalue = tiltrigth::rightrot;
-    Lrvalue = tiltleft::leftrot;
+    rrvalue = tiltrigthFlags.rightrot;
+    Lrvalue = tiltleftFlags.leftrot;
   } else {
     if (Input::GetKeyDown("Space")) accelarate = true;
     if (Input::GetKeyUp("Space")) accelarate = false;

@@ -11,7 +11,7 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "game/legacy/legacy_ride.h"
-#include "game/rigs/touch_rigs.h"
+#include "game/state/rig_flags.h"
 
 using namespace engine;
 
@@ -158,9 +158,9 @@ void newbike1::Start() {
 
 void newbike1::Update() {
   const float dt = Time::deltaTime();
-  accelarate = multipletouch::acc;
-  tiltRight = multipletouch::right;
-  tiltLeft = multipletouch::left;
+  accelarate = multipletouchFlags.acc;
+  tiltRight = multipletouchFlags.right;
+  tiltLeft = multipletouchFlags.left;
   shiftgears();
   const float rearRpm = WheelR ? WheelR->rpm() : 0, rearRadius = WheelR ? WheelR->radius : 0;
   currentSpeed = Mathf::Round(rearRadius * 6 * rearRpm * 60 / 1000);

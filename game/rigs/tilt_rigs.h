@@ -4,6 +4,7 @@
 // the object goes away under a held finger, so no flag outlives its button.
 
 #include "engine/component.h"
+#include "game/state/rig_flags.h"
 
 /// Brakes `bikemove` (Down key or the left trigger on a desktop).
 class stop : public engine::Behaviour {
@@ -15,15 +16,10 @@ class stop : public engine::Behaviour {
   void OnDestroy() override;
 };
 
-/// What every tiltleft shares across scene loads; a run starts it afresh.
-struct tiltleftShared {
-  bool leftrot = false;  ///< held
-};
-
 /// Leans `bikemove` left (Left key, d-pad left).
 class tiltleft : public engine::Behaviour {
  public:
-  static inline tiltleftShared shared;
+  static inline tiltleftShared& shared = tiltleftFlags;
   static inline bool& leftrot = shared.leftrot;
   void Update() override;
   void OnMouseDown() override;
@@ -32,15 +28,10 @@ class tiltleft : public engine::Behaviour {
   void OnDestroy() override;
 };
 
-/// What every tiltrigth shares across scene loads; a run starts it afresh.
-struct tiltrigthShared {
-  bool rightrot = false;  ///< held
-};
-
 /// Leans `bikemove` right (Right key, d-pad right).
 class tiltrigth : public engine::Behaviour {
  public:
-  static inline tiltrigthShared shared;
+  static inline tiltrigthShared& shared = tiltrigthFlags;
   static inline bool& rightrot = shared.rightrot;
   void Update() override;
   void OnMouseDown() override;

@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/screen_image.h"
+#include "game/state/rig_flags.h"
 
 /// Picks "btn1" (throttle) and "btn2" (brake) for `bikemove`.
 class multi : public engine::Behaviour {
@@ -18,17 +19,10 @@ class multi : public engine::Behaviour {
   void OnDestroy() override;
 };
 
-/// What every multipletouch shares across scene loads; a run starts it afresh.
-struct multipletouchShared {
-  bool acc = false;  ///< throttle
-  bool left = false;  ///< lean left
-  bool right = false;  ///< lean right
-};
-
 /// Picks "Accelarate", "Left" and "Right" for `newbike1`.
 class multipletouch : public engine::Behaviour {
  public:
-  static inline multipletouchShared shared;
+  static inline multipletouchShared& shared = multipletouchFlags;
   static inline bool& acc = shared.acc;
   static inline bool& left = shared.left;
   static inline bool& right = shared.right;

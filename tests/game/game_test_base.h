@@ -29,7 +29,7 @@
 #include "engine/settings.h"
 #include "game/register_game_types.h"
 #include "game/start_game_run.h"
-#include "game/state/run_state.h"
+#include "game/run_state.h"
 #include "physics/physics_system.h"
 #include "runtime/engine_state.h"
 #include "physics/register_physics.h"

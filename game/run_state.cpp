@@ -1,4 +1,4 @@
-#include "game/state/run_state.h"
+#include "game/run_state.h"
 
 // Each class keeps its run-wide statics in one struct whose member initialisers are
 // the first ride's values, so a run's start assigns each struct afresh and restates
