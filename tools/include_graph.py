@@ -3,7 +3,8 @@
 
     tools/include_graph.py [ROOT]          figures: files, includes between folders, upward includes,
                                            circles between units (engine/, and game/ with app/)
-    tools/include_graph.py --check [ROOT]  exit 1 on an include the ranks forbid or a circle in engine/
+    tools/include_graph.py --check [ROOT]  exit 1 on an include the ranks forbid, a circle in engine/,
+                                           game/state above the bottom or a new circle in game/
 
 Every engine folder has a rank (RANK below, bottom to top): math, core, then the
 modules in tiers, then platform (the host layer: window, sound device, pads), then
@@ -16,10 +17,16 @@ A unit is a source and its header in one folder with one name (a public header i
 a unit of its own: what the engine promises, apart from how a folder keeps it). The check fails when any engine file
 includes a game header, when a file includes a folder of its own rank or above,
 when folders include each other in a loop, or when units of engine/ include each
-other in a circle. The circles among the game's units are printed but not yet failed on.
+other in a circle.
 It also fails when a file of game/ or app/ reaches past the engine's public headers
 into engine/src: their include folder is the repo root, so the compiler finds such a
 header and nothing else would catch it.
+
+The game's folders have ranks too (GAME_TIERS). The check fails when game/state
+includes another game folder, when a game folder has no rank, or when game units
+include each other in a circle other than the one left (KNOWN_GAME_CIRCLE); that
+circle and the includes of a game folder of the same rank or above are printed,
+not yet failed on.
 """
 import collections
 import os
@@ -40,6 +47,36 @@ TIERS = [
     ("app",),  # the executables (app/, not checked here)
 ]
 RANK = {folder: rank for rank, tier in enumerate(TIERS) for folder in tier}
+
+# ---- game/ ----
+# The game's folders, bottom to top. game/state is the bottom: it includes no other game
+# folder (fails the check). The files straight in game/ (the type list, the run's start)
+# and app/ are the top. An include of a folder of the same rank or above is counted and
+# printed, not yet failed on.
+GAME_TIERS = [
+    ("state",),  # enums, keys, sizes, the rigs' control flags
+    ("events", "services"),
+    ("options",),
+    ("audio",),
+    ("track",),
+    ("ride",),
+    ("bests",),  # the ride log watches the ride
+    ("legacy",),
+    ("results",),
+    ("frontend",),
+    ("rigs", "promo", "online", "playtest"),  # online: the rankings client reads saved rides
+    ("",),  # game/ itself: the type list, the run's start
+]
+GAME_RANK = {folder: rank for rank, tier in enumerate(GAME_TIERS) for folder in tier}
+GAME_TOP = len(GAME_TIERS)  # app/
+# The one circle of game units left, printed and not yet failed on; any other circle fails.
+KNOWN_GAME_CIRCLE = {
+    "game/audio/ride_sounds", "game/audio/wheel_impact", "game/bests/ride_log", "game/bests/ride_store",
+    "game/frontend/selected_bike_data", "game/results/gamewinfinal", "game/results/level_complete",
+    "game/results/results_screen", "game/ride/body_trigger_cs", "game/ride/cam_trigger", "game/ride/camer",
+    "game/ride/destination_check", "game/ride/motorcycle_controller", "game/ride/pause_screen",
+    "game/ride/try_again_pop",
+}
 
 # Which folder each public header belongs to.
 OWNER = {
@@ -214,6 +251,45 @@ def unit_circles(files, root):
     return components(graph)
 
 
+def game_folder(path):
+    """The game folder of a path under game/ ("" for game/ itself), or None for app/."""
+    parts = path.split(os.sep) if os.sep in path else path.split("/")
+    if parts[0] != "game":
+        return None
+    return parts[1] if len(parts) > 2 else ""
+
+
+def game_includes(files, root):
+    """(folder edges, upward includes, problems) of the game's files against GAME_TIERS."""
+    edges = collections.Counter()
+    upward, problems = [], []
+    for path in files:
+        folder = game_folder(path)
+        rank = GAME_TOP if folder is None else GAME_RANK.get(folder)
+        if rank is None:
+            problems.append(f"{path}: game/{folder} has no rank in tools/include_graph.py GAME_TIERS")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m or not m.group(1).startswith("game/"):
+                    continue
+                to = game_folder(m.group(1))
+                if to == folder:
+                    continue
+                where = f"{path}:{number}: includes \"{m.group(1)}\""
+                if to not in GAME_RANK:
+                    problems.append(f"{where}: game/{to} has no rank in tools/include_graph.py GAME_TIERS")
+                    continue
+                edges[(folder if folder is not None else "app", to)] += 1
+                if folder == "state":
+                    problems.append(f"{where}: game/state is the bottom of the game and includes no other folder")
+                elif GAME_RANK[to] >= rank:
+                    upward.append(f"{where}: {folder} is " + ("of the same rank as " if GAME_RANK[to] == rank
+                                                             else "below ") + (to or "game/"))
+    return edges, upward, problems
+
+
 def main(argv):
     if "--help" in argv or "-h" in argv:
         print(__doc__.strip())
@@ -272,12 +348,20 @@ def main(argv):
         problems.append("engine units include each other in a circle: " + " <-> ".join(map(short, c)))
     game_files = [p for top in ("game", "app") for p in tree_files(root, top)]
     game_circles = unit_circles(game_files, root)
+    game_edges, game_upward, game_problems = game_includes(game_files, root)
+    problems += game_problems
+    known_circles = [c for c in game_circles if set(c) <= KNOWN_GAME_CIRCLE]
+    for c in game_circles:
+        if c not in known_circles:
+            problems.append("game units include each other in a circle: " + " <-> ".join(c))
 
     if check:
         for p in problems:
             print(p)
-        for c in game_circles:  # the next pass takes these; printed so they stay in sight
+        for c in known_circles:  # the next pass takes these; printed so they stay in sight
             print("not yet failed on: game units include each other in a circle: " + " <-> ".join(c))
+        for u in game_upward:
+            print("not yet failed on: " + u)
         return 1 if problems else 0
     print(f"files: {len(files)}")
     print(f"includes between folders: {sum(edges.values())}")
@@ -285,8 +369,12 @@ def main(argv):
     print(f"loops: {len(groups)}" + "".join(f"\n  {' <-> '.join(g)}" for g in groups))
     print(f"engine unit circles: {len(engine_circles)}"
           + "".join(f"\n  {' <-> '.join(map(short, c))}" for c in engine_circles))
-    print(f"game unit circles (not yet failed on): {len(game_circles)}"
+    print(f"game unit circles: {len(game_circles)} ({len(known_circles)} not yet failed on)"
           + "".join(f"\n  {' <-> '.join(c)}" for c in game_circles))
+    print(f"game includes between folders: {sum(game_edges.values())}")
+    print(f"game upward includes (not yet failed on): {len(game_upward)}")
+    print(f"game folder loops: {len(loops(game_edges))}"
+          + "".join(f"\n  {' <-> '.join(g or 'game/' for g in grp)}" for grp in loops(game_edges)))
     for (a, b), n in sorted(edges.items()):
         mark = "  (upward)" if RANK[b] >= RANK[a] else ""
         print(f"  {a} -> {b}: {n}{mark}")

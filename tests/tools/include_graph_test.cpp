@@ -1,6 +1,7 @@
 // tools/include_graph.py --check on small trees: it must fail on an include of a folder of the same or a
-// higher rank, on a circle between engine units and on a game or app file that reaches into engine/src,
-// and only print the game's circles.
+// higher rank, on a circle between engine or game units, on game/state including another game folder,
+// and on a game or app file that reaches into engine/src; it only prints the game's known circle and
+// its upward includes.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -72,8 +73,32 @@ TEST(IncludeGraph, ChecksRanksAndCircles) {
         {"game/ride/a.h", "#include \"game/ride/b.h\"\n"},
         {"game/ride/b.h", ""},
         {"game/ride/b.cpp", "#include \"game/ride/a.h\"\n"}},
+       1,
+       "game units include each other in a circle: game/ride/a <-> game/ride/b"},
+      {"known_game_circle",
+       {{"engine/src/core/a.h", ""},
+        {"game/ride/camer.h", "#include \"game/ride/motorcycle_controller.h\"\n"},
+        {"game/ride/motorcycle_controller.h", ""},
+        {"game/ride/motorcycle_controller.cpp", "#include \"game/ride/camer.h\"\n"}},
        0,
-       "not yet failed on: game units include each other in a circle: game/ride/a <-> game/ride/b"},
+       "not yet failed on: game units include each other in a circle: game/ride/camer <-> "
+       "game/ride/motorcycle_controller"},
+      {"game_state_includes_up",
+       {{"engine/src/core/a.h", ""},
+        {"game/ride/camer.h", ""},
+        {"game/state/keys.cpp", "#include \"game/ride/camer.h\"\n"}},
+       1,
+       "game/state/keys.cpp:1: includes \"game/ride/camer.h\": game/state is the bottom of the game"},
+      {"game_upward_is_printed",
+       {{"engine/src/core/a.h", ""},
+        {"game/frontend/loading.h", ""},
+        {"game/ride/pause.cpp", "#include \"game/frontend/loading.h\"\n"}},
+       0,
+       "not yet failed on: game/ride/pause.cpp:1: includes \"game/frontend/loading.h\": ride is below frontend"},
+      {"game_folder_without_rank",
+       {{"engine/src/core/a.h", ""}, {"game/nowhere/client.cpp", ""}},
+       1,
+       "game/nowhere has no rank in tools/include_graph.py GAME_TIERS"},
       // game/ and app/ see the repo root, so only the check stops them using the engine's insides.
       {"game_public_header",
        {{"engine/src/physics/world.h", ""},
