@@ -59,7 +59,8 @@ std::vector<fs::path> dataCandidates() {
   return out;
 }
 
-// Points the engine at the game's data; false (with one message naming the places looked in) when none holds it.
+// Points the engine at the game's data; false (with one message naming the places looked in) when none holds
+// it.
 bool findGameData() {
   const auto places = dataCandidates();
   for (const fs::path& p : places)
@@ -94,9 +95,12 @@ std::string gameUsage() {
   std::string u = engine::usage(kProduct);
   const std::string line =
       "  --bike NAME             ride bike NAME (Playerbike1 to Playerbike8; default Playerbike1)\n"
-      "  --replay FILE           play a saved ride (the data folder's rides/replays/*.replay) and quit at its end;\n"
-      "                          exit status 1 when it does not end in its recorded time, 2 for a bad or stale file\n"
-      "  --plan FILE             ride a play plan (tools/playtest/README.md) and quit once the ride is decided,\n"
+      "  --replay FILE           play a saved ride (the data folder's rides/replays/*.replay) and quit at "
+      "its end;\n"
+      "                          exit status 1 when it does not end in its recorded time, 2 for a bad or "
+      "stale file\n"
+      "  --plan FILE             ride a play plan (tools/playtest/README.md) and quit once the ride is "
+      "decided,\n"
       "                          printing one line \"playtest: {...}\"; exit status 2 for a bad plan\n"
       "  --plan-seed N           seed of the plan's timing errors (default 1)\n"
       "  --plan-sigma MS         spread of the timing errors, milliseconds (default 0: exactly on cue)\n"
@@ -119,8 +123,10 @@ bool planOption(int argc, char** argv, int& i, playtest::PlayOptions& o, bool& w
   char* end = nullptr;
   if (a == "--plan") {
     auto plan = playtest::loadPlan(v);
-    if (!plan) error = plan.error();
-    else o.plan = std::move(plan).value();
+    if (!plan)
+      error = plan.error();
+    else
+      o.plan = std::move(plan).value();
     o.planName = v;
   } else if (a == "--plan-seed") {
     const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
@@ -183,7 +189,8 @@ int main(int argc, char** argv) {
     bool known = false;
     for (const char* b : kBikes) known = known || name == b;
     if (!known) {
-      std::fprintf(stderr, "error: --bike: no bike \"%s\" (the bikes are %s)\n", name.c_str(), bikeList().c_str());
+      std::fprintf(stderr, "error: --bike: no bike \"%s\" (the bikes are %s)\n", name.c_str(),
+                   bikeList().c_str());
       return 2;
     }
     bike = name;
@@ -214,7 +221,8 @@ int main(int argc, char** argv) {
     added.insert(added.end(), {"--width", std::to_string(replay->screenWidth), "--height",
                                std::to_string(replay->screenHeight)});
   for (std::string& s : added) rest.push_back(s.data());
-  // The level, bike and build are checked once the engine has read the game's settings, before the level loads.
+  // The level, bike and build are checked once the engine has read the game's settings, before the level
+  // loads.
   bool refused = false;
   int watchStatus = 1;
   auto registerAndWatch = [&](engine::TypeRegistry& r) {

@@ -15,7 +15,8 @@ namespace {
 void BM_PitchedBuffer(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));
   std::vector<int16_t> clip(44100 * 2);
-  for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<int16_t>(8000 * std::sin(0.01 * double(i / 2)));
+  for (size_t i = 0; i < clip.size(); ++i)
+    clip[i] = static_cast<int16_t>(8000 * std::sin(0.01 * double(i / 2)));
   std::vector<engine::PitchVoice> v(static_cast<size_t>(voices));
   for (auto& p : v) {
     p.samples = clip.data();
@@ -39,7 +40,8 @@ BENCHMARK(BM_PitchedBuffer)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 void BM_MixBusBuffer(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));
   std::vector<int16_t> clip(44100 * 2);
-  for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<int16_t>(8000 * std::sin(0.01 * double(i / 2)));
+  for (size_t i = 0; i < clip.size(); ++i)
+    clip[i] = static_cast<int16_t>(8000 * std::sin(0.01 * double(i / 2)));
   engine::EffectsBus bus(44100, 2);
   for (int k = 0; k < voices; ++k) {
     engine::PitchVoice p;

@@ -39,8 +39,10 @@ std::string sceneJson(int objects) {
   std::string s = R"({"objects": [)";
   for (int i = 0; i < objects; ++i) {
     if (i) s += ",";
-    s += R"({"name": "piece)" + std::to_string(i) + R"(", "tag": "Ground", "position": [)" + std::to_string(i) +
-         R"(, 0, 0], "rotation": [0, 0, 15], "components": [{"type": "Spinner", "speed": 2.5, "offset": [1, 2, 3], "label": "x"}]})";
+    s +=
+        R"({"name": "piece)" + std::to_string(i) + R"(", "tag": "Ground", "position": [)" +
+        std::to_string(i) +
+        R"(, 0, 0], "rotation": [0, 0, 15], "components": [{"type": "Spinner", "speed": 2.5, "offset": [1, 2, 3], "label": "x"}]})";
   }
   return s + "]}";
 }

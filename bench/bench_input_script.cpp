@@ -5,11 +5,11 @@
 // released many times at one instant (events waiting frame after frame), taps (their lifts).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <ctime>
 #include <limits>
-#include <malloc.h>
 #include <string>
 
 #include "engine/debug.h"

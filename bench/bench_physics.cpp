@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "physics/register_physics.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
@@ -21,6 +20,7 @@
 #include "engine/rigidbody.h"
 #include "engine/transform.h"
 #include "physics/physics_system.h"
+#include "physics/register_physics.h"
 
 namespace {
 using namespace engine;
@@ -42,7 +42,7 @@ struct Level {
     parts.push_back({"rear fork", {-0.7f, 0.9f, 0}, {0.6f, 0.1f, 0.1f}, 2, 8});
     parts.push_back({"front wheel", {0.8f, 0.4f, 0}, {0.8f, 0.8f, 0.2f}, 3, 8});
     parts.push_back({"rear wheel", {-0.8f, 0.4f, 0}, {0.8f, 0.8f, 0.2f}, 3, 8});
-    const Vector3 rag[10] = {{0, 1.7f, 0},      {0, 2.1f, 0},      {0, 2.5f, 0},       {0.2f, 2.1f, 0.2f},
+    const Vector3 rag[10] = {{0, 1.7f, 0},       {0, 2.1f, 0},        {0, 2.5f, 0},        {0.2f, 2.1f, 0.2f},
                              {0.4f, 1.9f, 0.2f}, {0.2f, 2.1f, -0.2f}, {0.4f, 1.9f, -0.2f}, {0.1f, 1.4f, 0.2f},
                              {0.3f, 1.0f, 0.2f}, {0.1f, 1.4f, -0.2f}};
     for (auto p : rag) parts.push_back({"ragdoll", p, {0.2f, 0.3f, 0.2f}, 3, 9});
@@ -80,8 +80,9 @@ class EngineWorld {
       if (p.mass > 0) {
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = p.mass;
-        if (i < 15) rb->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
-                                      RigidbodyConstraints::FreezeRotationY;
+        if (i < 15)
+          rb->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                            RigidbodyConstraints::FreezeRotationY;
       }
       objs.push_back(go);
     }
@@ -128,7 +129,8 @@ class RawWorld {
         body->setAngularFactor(btVector3(0, 0, 1));
       }
       if (p.mass == 0)
-        world_.addRigidBody(body.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        world_.addRigidBody(body.get(), btBroadphaseProxy::StaticFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       else if (p.layer == 8)
         world_.addRigidBody(body.get(), 4, btBroadphaseProxy::AllFilter ^ 4);
       else

@@ -74,7 +74,8 @@ void BM_IconDecodeFrames(benchmark::State& state) {
     while (!decode->isDone()) {
       const auto t0 = std::chrono::steady_clock::now();
       engine.frame(1.0 / 60.0);
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      worst = std::max(
+          worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     if (!decode->texture()) state.SkipWithError(decode->error().c_str());
   }

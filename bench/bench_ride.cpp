@@ -38,7 +38,9 @@ double recordedSeconds(const std::filesystem::path& rec) {
 std::string endScene(const std::filesystem::path& dump) {
   std::ifstream in(dump);
   const auto doc = nlohmann::json::parse(in, nullptr, false);
-  return doc.is_object() && doc.contains("scene") && doc["scene"].is_string() ? doc["scene"].get<std::string>() : "";
+  return doc.is_object() && doc.contains("scene") && doc["scene"].is_string()
+             ? doc["scene"].get<std::string>()
+             : "";
 }
 
 void BM_RideReplay(benchmark::State& state) {

@@ -22,7 +22,6 @@
 #include <random>
 #include <string>
 
-#include "runtime/engine_state.h"
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
@@ -31,6 +30,7 @@
 #include "engine/settings.h"
 #include "game/register_game_types.h"
 #include "game/start_game_run.h"
+#include "runtime/engine_state.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -64,10 +64,14 @@ bool parse(int argc, char** argv, Options& o) {
     char* end = nullptr;
     double v = std::strtod(argv[++i], &end);
     if (*end || !(v > 0)) return false;
-    if (a == "--minutes") o.minutes = v;
-    else if (a == "--early") o.early = v;
-    else if (a == "--seed") o.seed = static_cast<unsigned>(v);
-    else return false;
+    if (a == "--minutes")
+      o.minutes = v;
+    else if (a == "--early")
+      o.early = v;
+    else if (a == "--seed")
+      o.seed = static_cast<unsigned>(v);
+    else
+      return false;
   }
   return o.early < o.minutes;
 }
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: %s\n", r.error().c_str());
     return 2;
   }
-  const auto dataDir = std::filesystem::temp_directory_path() / ("stuntbike_soak_" + std::to_string(getpid()));
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("stuntbike_soak_" + std::to_string(getpid()));
   std::mt19937 rng(o.seed);
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -123,19 +128,24 @@ int main(int argc, char** argv) {
   for (auto now = Clock::now(); now < endAt; now = Clock::now()) {
     for (int batch = 0; batch < 60; ++batch) {
       InputSystem& in = game->state().input;
-      const Vector2 p{static_cast<float>(uniform(0, Screen::width())), static_cast<float>(uniform(0, Screen::height()))};
+      const Vector2 p{static_cast<float>(uniform(0, Screen::width())),
+                      static_cast<float>(uniform(0, Screen::height()))};
       if (chance(0.03)) in.keyDown(kKeys[rng() % std::size(kKeys)]);
       if (chance(0.03)) in.keyUp(kKeys[rng() % std::size(kKeys)]);
-      if (!fingerDown && chance(0.05)) in.touchDown(0, p), fingerDown = true;
-      else if (fingerDown && chance(0.2)) in.touchMove(0, p);
-      else if (fingerDown && chance(0.3)) in.touchUp(0), fingerDown = false;
+      if (!fingerDown && chance(0.05))
+        in.touchDown(0, p), fingerDown = true;
+      else if (fingerDown && chance(0.2))
+        in.touchMove(0, p);
+      else if (fingerDown && chance(0.3))
+        in.touchUp(0), fingerDown = false;
       if (chance(0.01)) in.mouseDown(0, p);
       if (chance(0.01)) in.mouseUp(0, p);
       game->frame(1.0 / 60);
       ++frames;
       gameSeconds += 1.0 / 60;
       if (gameSeconds >= nextJump && sceneCount > 0) {
-        SceneManager::LoadScene(SceneManager::GetSceneByBuildIndex(static_cast<int>(rng() % sceneCount)).name);
+        SceneManager::LoadScene(
+            SceneManager::GetSceneByBuildIndex(static_cast<int>(rng() % sceneCount)).name);
         ++sceneJumps;
         nextJump = gameSeconds + uniform(5, 40);
       }
@@ -151,20 +161,22 @@ int main(int argc, char** argv) {
     if (!earlyTaken && Clock::now() >= earlyAt) {
       earlyTaken = true;
       early = memory();
-      std::printf("after %.1f min: peak RSS %ld KiB, RSS %ld KiB (%ld frames, %.0f game s, %ld scene jumps, "
-                  "%zu log lines kept, %zu let go)\n",
-                  o.early, early.peakKb, early.currentKb, frames, gameSeconds, sceneJumps, Debug::Lines().size(),
-                  Debug::DroppedLines());
+      std::printf(
+          "after %.1f min: peak RSS %ld KiB, RSS %ld KiB (%ld frames, %.0f game s, %ld scene jumps, "
+          "%zu log lines kept, %zu let go)\n",
+          o.early, early.peakKb, early.currentKb, frames, gameSeconds, sceneJumps, Debug::Lines().size(),
+          Debug::DroppedLines());
       std::fflush(stdout);
     }
   }
   const Memory end = memory();
   const double growth = early.peakKb > 0 ? 100.0 * (end.peakKb - early.peakKb) / early.peakKb : 0;
   const bool within = growth <= 5.0;
-  std::printf("after %.1f min: peak RSS %ld KiB, RSS %ld KiB (%ld frames, %.0f game s, %ld scene jumps, "
-              "%ld restarts, %zu log lines kept, %zu let go)\n",
-              o.minutes, end.peakKb, end.currentKb, frames, gameSeconds, sceneJumps, restarts, Debug::Lines().size(),
-              Debug::DroppedLines());
+  std::printf(
+      "after %.1f min: peak RSS %ld KiB, RSS %ld KiB (%ld frames, %.0f game s, %ld scene jumps, "
+      "%ld restarts, %zu log lines kept, %zu let go)\n",
+      o.minutes, end.peakKb, end.currentKb, frames, gameSeconds, sceneJumps, restarts, Debug::Lines().size(),
+      Debug::DroppedLines());
   std::printf("peak RSS grew %.2f %% from %.1f to %.1f min: %s 5 %%\n", growth, o.early, o.minutes,
               within ? "within" : "NOT within");
   game.reset();

@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (double steps : {0.0, 2.5, end / 2, end, end + 100}) {
     for (size_t part = 0; part < t->parts.size() && part < 8; ++part) {
       const GhostPose p = t->pose(part, steps);
-      const float q = p.rotation.x * p.rotation.x + p.rotation.y * p.rotation.y + p.rotation.z * p.rotation.z +
-                      p.rotation.w * p.rotation.w;
+      const float q = p.rotation.x * p.rotation.x + p.rotation.y * p.rotation.y +
+                      p.rotation.z * p.rotation.z + p.rotation.w * p.rotation.w;
       if (!p.position.isFinite() || !std::isfinite(q) || std::fabs(q - 1) > 1e-3f) {
-        std::fprintf(stderr, "ghost decoder: part %zu at %g steps plays a pose that is not finite or not a turn\n",
+        std::fprintf(stderr,
+                     "ghost decoder: part %zu at %g steps plays a pose that is not finite or not a turn\n",
                      part, steps);
         std::abort();
       }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ok) {
     if (!header || tex.width != header->width || tex.height != header->height) __builtin_trap();
     if (tex.width > engine::kMaxTextureSize || tex.height > engine::kMaxTextureSize) __builtin_trap();
-    if (tex.rgba.size() != static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4) __builtin_trap();
+    if (tex.rgba.size() != static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4)
+      __builtin_trap();
   } else if (error.empty() || (!header && error != header.error())) {
     __builtin_trap();  // a refusal always says why, in the header check's words when that refused it
   }

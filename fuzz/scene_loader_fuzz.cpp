@@ -18,13 +18,13 @@
 #include <string_view>
 
 #include "assets/scene_loader.h"
-#include "runtime/engine_state.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
 #include "game/register_game_types.h"
 #include "game/start_game_run.h"
+#include "runtime/engine_state.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   auto& world = engine::engineState().core.world;
   if (data[0] == 'p') {
-    std::ofstream(h.prefab, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(h.prefab, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     engine::forgetPrefabs();
     if (auto staged = engine::buildPrefab("Fuzzed", engine::OuterScope::Survivors); staged)
       world.discardStaged(staged->all);

@@ -19,14 +19,22 @@ void checkRanges() {
     if (!engine::Settings::Has(r.key)) continue;
     double v = 0;
     switch (r.type) {
-      case SettingType::Bool: (void)engine::Settings::GetBool(r.key); continue;
-      case SettingType::Int: v = engine::Settings::GetInt(r.key); break;
-      case SettingType::Float: v = engine::Settings::GetFloat(r.key); break;
-      case SettingType::String: v = static_cast<double>(engine::Settings::GetString(r.key).size()); break;
+      case SettingType::Bool:
+        (void)engine::Settings::GetBool(r.key);
+        continue;
+      case SettingType::Int:
+        v = engine::Settings::GetInt(r.key);
+        break;
+      case SettingType::Float:
+        v = engine::Settings::GetFloat(r.key);
+        break;
+      case SettingType::String:
+        v = static_cast<double>(engine::Settings::GetString(r.key).size());
+        break;
     }
     if (!(v >= r.min && v <= r.max)) {
-      std::fprintf(stderr, "setting %.*s = %g is outside %g..%g\n", static_cast<int>(r.key.size()), r.key.data(), v,
-                   r.min, r.max);
+      std::fprintf(stderr, "setting %.*s = %g is outside %g..%g\n", static_cast<int>(r.key.size()),
+                   r.key.data(), v, r.min, r.max);
       std::abort();
     }
   }

@@ -25,10 +25,10 @@
 namespace {
 
 const char* const kKeys[] = {
-    "options.musicVolume", "options.effectsVolume", "options.touchButtons", "options.windowMode",
-    "options.resolution",  "options.vsync",         "options.frameCap",     "options.keys.throttle",
-    "options.keys.brake",  "options.keys.leanBack", "options.keys.pause",   "options.keys.menuUp",
-    "options.keys.confirm", "options.keys.back",    "options.keys.",        "options.keys.unknown",
+    "options.musicVolume",  "options.effectsVolume", "options.touchButtons", "options.windowMode",
+    "options.resolution",   "options.vsync",         "options.frameCap",     "options.keys.throttle",
+    "options.keys.brake",   "options.keys.leanBack", "options.keys.pause",   "options.keys.menuUp",
+    "options.keys.confirm", "options.keys.back",     "options.keys.",        "options.keys.unknown",
 };
 
 void check(bool ok, const char* what) {
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < keyBindings::kActionCount; ++i) {
     const keyBindings::Binding& b = keyBindings::binding(static_cast<keyBindings::Action>(i));
     for (int s = 0; s < keyBindings::kSlots; ++s)
-      check(b[s].empty() || keyBindings::slotKey(b[s], s) == b[s], "a binding of a key its slot does not take");
+      check(b[s].empty() || keyBindings::slotKey(b[s], s) == b[s],
+            "a binding of a key its slot does not take");
   }
   engine::PlayerPrefs::UseStore(nullptr);
   engine::Debug::ClearLog();

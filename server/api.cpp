@@ -19,7 +19,8 @@ namespace {
 
 // Answers may quote the request (a path, a method), whose bytes need not be UTF-8: those are replaced.
 ApiResponse reply(int status, const json& j) {
-  return ApiResponse{status, "application/json", j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"};
+  return ApiResponse{status, "application/json",
+                     j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"};
 }
 ApiResponse fail(int status, const std::string& why) { return reply(status, json{{"error", why}}); }
 
@@ -66,12 +67,16 @@ std::string header(const ApiRequest& r, const std::string& key) {
 }
 
 json rowJson(const BoardRow& r) {
-  return json{{"position", r.position}, {"ride", r.ride},       {"player", r.player},
-              {"name", r.name},         {"bike", r.bike},       {"hundredths", r.hundredths}};
+  return json{{"position", r.position}, {"ride", r.ride}, {"player", r.player},
+              {"name", r.name},         {"bike", r.bike}, {"hundredths", r.hundredths}};
 }
 json jobJson(const Job& j) {
-  json o{{"job", j.id},        {"state", j.state},           {"level", j.level},
-         {"bike", j.bike},     {"levelHash", j.levelHash},   {"build", j.build},
+  json o{{"job", j.id},
+         {"state", j.state},
+         {"level", j.level},
+         {"bike", j.bike},
+         {"levelHash", j.levelHash},
+         {"build", j.build},
          {"claimedHundredths", j.claimedHundredths}};
   if (j.state == "accepted") {
     o["hundredths"] = j.verifiedHundredths;
@@ -84,7 +89,8 @@ json jobJson(const Job& j) {
 // The JSON body's "name", or an error.
 std::variant<std::string, ApiResponse> bodyName(const ApiRequest& req) {
   json j = json::parse(req.body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return fail(400, "the body must be a JSON object like {\"name\": \"Ann\"}");
+  if (j.is_discarded() || !j.is_object())
+    return fail(400, "the body must be a JSON object like {\"name\": \"Ann\"}");
   auto it = j.find("name");
   if (it == j.end() || !it->is_string()) return fail(400, "the field \"name\" must be a string");
   std::string name = it->get<std::string>();
@@ -99,7 +105,8 @@ std::string nameProblem(const std::string& name) {
   for (unsigned char c : name)
     if (!std::isalnum(c) && c != ' ' && c != '_' && c != '-' && c != '.')
       return "a name holds only ASCII letters, digits, spaces and _ - .";
-  if (!std::isalnum(static_cast<unsigned char>(name.front())) || !std::isalnum(static_cast<unsigned char>(name.back())))
+  if (!std::isalnum(static_cast<unsigned char>(name.front())) ||
+      !std::isalnum(static_cast<unsigned char>(name.back())))
     return "a name starts and ends with a letter or digit";
   return {};
 }
@@ -115,7 +122,8 @@ Api::Api(Store& store, const VerifierSet& verifiers, ApiLimits limits)
 
 ApiResponse Api::handle(const ApiRequest& req) {
   try {
-    if (!perAddress_.allow(req.remote)) return fail(429, "too many requests from this address; wait a little");
+    if (!perAddress_.allow(req.remote))
+      return fail(429, "too many requests from this address; wait a little");
     return route(req);
   } catch (const std::exception& e) {
     return fail(500, std::string("the server failed: ") + e.what());
@@ -145,13 +153,15 @@ ApiResponse Api::route(const ApiRequest& req) {
 
   if (p.size() == 1) {
     if (m != "GET") return wrongMethod("GET");
-    return reply(200, json{{"api", 1}, {"builds", verifiers_.builds()}, {"defaultBuild", verifiers_.primary()}});
+    return reply(200,
+                 json{{"api", 1}, {"builds", verifiers_.builds()}, {"defaultBuild", verifiers_.primary()}});
   }
 
   if (p[1] == "players") {
     if (p.size() == 2) {
       if (m != "POST") return wrongMethod("POST");
-      if (!newPlayers_.allow(req.remote)) return fail(429, "too many new players from this address; wait a little");
+      if (!newPlayers_.allow(req.remote))
+        return fail(429, "too many new players from this address; wait a little");
       auto name = bodyName(req);
       if (auto* r = std::get_if<ApiResponse>(&name)) return *r;
       auto made = store_.createPlayer(std::get<std::string>(name));
@@ -191,7 +201,8 @@ ApiResponse Api::route(const ApiRequest& req) {
       if (!uploads_.allow(std::to_string(me.id))) return fail(429, "too many uploads; wait a little");
       auto rf = ReplayFile::parse(req.body, "upload");
       if (!rf) return fail(400, "not a replay: " + rf.error());
-      if (!plainName(rf->level) || !plainName(rf->bike)) return fail(400, "the replay names an unknown level or bike");
+      if (!plainName(rf->level) || !plainName(rf->bike))
+        return fail(400, "the replay names an unknown level or bike");
       if (!(rf->finishSeconds > 0) || rf->finishSeconds > limits_.maxRideSeconds)
         return fail(422, "a ride is verified only when it lasts up to " +
                              std::to_string(static_cast<int>(limits_.maxRideSeconds)) + " s");
@@ -200,7 +211,8 @@ ApiResponse Api::route(const ApiRequest& req) {
         std::string list;
         for (auto& b : verifiers_.builds()) list += (list.empty() ? "" : ", ") + b;
         return fail(422, "the replay was recorded by build " + build +
-                             ", which this server cannot verify (it verifies " + (list.empty() ? "none" : list) + ")");
+                             ", which this server cannot verify (it verifies " +
+                             (list.empty() ? "none" : list) + ")");
       }
       Job j;
       j.player = me.id;
@@ -238,7 +250,8 @@ ApiResponse Api::route(const ApiRequest& req) {
     const std::string& level = p[2];
     if (!plainName(level)) return fail(400, "a level name holds only letters, digits, - and _");
     const std::string bike = param(req, "bike");
-    if (!bike.empty() && !plainName(bike)) return fail(400, "the bike name holds only letters, digits, - and _");
+    if (!bike.empty() && !plainName(bike))
+      return fail(400, "the bike name holds only letters, digits, - and _");
     std::string build = param(req, "build");
     if (build.empty()) build = verifiers_.primary();
     if (!hexHash(build)) return fail(400, "build is 16 lower-case hex digits");
@@ -260,9 +273,10 @@ ApiResponse Api::route(const ApiRequest& req) {
     json top = json::array(), around = json::array();
     for (auto& r : b.top) top.push_back(rowJson(r));
     for (auto& r : b.around) around.push_back(rowJson(r));
-    json o{{"level", level},   {"bike", bike.empty() ? json(nullptr) : json(bike)},
-           {"build", build},   {"levelHash", levelHash},
-           {"entries", b.entries}, {"top", top}, {"around", around}};
+    json o{{"level", level},       {"bike", bike.empty() ? json(nullptr) : json(bike)},
+           {"build", build},       {"levelHash", levelHash},
+           {"entries", b.entries}, {"top", top},
+           {"around", around}};
     o["myPosition"] = b.myPosition ? json(*b.myPosition) : json(nullptr);
     return reply(200, o);
   }

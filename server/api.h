@@ -30,12 +30,12 @@ struct ApiResponse {
 
 /// Caps and rates of the API.
 struct ApiLimits {
-  size_t maxReplayBytes = 4u << 20;  ///< largest upload, bytes
-  double maxRideSeconds = 900;       ///< longest ride accepted for verification, seconds
-  double addressPerMinute = 600, addressBurst = 120;  ///< every request, per address
-  double uploadsPerMinute = 30, uploadBurst = 10;     ///< uploads, per player
-  double newPlayersPerMinute = 6, newPlayerBurst = 5; ///< player creations, per address
-  double renamesPerMinute = 6, renameBurst = 3;       ///< renames, per player
+  size_t maxReplayBytes = 4u << 20;                    ///< largest upload, bytes
+  double maxRideSeconds = 900;                         ///< longest ride accepted for verification, seconds
+  double addressPerMinute = 600, addressBurst = 120;   ///< every request, per address
+  double uploadsPerMinute = 30, uploadBurst = 10;      ///< uploads, per player
+  double newPlayersPerMinute = 6, newPlayerBurst = 5;  ///< player creations, per address
+  double renamesPerMinute = 6, renameBurst = 3;        ///< renames, per player
 };
 
 class Api {

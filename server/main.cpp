@@ -101,7 +101,8 @@ std::string jsonError(const std::string& why) {
 int main(int argc, char** argv) {
   Options o;
   if (!parseArgs(argc, argv, o)) return 2;
-  if (o.verifiers.empty()) o.verifiers.push_back((fs::canonical("/proc/self/exe").parent_path() / "stuntbike").string());
+  if (o.verifiers.empty())
+    o.verifiers.push_back((fs::canonical("/proc/self/exe").parent_path() / "stuntbike").string());
   if (o.scratch.empty()) o.scratch = o.db + ".verify";
 
   // SIGINT and SIGTERM end the server from a thread of their own (stop() is no signal handler's work).
@@ -120,9 +121,12 @@ int main(int argc, char** argv) {
         return 2;
       }
     server::Store store(o.db);
-    if (int n = store.recoverRunning()) std::fprintf(stderr, "%d interrupted verification(s) queued again\n", n);
+    if (int n = store.recoverRunning())
+      std::fprintf(stderr, "%d interrupted verification(s) queued again\n", n);
     server::ApiLimits limits;
-    if (!o.rates) limits.addressPerMinute = limits.uploadsPerMinute = limits.newPlayersPerMinute = limits.renamesPerMinute = 0;
+    if (!o.rates)
+      limits.addressPerMinute = limits.uploadsPerMinute = limits.newPlayersPerMinute =
+          limits.renamesPerMinute = 0;
     server::Api api(store, verifiers, limits);
     server::VerifyLimits vl;
     vl.memoryMiB = o.memoryMiB;
@@ -161,7 +165,8 @@ int main(int argc, char** argv) {
     http.Patch(".*", handler);
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (!res.body.empty()) return;
-      const char* why = res.status == 413   ? "the body is larger than the server takes (send a replay as Content-Type: text/plain; form bodies stop at 8 KiB)"
+      const char* why = res.status == 413   ? "the body is larger than the server takes (send a replay as "
+                                              "Content-Type: text/plain; form bodies stop at 8 KiB)"
                         : res.status == 414 ? "the address is too long"
                         : res.status == 400 ? "the request is not well-formed HTTP"
                                             : "the request cannot be served";

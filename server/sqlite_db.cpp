@@ -19,7 +19,8 @@ Stmt& Stmt::bind(int i, std::int64_t v) {
   return *this;
 }
 Stmt& Stmt::bind(int i, std::string_view v) {
-  if (sqlite3_bind_text64(st_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) fail(db_, "binding");
+  if (sqlite3_bind_text64(st_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+    fail(db_, "binding");
   return *this;
 }
 Stmt& Stmt::bindBlob(int i, std::string_view v) {
@@ -43,13 +44,14 @@ void Stmt::run() {
 std::int64_t Stmt::i64(int i) const { return sqlite3_column_int64(st_, i); }
 std::string Stmt::text(int i) const {
   const unsigned char* t = sqlite3_column_text(st_, i);
-  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st_, i))) : "";
+  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st_, i)))
+           : "";
 }
 bool Stmt::isNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
 
 Db::Db(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;

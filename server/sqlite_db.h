@@ -75,10 +75,16 @@ class Tx {
  public:
   explicit Tx(Db& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
   ~Tx() {
-    if (!done_) try { db_.exec("ROLLBACK"); } catch (...) {}
+    if (!done_) try {
+        db_.exec("ROLLBACK");
+      } catch (...) {
+      }
   }
   /// Makes the transaction's changes durable.
-  void commit() { db_.exec("COMMIT"); done_ = true; }
+  void commit() {
+    db_.exec("COMMIT");
+    done_ = true;
+  }
 
  private:
   Db& db_;

@@ -67,7 +67,8 @@ Store::Store(const std::string& path) : db_(path) { db_.exec(kSchema); }
 std::optional<std::pair<Player, std::string>> Store::createPlayer(const std::string& name) {
   std::lock_guard lock(m_);
   const std::string secret = newSecret();
-  Stmt s(db_, "INSERT INTO players(name, secret_sha256, created) VALUES(?1, ?2, ?3) ON CONFLICT(name) DO NOTHING");
+  Stmt s(db_,
+         "INSERT INTO players(name, secret_sha256, created) VALUES(?1, ?2, ?3) ON CONFLICT(name) DO NOTHING");
   s.bind(1, name).bind(2, sha256Hex(secret)).bind(3, now()).run();
   if (db_.changes() == 0) return std::nullopt;
   return std::make_pair(Player{db_.lastId(), name}, secret);
@@ -106,9 +107,10 @@ std::optional<Player> Store::player(std::int64_t id) {
 std::pair<Job, bool> Store::enqueue(const Job& j, const std::string& sha, const std::string& replay) {
   std::lock_guard lock(m_);
   Tx tx(db_);
-  Stmt ins(db_,
-           "INSERT INTO jobs(player, sha256, level, bike, level_hash, build, claimed, replay, state, created) "
-           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'queued', ?9) ON CONFLICT(sha256) DO NOTHING");
+  Stmt ins(
+      db_,
+      "INSERT INTO jobs(player, sha256, level, bike, level_hash, build, claimed, replay, state, created) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'queued', ?9) ON CONFLICT(sha256) DO NOTHING");
   ins.bind(1, j.player).bind(2, sha).bind(3, j.level).bind(4, j.bike).bind(5, j.levelHash).bind(6, j.build);
   ins.bind(7, j.claimedHundredths).bindBlob(8, replay).bind(9, now()).run();
   const bool fresh = db_.changes() == 1;
@@ -156,8 +158,7 @@ std::optional<ClaimedJob> Store::claim(const std::vector<std::string>& builds) {
 void Store::decide(std::int64_t id, bool accepted, int hundredths, const std::string& reason) {
   std::lock_guard lock(m_);
   Tx tx(db_);
-  Stmt up(db_,
-          "UPDATE jobs SET state = ?2, verified = ?3, reason = ?4 WHERE id = ?1 AND state = 'running'");
+  Stmt up(db_, "UPDATE jobs SET state = ?2, verified = ?3, reason = ?4 WHERE id = ?1 AND state = 'running'");
   up.bind(1, id).bind(2, accepted ? "accepted" : "refused").bind(4, reason);
   if (accepted)
     up.bind(3, hundredths);
@@ -175,7 +176,8 @@ void Store::decide(std::int64_t id, bool accepted, int hundredths, const std::st
 
 void Store::requeue(std::int64_t id, bool countRun) {
   std::lock_guard lock(m_);
-  Stmt s(db_, "UPDATE jobs SET state = 'queued', attempts = attempts - ?2 WHERE id = ?1 AND state = 'running'");
+  Stmt s(db_,
+         "UPDATE jobs SET state = 'queued', attempts = attempts - ?2 WHERE id = ?1 AND state = 'running'");
   s.bind(1, id).bind(2, countRun ? 0 : 1).run();
 }
 

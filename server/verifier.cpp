@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,15 +136,20 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   {
     std::ofstream out(file, std::ios::binary);
     out << replay;
-    if (!out.flush()) return Verdict{Verdict::Kind::Unavailable, 0, "the verifier's scratch folder is not writable"};
+    if (!out.flush())
+      return Verdict{Verdict::Kind::Unavailable, 0, "the verifier's scratch folder is not writable"};
   }
   const double allowed = lim.baseSeconds + lim.rideFactor * rideSeconds;
 
   // Everything the child needs is made before fork: after it, only system calls.
-  std::vector<std::string> args = {binary,      "--headless", "--replay", file, "--data-dir", scratch + "/data",
-                                   "--setting", "ads.enabled=false"};
-  std::vector<std::string> env = {"HOME=" + scratch, "XDG_DATA_HOME=" + scratch + "/data", "SDL_AUDIODRIVER=dummy",
-                                  "SDL_VIDEODRIVER=dummy", "PATH=/usr/bin:/bin", "http_proxy=http://127.0.0.1:9",
+  std::vector<std::string> args = {binary,       "--headless",      "--replay",  file,
+                                   "--data-dir", scratch + "/data", "--setting", "ads.enabled=false"};
+  std::vector<std::string> env = {"HOME=" + scratch,
+                                  "XDG_DATA_HOME=" + scratch + "/data",
+                                  "SDL_AUDIODRIVER=dummy",
+                                  "SDL_VIDEODRIVER=dummy",
+                                  "PATH=/usr/bin:/bin",
+                                  "http_proxy=http://127.0.0.1:9",
                                   "https_proxy=http://127.0.0.1:9"};
   for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LD_LIBRARY_PATH"})
     if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
@@ -154,14 +159,16 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   const rlim_t cpu = static_cast<rlim_t>(allowed) + 1;
-  const rlim_t mem = static_cast<rlim_t>(lim.memoryMiB) << 20, outCap = static_cast<rlim_t>(lim.outputMiB) << 20;
+  const rlim_t mem = static_cast<rlim_t>(lim.memoryMiB) << 20, outCap = static_cast<rlim_t>(lim.outputMiB)
+                                                                        << 20;
 
   const pid_t pid = fork();
   if (pid < 0) return Verdict{Verdict::Kind::Unavailable, 0, "the verifier could not start the game"};
   if (pid == 0) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a killed server leaves no ride running
-    int in = open("/dev/null", O_RDONLY), out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    int in = open("/dev/null", O_RDONLY),
+        out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
     if (in < 0 || out < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
@@ -205,12 +212,15 @@ Verdict verifyReplay(const std::string& binary, const std::string& replay, doubl
   return v;
 }
 
-VerifierWorker::VerifierWorker(Store& store, const VerifierSet& set, VerifyLimits limits, std::string scratchRoot)
+VerifierWorker::VerifierWorker(Store& store, const VerifierSet& set, VerifyLimits limits,
+                               std::string scratchRoot)
     : store_(store), set_(set), limits_(limits), scratch_(std::move(scratchRoot)) {}
 
 VerifierWorker::~VerifierWorker() { stop(); }
 
-void VerifierWorker::start() { thread_ = std::thread([this] { loop(); }); }
+void VerifierWorker::start() {
+  thread_ = std::thread([this] { loop(); });
+}
 
 void VerifierWorker::stop() {
   stop_ = true;
@@ -244,16 +254,17 @@ void VerifierWorker::loop() {
         continue;
       }
       if (v.kind == Verdict::Kind::Interrupted && j.attempts < limits_.maxAttempts) {
-        std::fprintf(stderr, "verifier: ride %lld interrupted (%s); queued again\n", static_cast<long long>(j.id),
-                     v.reason.c_str());
+        std::fprintf(stderr, "verifier: ride %lld interrupted (%s); queued again\n",
+                     static_cast<long long>(j.id), v.reason.c_str());
         store_.requeue(j.id);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         continue;
       }
       const bool ok = v.kind == Verdict::Kind::Accepted;
       store_.decide(j.id, ok, v.hundredths, ok ? "" : v.reason);
-      std::fprintf(stderr, "verifier: ride %lld of %s on %s %s%s\n", static_cast<long long>(j.id), j.level.c_str(),
-                   j.bike.c_str(), ok ? "accepted" : "refused: ", ok ? "" : v.reason.c_str());
+      std::fprintf(stderr, "verifier: ride %lld of %s on %s %s%s\n", static_cast<long long>(j.id),
+                   j.level.c_str(), j.bike.c_str(),
+                   ok ? "accepted" : "refused: ", ok ? "" : v.reason.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "verifier: %s\n", e.what());
     }

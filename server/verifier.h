@@ -17,15 +17,15 @@ namespace server {
 
 /// Limits of one verification run.
 struct VerifyLimits {
-  double baseSeconds = 10;    ///< wall-clock allowance besides the ride, seconds (loading the level)
-  double rideFactor = 3;      ///< times the ride's own length allowed on top, wall-clock
+  double baseSeconds = 10;  ///< wall-clock allowance besides the ride, seconds (loading the level)
+  double rideFactor = 3;    ///< times the ride's own length allowed on top, wall-clock
 #ifdef STUNTBIKE_VERIFY_NO_MEMORY_CAP
   std::uint64_t memoryMiB = 0;  ///< address-space cap of the child, MiB (0: none)
 #else
   std::uint64_t memoryMiB = 1024;  ///< address-space cap of the child, MiB (0: none)
 #endif
-  std::uint64_t outputMiB = 8;     ///< largest log the child may write, MiB
-  int maxAttempts = 3;        ///< runs cut from outside (a kill) before the job is refused
+  std::uint64_t outputMiB = 8;  ///< largest log the child may write, MiB
+  int maxAttempts = 3;          ///< runs cut from outside (a kill) before the job is refused
 };
 
 /// What one run of a replay decided.

@@ -20,9 +20,9 @@ class ResultSounds : public engine::Behaviour {
  public:
   std::shared_ptr<engine::AudioClip> completeClip;  ///< the fanfare of a finished level
   std::shared_ptr<engine::AudioClip> starClip;      ///< one star of the rating
-  float volume = 0.7f;       ///< loudness of both (0 to 1)
-  float starGap = 0.15f;     ///< seconds between the stars' dings
-  int voices = 6;            ///< sounds that may play at once: the fanfare and five stars
+  float volume = 0.7f;                              ///< loudness of both (0 to 1)
+  float starGap = 0.15f;                            ///< seconds between the stars' dings
+  int voices = 6;  ///< sounds that may play at once: the fanfare and five stars
 
   /// The results sounds that started last (null outside a results screen).
   static inline ResultSoundsShared shared;

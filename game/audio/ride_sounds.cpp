@@ -78,7 +78,8 @@ void RideSounds::Update() {
   const bool throttle = m->throttleHeld() && Motorcycle_Controller::isControllable;
   float pitch = idlePitch + (revPitch - idlePitch) * revs;
   if (throttle) pitch += throttlePitch + (m->airborne() ? airWhine : 0.0f);
-  const float volume = idleVolume + (revVolume - idleVolume) * Mathf::Clamp01(0.5f * revs + (throttle ? 0.5f : 0.0f));
+  const float volume =
+      idleVolume + (revVolume - idleVolume) * Mathf::Clamp01(0.5f * revs + (throttle ? 0.5f : 0.0f));
   // Game time: a paused game holds the engine where it was (the master volume silences it).
   const float dt = Time::deltaTime();
   auto follow = [&](float& now, float target) {
@@ -111,7 +112,8 @@ void RideSounds::wheelImpact(float speed) {
 }
 
 void RideSounds::flipNotice(bool backFlip) {
-  if (RideSounds* s = mee.get()) s->oneShots_.play(s->flipClip, s->chimeVolume, backFlip ? 1.0f : kFrontFlipPitch);
+  if (RideSounds* s = mee.get())
+    s->oneShots_.play(s->flipClip, s->chimeVolume, backFlip ? 1.0f : kFrontFlipPitch);
 }
 
 void RideSounds::savePointNotice() {
@@ -132,7 +134,8 @@ void RideSounds::pieceSound(Piece piece, float strength) {
   const float now = Time::fixedTime();
   if (s->lastPiece_[k] >= 0 && now - s->lastPiece_[k] < kPieceGap) return;
   s->lastPiece_[k] = now;
-  const std::shared_ptr<AudioClip>& clip =
-      piece == Piece::Block ? s->blockClip : piece == Piece::Spring ? s->springClip : s->bridgeClip;
+  const std::shared_ptr<AudioClip>& clip = piece == Piece::Block    ? s->blockClip
+                                           : piece == Piece::Spring ? s->springClip
+                                                                    : s->bridgeClip;
   s->oneShots_.play(clip, s->pieceVolume * Mathf::Clamp01(strength));
 }

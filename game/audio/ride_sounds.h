@@ -87,8 +87,8 @@ class RideSounds : public engine::Behaviour {
   bool finishArmed_ = false;  // so has the body trigger's finish flag
   bool crashHeard_ = false;
   bool finished_ = false;
-  float landingAt_ = -1;     // physics clock at the current landing's first impact
-  float landingSpeed_ = 0;   // its hardest impact so far
+  float landingAt_ = -1;    // physics clock at the current landing's first impact
+  float landingSpeed_ = 0;  // its hardest impact so far
   engine::Ref<engine::AudioSource> landingVoice_;
   float lastPiece_[3] = {-1, -1, -1};  // physics clock of each piece kind's last sound
 };

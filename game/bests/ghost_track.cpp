@@ -1,10 +1,10 @@
 #include "game/bests/ghost_track.h"
 
-#include "engine/data_file.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/data_file.h"
 
 using namespace engine;
 
@@ -21,7 +21,8 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 std::uint32_t get32(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
@@ -30,7 +31,9 @@ std::int32_t millimetres(float m) {
   if (!std::isfinite(mm)) return 0;
   return static_cast<std::int32_t>(std::fmax(-2e9, std::fmin(2e9, mm)));
 }
-std::int16_t fraction(float f) { return static_cast<std::int16_t>(std::lround(std::fmax(-1.f, std::fmin(1.f, f)) * 32767.f)); }
+std::int16_t fraction(float f) {
+  return static_cast<std::int16_t>(std::lround(std::fmax(-1.f, std::fmin(1.f, f)) * 32767.f));
+}
 
 Quaternion normalised(Quaternion q) {
   float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
@@ -54,7 +57,8 @@ void GhostTrack::add(const std::vector<GhostPose>& poses) {
 GhostPose GhostTrack::sample(size_t index, size_t part) const {
   const std::uint8_t* p = data_.data() + (index * parts.size() + part) * kPartBytes;
   GhostPose g;
-  g.position = {static_cast<std::int32_t>(get32(p)) / 1000.f, static_cast<std::int32_t>(get32(p + 4)) / 1000.f,
+  g.position = {static_cast<std::int32_t>(get32(p)) / 1000.f,
+                static_cast<std::int32_t>(get32(p + 4)) / 1000.f,
                 static_cast<std::int32_t>(get32(p + 8)) / 1000.f};
   auto f = [&](int i) { return static_cast<std::int16_t>(get16(p + 12 + 2 * i)) / 32767.f; };
   g.rotation = normalised(Quaternion{f(0), f(1), f(2), f(3)});
@@ -99,7 +103,8 @@ engine::Result<GhostTrack> GhostTrack::decode(std::string_view bytes, std::strin
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   size_t n = bytes.size(), at = 0;
   if (n < 8 || std::memcmp(p, kMagic, 4) != 0) return bad("no ghost header");
-  if (p[4] != kVersion) return bad("version " + std::to_string(p[4]) + " (this game reads " + std::to_string(kVersion) + ")");
+  if (p[4] != kVersion)
+    return bad("version " + std::to_string(p[4]) + " (this game reads " + std::to_string(kVersion) + ")");
   if (p[5] != kStepsPerSample) return bad("samples every " + std::to_string(p[5]) + " steps");
   GhostTrack t;
   const size_t count = get16(p + 6);

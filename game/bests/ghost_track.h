@@ -18,7 +18,7 @@ struct GhostPose {
 
 class GhostTrack {
  public:
-  static constexpr int kStepsPerSample = 5;  ///< physics steps between samples (0.1 s)
+  static constexpr int kStepsPerSample = 5;       ///< physics steps between samples (0.1 s)
   static constexpr size_t kMaxBytes = 16u << 20;  ///< largest ghost file (bytes): hours of a ride
   static constexpr size_t kMaxParts = 256;        ///< most rigid parts a ghost may name
 
@@ -32,7 +32,9 @@ class GhostTrack {
   /// The pose of `part` after `steps` physics steps from the start, between the two nearest samples.
   GhostPose pose(size_t part, double steps) const;
   /// Physics steps the track covers.
-  double lengthInSteps() const { return samples() ? static_cast<double>((samples() - 1) * kStepsPerSample) : 0; }
+  double lengthInSteps() const {
+    return samples() ? static_cast<double>((samples() - 1) * kStepsPerSample) : 0;
+  }
 
   /// The file's bytes.
   std::string encode() const;

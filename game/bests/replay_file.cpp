@@ -2,16 +2,15 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <vector>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <random>
+#include <sstream>
 #include <type_traits>
+#include <vector>
 
 #include "engine/data_file.h"
 #include "engine/debug.h"
@@ -111,8 +110,8 @@ bool isRandomState(std::string_view text) {
   return in.eof();
 }
 
-constexpr const char* kFields[] = {"level",   "bike",   "levelHash", "bikeHash", "buildHash", "screen",
-                                   "clocks",  "statics", "physics",  "finish",   "random",    "inputHash"};
+constexpr const char* kFields[] = {"level",  "bike",    "levelHash", "bikeHash", "buildHash", "screen",
+                                   "clocks", "statics", "physics",   "finish",   "random",    "inputHash"};
 constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr int kInputHashField = 11;  // later than the first replays: optional
 
@@ -133,11 +132,16 @@ std::string checkField(int k, const std::vector<std::string_view>& w, std::strin
     return w.size() == 1 && readHash(w[0], out) ? "" : "16 hex digits";
   };
   switch (k) {
-    case 0: return name(r.level);
-    case 1: return name(r.bike);
-    case 2: return hash(r.levelHash);
-    case 3: return hash(r.bikeHash);
-    case 4: return hash(r.buildHash);
+    case 0:
+      return name(r.level);
+    case 1:
+      return name(r.bike);
+    case 2:
+      return hash(r.levelHash);
+    case 3:
+      return hash(r.bikeHash);
+    case 4:
+      return hash(r.buildHash);
     case 5:
       if (w.size() != 2 || !readIn(w[0], r.screenWidth, R::kMinScreenSide, R::kMaxScreenSide) ||
           !readIn(w[1], r.screenHeight, R::kMinScreenSide, R::kMaxScreenSide))
@@ -178,7 +182,8 @@ std::string checkField(int k, const std::vector<std::string_view>& w, std::strin
       if (!isRandomState(value)) return "not a saved state of the random source";
       r.randomState = std::string(value);
       return {};
-    case 11: return hash(r.inputHash);
+    case 11:
+      return hash(r.inputHash);
   }
   return "unknown field";
 }
@@ -229,8 +234,8 @@ std::string ReplayFile::format() const {
   line("screen", num(screenWidth) + " " + num(screenHeight));
   line("clocks", num(clocks.time) + " " + num(clocks.unscaledTime) + " " + num(clocks.accumulator) + " " +
                      num(clocks.fixedSteps) + " " + num(clocks.frameCount) + " " + num(clocks.timeScale));
-  line("statics", flag(canMovePend) + " " + flag(helpDisplayed) + " " + flag(startingAudio) + " " + flag(gamePause) +
-                      " " + flag(savePoint1) + " " + flag(savePoint2));
+  line("statics", flag(canMovePend) + " " + flag(helpDisplayed) + " " + flag(startingAudio) + " " +
+                      flag(gamePause) + " " + flag(savePoint1) + " " + flag(savePoint2));
   line("physics", num(solverIterations) + " " + num(maximumDeltaTime));
   line("finish", num(finishSeconds));
   line("random", randomState);
@@ -244,7 +249,8 @@ std::string ReplayFile::format() const {
 Result<void> ReplayFile::save(const std::string& path) const {
   // A fresh temporary name opened exclusively: nothing planted there is followed or overwritten.
   const std::string tmp = rideFiles::temporaryFor(path);
-  if (auto ok = rideFiles::writeNew(tmp, format()); !ok) return Error{path + ": cannot write the replay: " + ok.error()};
+  if (auto ok = rideFiles::writeNew(tmp, format()); !ok)
+    return Error{path + ": cannot write the replay: " + ok.error()};
   std::error_code ec;
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
@@ -261,7 +267,9 @@ Result<void> ReplayFile::save(const std::string& path) const {
 Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view name) {
   ReplayFile r;
   const std::string where(name);
-  auto fail = [&](int line, const std::string& what) { return Error{where + ":" + std::to_string(line) + ": " + what}; };
+  auto fail = [&](int line, const std::string& what) {
+    return Error{where + ":" + std::to_string(line) + ": " + what};
+  };
   // Stored bytes go into messages escaped: a NUL or a control byte must neither cut nor garble the line.
   auto shown = [](std::string_view v) { return Debug::Escape(v, 200); };
   const std::string_view first = text.substr(0, text.find('\n'));
@@ -311,7 +319,8 @@ Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view nam
     seen[k] = true;
     std::string why = checkField(k, w, value, r);
     if (!why.empty())
-      return fail(lineNo, "bad value for \"" + std::string(key) + "\": \"" + shown(value) + "\" (" + why + ")");
+      return fail(lineNo,
+                  "bad value for \"" + std::string(key) + "\": \"" + shown(value) + "\" (" + why + ")");
     at = end + 1;
   }
   for (int i = 0; i < kFieldCount; ++i)
@@ -323,7 +332,8 @@ Result<ReplayFile> ReplayFile::parse(std::string_view text, std::string_view nam
   if (!r.input.empty() && r.input.back() != '\n')
     return fail(lineNo, "the file ends inside a line (cut short?)");
   if (seen[kInputHashField] && contentHash(r.input) != r.inputHash)
-    return fail(bodyLine ? bodyLine : lineNo, "the ride's input from this line on is damaged (its hash differs)");
+    return fail(bodyLine ? bodyLine : lineNo,
+                "the ride's input from this line on is damaged (its hash differs)");
   // The script reader reads the whole file, so its errors carry this file's own line numbers.
   if (auto ok = InputReplay::check(text, where); !ok) return Error{ok.error()};
   return r;
@@ -347,7 +357,8 @@ void ReplayFile::stampContent() {
   levelHash = levelContentHash(level);
   bikeHash = bikeContentHash(bike);
   buildHash = buildContentHash();
-  solverIterations = Settings::Has("physics.solverIterations") ? Settings::GetInt("physics.solverIterations") : 6;
+  solverIterations =
+      Settings::Has("physics.solverIterations") ? Settings::GetInt("physics.solverIterations") : 6;
   maximumDeltaTime = Time::maximumDeltaTime();
 }
 
@@ -357,9 +368,12 @@ std::string ReplayFile::mismatch() const {
   if (lh != levelHash) return "the level " + level + " has changed since this ride was recorded";
   const std::uint64_t bh = bikeContentHash(bike);
   if (bh == 0) return "the bike " + bike + " of this ride of " + level + " is not in this game";
-  if (bh != bikeHash) return "the bike " + bike + " has changed since this ride of " + level + " was recorded";
-  if (buildContentHash() != buildHash) return "this ride of " + level + " was recorded by another build of the game";
-  const int iterations = Settings::Has("physics.solverIterations") ? Settings::GetInt("physics.solverIterations") : 6;
+  if (bh != bikeHash)
+    return "the bike " + bike + " has changed since this ride of " + level + " was recorded";
+  if (buildContentHash() != buildHash)
+    return "this ride of " + level + " was recorded by another build of the game";
+  const int iterations =
+      Settings::Has("physics.solverIterations") ? Settings::GetInt("physics.solverIterations") : 6;
   if (iterations != solverIterations)
     return "this ride of " + level + " was recorded with physics.solverIterations " + num(solverIterations) +
            ", not " + num(iterations);

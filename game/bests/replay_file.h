@@ -16,16 +16,18 @@
 #include "engine/time.h"
 
 struct ReplayFile {
-  static constexpr size_t kMaxBytes = 64u << 20;           ///< largest replay file (bytes), as an input script
-  static constexpr int kMinScreenSide = 16;                ///< smallest recorded screen side (pixels)
-  static constexpr int kMaxScreenSide = 8192;              ///< largest recorded screen side (pixels)
-  static constexpr long long kMaxScreenPixels = 7680 * 4320;  ///< largest recorded screen (pixels, an 8K display)
-  static constexpr double kMaxClockSeconds = 1e9;          ///< largest stored clock or finish time (s)
-  static constexpr long long kMaxFixedSteps = 1LL << 40;   ///< most physics steps a stored clock may have taken
-  static constexpr int kMaxFrameCount = 1 << 30;           ///< most frames a stored clock may have counted
-  static constexpr float kMaxTimeScale = 100;              ///< largest stored time scale
-  static constexpr double kFixedStep = 0.02;               ///< the physics step (s): the largest stored remainder
-  static constexpr size_t kMaxRandomStateBytes = 16384;    ///< longest stored random state (bytes)
+  static constexpr size_t kMaxBytes = 64u << 20;  ///< largest replay file (bytes), as an input script
+  static constexpr int kMinScreenSide = 16;       ///< smallest recorded screen side (pixels)
+  static constexpr int kMaxScreenSide = 8192;     ///< largest recorded screen side (pixels)
+  static constexpr long long kMaxScreenPixels =
+      7680 * 4320;                                 ///< largest recorded screen (pixels, an 8K display)
+  static constexpr double kMaxClockSeconds = 1e9;  ///< largest stored clock or finish time (s)
+  static constexpr long long kMaxFixedSteps = 1LL
+                                              << 40;  ///< most physics steps a stored clock may have taken
+  static constexpr int kMaxFrameCount = 1 << 30;      ///< most frames a stored clock may have counted
+  static constexpr float kMaxTimeScale = 100;         ///< largest stored time scale
+  static constexpr double kFixedStep = 0.02;          ///< the physics step (s): the largest stored remainder
+  static constexpr size_t kMaxRandomStateBytes = 16384;  ///< longest stored random state (bytes)
 
   std::string level;  ///< "TraxLevel-3"
   std::string bike;   ///< "Playerbike2"
@@ -37,8 +39,8 @@ struct ReplayFile {
   bool savePoint1 = false, savePoint2 = false;
   int solverIterations = 6;
   double maximumDeltaTime = 1.0 / 3.0;
-  double finishSeconds = 0;  ///< game time from the level's start to the first wheel on the finish line
-  std::string input;         ///< the input script of the ride (frame and at lines)
+  double finishSeconds = 0;     ///< game time from the level's start to the first wheel on the finish line
+  std::string input;            ///< the input script of the ride (frame and at lines)
   std::uint64_t inputHash = 0;  ///< content hash of `input` as read (files from before it have none)
 
   /// The whole file.

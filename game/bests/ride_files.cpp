@@ -90,7 +90,8 @@ void syncFolder(const std::string& folder) {
 
 bool isStaleTemporary(const std::string& name) {
   constexpr std::string_view kTail = ".tmp";
-  if (name.size() <= kTail.size() || name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0) return false;
+  if (name.size() <= kTail.size() || name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+    return false;
   const std::string stem = name.substr(0, name.size() - kTail.size());
   const size_t dot = stem.rfind('.');
   if (dot == std::string::npos) return true;  // not one of ours: an older game's fixed name

@@ -32,7 +32,8 @@ void syncFolder(const std::string& folder);
 /// True when `name` is a temporary file of a game that no longer runs (or of this process's pid reused).
 bool isStaleTemporary(const std::string& name);
 
-/// A test hook: when the environment variable STUNTBIKE_KILL_AT names `step`, the process dies by SIGKILL here.
+/// A test hook: when the environment variable STUNTBIKE_KILL_AT names `step`, the process dies by SIGKILL
+/// here.
 void killPoint(const char* step);
 
 }  // namespace rideFiles

@@ -14,11 +14,11 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/gui.h"
-#include "engine/resources.h"
 #include "engine/input_replay.h"
 #include "engine/mesh_renderer.h"
 #include "engine/player_prefs.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/rigidbody.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
@@ -66,13 +66,15 @@ std::string savedFolder() {
 }
 
 // Progress is meant to be saved (there is a data folder) and is not.
-bool savingFails() { return Engine::exists() && !Application::persistentDataPath().empty() && !PlayerPrefs::IsSaved(); }
+bool savingFails() {
+  return Engine::exists() && !Application::persistentDataPath().empty() && !PlayerPrefs::IsSaved();
+}
 
 struct GhostPiece {
   Ref<Transform> transform;
   size_t part = 0;
-  Vector3 offset;        // the renderer's position in its part's frame
-  Quaternion turn;       // the renderer's rotation relative to its part
+  Vector3 offset;   // the renderer's position in its part's frame
+  Quaternion turn;  // the renderer's rotation relative to its part
 };
 
 struct Ride {
@@ -191,7 +193,9 @@ void sceneStarts(const std::string& name);
 // keys and texts
 // ---------------------------------------------------------------------------
 
-std::string RideLog::bestKey(const std::string& level, const std::string& bike) { return "best." + level + "." + bike; }
+std::string RideLog::bestKey(const std::string& level, const std::string& bike) {
+  return "best." + level + "." + bike;
+}
 
 std::string RideLog::formatTime(int h) {
   if (h < 0) h = 0;
@@ -203,7 +207,8 @@ std::string RideLog::formatTime(int h) {
 std::string RideLog::formatGap(int h) {
   char buf[32];
   const long long a = std::llabs(static_cast<long long>(h));  // −2^31 has no int magnitude
-  std::snprintf(buf, sizeof buf, "%s%lld.%02lld s", h < 0 ? "\xE2\x88\x92" : (h > 0 ? "+" : ""), a / 100, a % 100);
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld s", h < 0 ? "\xE2\x88\x92" : (h > 0 ? "+" : ""), a / 100,
+                a % 100);
   return buf;
 }
 
@@ -219,8 +224,8 @@ std::optional<RideLog::LevelBest> RideLog::bestOfLevel(const std::string& level)
 }
 
 RideLog::Stats RideLog::stats() {
-  return Stats{PlayerPrefs::GetInt("stats.rides"),     PlayerPrefs::GetInt("stats.crashes"),
-               PlayerPrefs::GetInt("stats.backFlips"), PlayerPrefs::GetInt("stats.frontFlips"),
+  return Stats{PlayerPrefs::GetInt("stats.rides"),      PlayerPrefs::GetInt("stats.crashes"),
+               PlayerPrefs::GetInt("stats.backFlips"),  PlayerPrefs::GetInt("stats.frontFlips"),
                PlayerPrefs::GetInt("stats.timeRidden"), PlayerPrefs::GetInt("stats.distance")};
 }
 
@@ -282,9 +287,10 @@ void sceneStarts(const std::string& name) {
     ReplayFile r = std::move(*st.pendingWatch);
     st.pendingWatch.reset();
     st.beforeWatch = {selectedBikeData::selectedbike, pendulumTrigger::canMovePend, camer::helpDisplayed,
-                     camer::startingAudio, camer::gamePause};
+                      camer::startingAudio, camer::gamePause};
     Time::RestoreClocks(r.clocks);
-    if (!Random::RestoreState(r.randomState)) Debug::LogError("replay of " + name + ": its random state is damaged");
+    if (!Random::RestoreState(r.randomState))
+      Debug::LogError("replay of " + name + ": its random state is damaged");
     pendulumTrigger::canMovePend = r.canMovePend;
     camer::helpDisplayed = r.helpDisplayed;
     camer::startingAudio = r.startingAudio;
@@ -292,7 +298,8 @@ void sceneStarts(const std::string& name) {
     camer::savePoint1 = r.savePoint1;
     camer::savePoint2 = r.savePoint2;
     selectedBikeData::selectedbike = r.bike;
-    if (auto ok = InputReplay::play(r.input, "replay of " + name, r.clocks.unscaledTime); !ok) Debug::LogError(ok.error());
+    if (auto ok = InputReplay::play(r.input, "replay of " + name, r.clocks.unscaledTime); !ok)
+      Debug::LogError(ok.error());
     g.mode = Ride::Mode::Watching;
     g.level = name;
     g.bike = r.bike;
@@ -425,7 +432,8 @@ std::string RideLog::savePointPassed(int which, bool* ahead) {
 
 void RideLog::crashed() {
   Ride& g = ride();
-  if (g.mode != Ride::Mode::Riding || g.crashCounted || g.finished) return;  // a fall past the line is no crash
+  if (g.mode != Ride::Mode::Riding || g.crashCounted || g.finished)
+    return;  // a fall past the line is no crash
   g.crashCounted = true;
   ++g.crashes;
   flushStats();
@@ -467,7 +475,8 @@ void rideTracker::LateUpdate() {
   if (g.mode == Ride::Mode::Watching) {
     // The viewer leaves with a tap, Escape or the gamepad's B, Back or Start.
     bool leave = InputReplay::devicePointerDown();
-    for (const char* k : {"Escape", "GamepadB", "GamepadBack", "GamepadStart"}) leave = leave || InputReplay::deviceKeyDown(k);
+    for (const char* k : {"Escape", "GamepadB", "GamepadBack", "GamepadStart"})
+      leave = leave || InputReplay::deviceKeyDown(k);
     if (leave && !g.ended) {
       Debug::Log("replay: " + g.level + " left by the viewer");
       InputReplay::stopPlaying();
@@ -528,8 +537,8 @@ void RideLog::finishCrossed() {
     st.watchSameTime = g.finishSeconds == g.replay.finishSeconds;
     if (st.exitStatus) *st.exitStatus = st.watchSameTime ? 0 : 1;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "replay: %s on %s reached the finish in %.2f s (recorded: %.2f s)", g.level.c_str(),
-                  g.bike.c_str(), g.finishSeconds, g.replay.finishSeconds);
+    std::snprintf(buf, sizeof buf, "replay: %s on %s reached the finish in %.2f s (recorded: %.2f s)",
+                  g.level.c_str(), g.bike.c_str(), g.finishSeconds, g.replay.finishSeconds);
     Debug::Log(buf);
     if (!st.watchSameTime) Debug::LogWarning("replay: " + g.level + " did not play back the same ride");
     // The rankings server's verifier reads this line: the time it measured itself and whether a
@@ -630,4 +639,3 @@ Result<ReplayFile> RideLog::bestReplay(const std::string& level) {
 }
 
 bool RideLog::watching() { return ride().mode == Ride::Mode::Watching; }
-

@@ -43,8 +43,8 @@ struct Stats {
 };
 Stats stats();
 
-/// What the results screen says about the ride just finished: "NEW BEST!", "+1.84 s", "not recorded" (it crashed
-/// before the line), "NOT SAVED" (a record the store could not keep), or empty.
+/// What the results screen says about the ride just finished: "NEW BEST!", "+1.84 s", "not recorded" (it
+/// crashed before the line), "NOT SAVED" (a record the store could not keep), or empty.
 std::string resultsLine();
 
 // ---- the ride's events (called by the ride's components) ----
@@ -70,9 +70,9 @@ void rode(double metres, double seconds);
 
 /// Watches a replay from the running game: the next load of its level restores what the ride depends on
 /// and plays its input. `quitAtEnd` quits the game when it ends (the command line), otherwise the menu's
-/// level page opens again. `exitStatus`, when given, becomes 0 once it reaches the finish in its recorded time
-/// and is 1 otherwise; it must outlive the run (the command line's status, read after the engine is gone).
-/// An error names what is wrong.
+/// level page opens again. `exitStatus`, when given, becomes 0 once it reaches the finish in its recorded
+/// time and is 1 otherwise; it must outlive the run (the command line's status, read after the engine is
+/// gone). An error names what is wrong.
 engine::Result<void> watch(const ReplayFile& replay, bool quitAtEnd, int* exitStatus = nullptr);
 /// The best ride's replay of a level (with the bike of its best time), with a message when there is none
 /// or it cannot be played.

@@ -34,7 +34,8 @@ bool isSafeName(const std::string& rel) {
     const std::string d = dir;
     if (rel.rfind(d, 0) != 0) continue;
     const std::string file = rel.substr(d.size());
-    return !file.empty() && file[0] != '.' && file.find('/') == std::string::npos && file.find('\0') == std::string::npos;
+    return !file.empty() && file[0] != '.' && file.find('/') == std::string::npos &&
+           file.find('\0') == std::string::npos;
   }
   return false;
 }
@@ -59,7 +60,8 @@ void adoptFixedNames(PrefsTransaction& tx, const std::string& folder) {
     const size_t a = key.find('.'), b = key.find('.', a + 1);
     if (b == std::string::npos || key.find('.', b + 1) != std::string::npos) continue;  // best.L.B itself
     const std::string level = key.substr(a + 1, b - a - 1), bike = key.substr(b + 1);
-    const std::string replay = "replays/best-" + level + "-" + bike + ".replay", ghost = "ghosts/" + level + "-" + bike + ".ghost";
+    const std::string replay = "replays/best-" + level + "-" + bike + ".replay",
+                      ghost = "ghosts/" + level + "-" + bike + ".ghost";
     if (!tx.hasKey(key + ".replay") && isSafeName(replay) && fs::is_regular_file(folder + "/" + replay, ec))
       tx.setString(key + ".replay", replay);
     if (!tx.hasKey(key + ".ghost") && isSafeName(ghost) && fs::is_regular_file(folder + "/" + ghost, ec))
@@ -93,7 +95,8 @@ void RideStore::sweep() {
         std::set<std::string> named;
         for (const std::string& k : tx.keysWithPrefix("best."))
           if (endsWith(k, ".replay") || endsWith(k, ".ghost")) named.insert(tx.getString(k).value_or(""));
-        for (const std::string& k : tx.keysWithPrefix(kRecentPrefix)) named.insert(tx.getString(k).value_or(""));
+        for (const std::string& k : tx.keysWithPrefix(kRecentPrefix))
+          named.insert(tx.getString(k).value_or(""));
         // Under the store's write lock: no other game renames a file in meanwhile (they do so only inside
         // their commit), and a temporary name of a game still running is left to it.
         for (const char* dir : {"replays", "ghosts"}) {
@@ -108,8 +111,10 @@ void RideStore::sweep() {
         return tx.ok();
       },
       1000);
-  if (!r) Debug::LogWarning("rides: " + r.error() + "; files no ride names stay until a later start");
-  else if (removed > 0) Debug::Log("rides: removed " + std::to_string(removed) + " files no saved ride names");
+  if (!r)
+    Debug::LogWarning("rides: " + r.error() + "; files no ride names stay until a later start");
+  else if (removed > 0)
+    Debug::Log("rides: removed " + std::to_string(removed) + " files no saved ride names");
 }
 
 CommitOutcome RideStore::commit(const FinishedRide& ride) {
@@ -133,8 +138,10 @@ CommitOutcome RideStore::commit(const FinishedRide& ride) {
   auto removeOurs = [&] {
     for (File* f : files) {
       std::error_code ec;
-      if (f->renamed) fs::remove(full(f->rel), ec);
-      else if (f->written) fs::remove(f->tmp, ec);
+      if (f->renamed)
+        fs::remove(full(f->rel), ec);
+      else if (f->written)
+        fs::remove(f->tmp, ec);
     }
   };
 
@@ -186,13 +193,19 @@ CommitOutcome RideStore::commit(const FinishedRide& ride) {
         tx.setInt(key + ".stars", ride.stars);
         for (int i = 0; i < 2; ++i) {
           const std::string sk = key + ".split" + std::to_string(i + 1);
-          if (ride.split[i] >= 0) tx.setInt(sk, ride.split[i]);
-          else tx.deleteKey(sk);
+          if (ride.split[i] >= 0)
+            tx.setInt(sk, ride.split[i]);
+          else
+            tx.deleteKey(sk);
         }
-        if (best.renamed) tx.setString(key + ".replay", best.rel);
-        else tx.deleteKey(key + ".replay");
-        if (ghost.renamed) tx.setString(key + ".ghost", ghost.rel);
-        else tx.deleteKey(key + ".ghost");
+        if (best.renamed)
+          tx.setString(key + ".replay", best.rel);
+        else
+          tx.deleteKey(key + ".replay");
+        if (ghost.renamed)
+          tx.setString(key + ".ghost", ghost.rel);
+        else
+          tx.deleteKey(key + ".ghost");
       }
     }
     if (withFiles) {

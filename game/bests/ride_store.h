@@ -15,13 +15,13 @@ namespace RideLog {
 
 /// What a finished ride hands to the store.
 struct FinishedRide {
-  std::string level, bike;   ///< "TraxLevel-3", "Playerbike2"
-  std::string replay;        ///< the replay file's text
-  bool record = false;       ///< it may become the best: clean from the start marker, no crash before the line
-  int hundredths = 0;        ///< its time (1/100 s)
-  int stars = 0;             ///< the stars its whole-second time rates
-  int split[2] = {-1, -1};   ///< its times at save points 1 and 2 (1/100 s), −1 when not passed
-  std::string ghost;         ///< the ghost file's bytes; empty for none
+  std::string level, bike;  ///< "TraxLevel-3", "Playerbike2"
+  std::string replay;       ///< the replay file's text
+  bool record = false;      ///< it may become the best: clean from the start marker, no crash before the line
+  int hundredths = 0;       ///< its time (1/100 s)
+  int stars = 0;            ///< the stars its whole-second time rates
+  int split[2] = {-1, -1};  ///< its times at save points 1 and 2 (1/100 s), −1 when not passed
+  std::string ghost;        ///< the ghost file's bytes; empty for none
 };
 
 /// What the store made of it.

@@ -29,7 +29,8 @@ namespace {
 // Rect of a screen image in GUI pixels (origin top left).
 Rect guiRect(const Rect& r) {
   const float H = static_cast<float>(Screen::height());
-  return Rect{std::min(r.xMin(), r.xMax()), H - std::max(r.yMin(), r.yMax()), std::fabs(r.width), std::fabs(r.height)};
+  return Rect{std::min(r.xMin(), r.xMax()), H - std::max(r.yMin(), r.yMax()), std::fabs(r.width),
+              std::fabs(r.height)};
 }
 }  // namespace
 
@@ -50,7 +51,8 @@ void MenuPage::drawBests() {
     time.font = Resources::LoadFont("bold");
     time.fontSize = std::max(11, static_cast<int>(r.height * 0.13f));
     time.alignment = TextAnchor::MiddleCenter;
-    GUI::Label(Rect{band.x, band.y, band.width, band.height * 0.55f}, RideLog::formatTime(best->hundredths), time);
+    GUI::Label(Rect{band.x, band.y, band.width, band.height * 0.55f}, RideLog::formatTime(best->hundredths),
+               time);
     if (best->stars >= 1 && best->stars <= 5) {
       const float sh = band.height * 0.38f, sw = sh * 4;  // the pictures are 4:1
       GUI::DrawTexture(Rect{band.x + (band.width - sw) / 2, band.y + band.height * 0.56f, sw, sh},
@@ -104,12 +106,11 @@ void MenuPage::drawStats() {
   st.fontSize = std::max(11, static_cast<int>(lineH * 0.62f));
   st.alignment = TextAnchor::MiddleCenter;
   char a[160], b[160];
-  std::snprintf(a, sizeof a, "RIDES %d   CRASHES %d   FLIPS %d BACK, %d FRONT", s.rides, s.crashes, s.backFlips,
-                s.frontFlips);
+  std::snprintf(a, sizeof a, "RIDES %d   CRASHES %d   FLIPS %d BACK, %d FRONT", s.rides, s.crashes,
+                s.backFlips, s.frontFlips);
   const int secs = s.timeRiddenHundredths / 100;
-  std::snprintf(b, sizeof b, "RIDDEN %d:%02d:%02d   DISTANCE %.1f KM", secs / 3600, (secs / 60) % 60, secs % 60,
-                s.distanceMetres / 1000.0);
+  std::snprintf(b, sizeof b, "RIDDEN %d:%02d:%02d   DISTANCE %.1f KM", secs / 3600, (secs / 60) % 60,
+                secs % 60, s.distanceMetres / 1000.0);
   GUI::Label(Rect{panel.x, panel.y + lineH * 0.3f, panel.width, lineH}, a, st);
   GUI::Label(Rect{panel.x, panel.y + lineH * 1.6f, panel.width, lineH}, b, st);
 }
-

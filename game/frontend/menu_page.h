@@ -165,17 +165,17 @@ class MenuPage : public engine::Behaviour, public WidthScaledSizing {
 
   bool askingToQuit_ = false;
   bool quitFocusOnQuit_ = false;  // which answer of the quit question has the focus (it opens on STAY)
-  bool settingsOpen_ = false;    // between settingsin and settingsout
+  bool settingsOpen_ = false;     // between settingsin and settingsout
   Page focusPage_ = Page::None;
   std::string focus_;   // object name; a level icon is kept as its slot on the page (focusSlot_)
   int focusSlot_ = -1;  // 0 to 2: the level icon slot the focus is on, -1 for none
   int seenLvlcount_ = 0, seenBikecount_ = 0;  // the counts when the focus was last checked
   focusFrame::Keys focusKeys_;                // arrows, d-pad and stick
-  int nextLevel_ = 0;           // after NEXT on the results: the level the focus is on its way to (0: none)
+  int nextLevel_ = 0;            // after NEXT on the results: the level the focus is on its way to (0: none)
   float levelEntranceEnds_ = 0;  // game time the level page's icons have faded in
   bool confirmKept_ = false;     // Enter or A pressed while no page answered yet, acted on once one does
-  std::string bestsMessage_;                  // why a best ride cannot be watched, shown for a while
-  float bestsMessageUntil_ = 0;               // unscaled time (s) the message goes
+  std::string bestsMessage_;     // why a best ride cannot be watched, shown for a while
+  float bestsMessageUntil_ = 0;  // unscaled time (s) the message goes
 };
 
 /// True when bike `k` (1 to 8) may be ridden: bike 1 always, others when their saved key reads "true".

@@ -30,16 +30,15 @@ std::string selectedBikeData::bikeToCreate(std::string* missing) {
 namespace {
 // The saved key of bike k (2 to 8).
 const std::string& keyOf(int bike) {
-  static const std::array<const std::string*, 9> keys = {
-      nullptr,
-      nullptr,
-      &GameEnums::Bike2UnLocked,
-      &GameEnums::Bike3UnLocked,
-      &GameEnums::Bike4UnLocked,
-      &GameEnums::Bike5UnLocked,
-      &GameEnums::Bike6UnLocked,
-      &GameEnums::Bike7UnLocked,
-      &GameEnums::Bike8UnLocked};
+  static const std::array<const std::string*, 9> keys = {nullptr,
+                                                         nullptr,
+                                                         &GameEnums::Bike2UnLocked,
+                                                         &GameEnums::Bike3UnLocked,
+                                                         &GameEnums::Bike4UnLocked,
+                                                         &GameEnums::Bike5UnLocked,
+                                                         &GameEnums::Bike6UnLocked,
+                                                         &GameEnums::Bike7UnLocked,
+                                                         &GameEnums::Bike8UnLocked};
   return *keys[static_cast<size_t>(bike)];
 }
 
@@ -120,15 +119,15 @@ void selectedBikeData::checkBikesLockStatus() {
 
   const std::array<ObjRef*, 9> locks = {nullptr,   nullptr,   &lockTex2, &lockTex3, &lockTex4,
                                         &lockTex5, &lockTex6, &lockTex7, &lockTex8};
-  const std::array<ObjRef*, 9> hints = {nullptr,     nullptr,      &fbShareButton, &fiveUnlock, &sevenUnlock,
+  const std::array<ObjRef*, 9> hints = {nullptr,      nullptr,     &fbShareButton, &fiveUnlock,  &sevenUnlock,
                                         &eightUnlock, &nineUnlock, &tenUnlock,     &elevenUnlock};
   for (int k = 2; k <= 8; ++k) {
     ObjRef& lock = *locks[static_cast<size_t>(k)];
     if (k > 2) refind(lock, "lock" + std::to_string(k));
     if (PlayerPrefs::GetString(keyOf(k)) != "true") continue;
     if (!lock) {
-      Debug::Log("selectedBikeData: no lock marker \"lock" + std::to_string(k) + "\"; bike " + std::to_string(k) +
-                 " left as it is");
+      Debug::Log("selectedBikeData: no lock marker \"lock" + std::to_string(k) + "\"; bike " +
+                 std::to_string(k) + " left as it is");
       continue;
     }
     lock->SetActive(false);

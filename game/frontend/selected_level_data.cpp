@@ -13,8 +13,8 @@
 using namespace engine;
 
 selectedLevelData::ObjRef* selectedLevelData::lockOf(int n) {
-  ObjRef* locks[] = {&lockTex2,  &lockTex3,  &lockTex4,  &lockTex5,  &lockTex6,  &lockTex7,  &lockTex8,
-                     &lockTex9,  &lockTex10, &lockTex11, &lockTex12, &lockTex13, &lockTex14, &lockTex15};
+  ObjRef* locks[] = {&lockTex2, &lockTex3,  &lockTex4,  &lockTex5,  &lockTex6,  &lockTex7,  &lockTex8,
+                     &lockTex9, &lockTex10, &lockTex11, &lockTex12, &lockTex13, &lockTex14, &lockTex15};
   return n >= 2 && n <= 15 ? locks[n - 2] : nullptr;
 }
 

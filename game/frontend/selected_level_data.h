@@ -23,10 +23,10 @@ class selectedLevelData : public engine::Behaviour {
 
   static inline selectedLevelDataShared shared;
   static inline std::string& selectedlevel = shared.selectedlevel;
-  engine::RaycastHit hit;                   ///< state: the last touch ray's hit
-  engine::Ray ray;                          ///< state: the last touch ray
-  ObjRef lockTex2, lockTex3, lockTex4, lockTex5, lockTex6, lockTex7, lockTex8, lockTex9, lockTex10,
-      lockTex11, lockTex12, lockTex13, lockTex14, lockTex15;  ///< state: lock markers of levels 2 to 15
+  engine::RaycastHit hit;  ///< state: the last touch ray's hit
+  engine::Ray ray;         ///< state: the last touch ray
+  ObjRef lockTex2, lockTex3, lockTex4, lockTex5, lockTex6, lockTex7, lockTex8, lockTex9, lockTex10, lockTex11,
+      lockTex12, lockTex13, lockTex14, lockTex15;  ///< state: lock markers of levels 2 to 15
   /// Scene name of level N is this followed by N ("TraxLevel-"; the older rides' list uses "LEVEL").
   std::string levelScenePrefix = "TraxLevel-";
 

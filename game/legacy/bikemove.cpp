@@ -20,7 +20,8 @@ std::string BikemoveRide<Self>::validate() const {
 template <class Self>
 void BikemoveRide<Self>::shiftgears() {
   const float wheel = frontwheel ? frontwheel->rpm() : 0;
-  appropriategear = legacyRide::shiftgears(gearratio, currentgear, engrpm, maxengrpm, minengrpm, wheel, wheel);
+  appropriategear =
+      legacyRide::shiftgears(gearratio, currentgear, engrpm, maxengrpm, minengrpm, wheel, wheel);
   currentgear = appropriategear;
 }
 
@@ -32,8 +33,10 @@ void BikemoveRide<Self>::setMotor(float torque) {
 
 template <class Self>
 void BikemoveRide<Self>::Start() {
-  if (Rigidbody* rb = body()) rb->centerOfMass = rb->centerOfMass + Vector3{0, -1, 0};
-  else Debug::Log("bikemove on \"" + name() + "\": no rigid body on the bike");
+  if (Rigidbody* rb = body())
+    rb->centerOfMass = rb->centerOfMass + Vector3{0, -1, 0};
+  else
+    Debug::Log("bikemove on \"" + name() + "\": no rigid body on the bike");
   if (!frontwheel || !rearwheel) Debug::Log("bikemove on \"" + name() + "\": a wheel collider is not set");
   accelarate = brake = false;
   Time::setTimeScale(1);
@@ -111,7 +114,8 @@ void BikemoveRide<Self>::OnGUI() {
   if constexpr (!Self::kThree) {
     if (levelfail) Time::setTimeScale(0);
   }
-  legacyRide::drawButtons({.reset = Self::kThree || levelfail, .nextLevel = nextlevel, .counter = levecompletecheck});
+  legacyRide::drawButtons(
+      {.reset = Self::kThree || levelfail, .nextLevel = nextlevel, .counter = levecompletecheck});
 }
 
 template <class Self>

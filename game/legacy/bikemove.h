@@ -17,8 +17,8 @@
 
 /// What every BikemoveRide shares across scene loads; a run starts it afresh.
 struct BikemoveRideShared {
-  bool accelarate = false;  ///< throttle held
-  bool brake = false;  ///< brake requested (cleared once applied)
+  bool accelarate = false;    ///< throttle held
+  bool brake = false;         ///< brake requested (cleared once applied)
   int levecompletecheck = 1;  ///< number of the next legacy level
 };
 
@@ -37,15 +37,15 @@ class BikemoveRide : public engine::Behaviour {
 
   // ---- state ----
   int currentgear = 0;
-  float engrpm = 0;         ///< front wheel rpm × current ratio
-  float timer = 0;          ///< s since the scene started
+  float engrpm = 0;                     ///< front wheel rpm × current ratio
+  float timer = 0;                      ///< s since the scene started
   engine::Ref<engine::ScreenText> tex;  ///< the "Time" text, looked up every frame
-  bool levelfail = false;   ///< fell off the world
-  bool isfinish = false;    ///< crossed the finish
-  bool nextlevel = false;   ///< show "NEXT LEVEL"
-  bool rrvalue = false;     ///< the right lean flag this frame
-  bool Lrvalue = false;     ///< the left lean flag this frame
-  int appropriategear = 0;  ///< scratch value of the gear choice
+  bool levelfail = false;               ///< fell off the world
+  bool isfinish = false;                ///< crossed the finish
+  bool nextlevel = false;               ///< show "NEXT LEVEL"
+  bool rrvalue = false;                 ///< the right lean flag this frame
+  bool Lrvalue = false;                 ///< the left lean flag this frame
+  int appropriategear = 0;              ///< scratch value of the gear choice
 
   static inline BikemoveRideShared shared;
   static inline bool& accelarate = shared.accelarate;

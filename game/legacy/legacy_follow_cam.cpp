@@ -13,6 +13,7 @@ void legacyFollowCam::Start() {
 void legacyFollowCam::LateUpdate() {
   if (!target) return;
   Transform* t = transform();
-  t->setPosition(Vector3::Lerp(t->position(), target->position() + offset, smooth * Time::unscaledDeltaTime()));
+  t->setPosition(
+      Vector3::Lerp(t->position(), target->position() + offset, smooth * Time::unscaledDeltaTime()));
   t->LookAt(target->position() + lookAhead);
 }

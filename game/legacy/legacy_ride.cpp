@@ -11,8 +11,8 @@
 #include "engine/game_object.h"
 #include "engine/gui.h"
 #include "engine/input.h"
-#include "engine/scene_manager.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/screen_text.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -129,8 +129,9 @@ void drawButtons(const Buttons& b) {
       loadAtFullSpeed(SceneManager::GetActiveScene().name);
   }
   if (b.nextLevel) {
-    if (GUI::Button(Rect{static_cast<float>(w / 3), fh / 3.5f, static_cast<float>(w / 6), static_cast<float>(h / 6)},
-                    "NEXT LEVEL", style) ||
+    if (GUI::Button(
+            Rect{static_cast<float>(w / 3), fh / 3.5f, static_cast<float>(w / 6), static_cast<float>(h / 6)},
+            "NEXT LEVEL", style) ||
         key("Return", "GamepadA"))
       loadAtFullSpeed(nextLevelScene(b.counter));
   }

@@ -69,10 +69,10 @@ class legacyRideRules : public engine::Behaviour {
   static inline legacyRideRulesShared shared;
   static inline int& levecompletecheck = shared.levecompletecheck;
 
-  float timer = 0;          ///< s since the scene started
-  bool levelfail = false;   ///< fell off the world
-  bool isfinish = false;    ///< crossed the finish
-  bool nextlevel = false;   ///< show "NEXT LEVEL"
+  float timer = 0;         ///< s since the scene started
+  bool levelfail = false;  ///< fell off the world
+  bool isfinish = false;   ///< crossed the finish
+  bool nextlevel = false;  ///< show "NEXT LEVEL"
 
   void Start() override;
   void Update() override;

@@ -34,7 +34,9 @@ void tint(const ImageRef& img, const Color& c) {
 
 GameObject* objectOf(const ImageRef& img) { return img ? img->gameObject() : nullptr; }
 
-bool sceneListed(std::string_view name) { return !name.empty() && SceneManager::GetSceneByName(name).isValid(); }
+bool sceneListed(std::string_view name) {
+  return !name.empty() && SceneManager::GetSceneByName(name).isValid();
+}
 
 float rowX(GameObject* row) { return row ? row->transform()->position().x : 0.0f; }
 
@@ -61,7 +63,8 @@ void pagePrev(GameObject* row, int& clickCount, int increase, float time) {
   const float x = rowX(row);
   if (!row || atZero(x)) return;
   --clickCount;
-  const float to = clickCount <= 0 ? static_cast<float>(clickCount * increase) : x + static_cast<float>(increase);
+  const float to =
+      clickCount <= 0 ? static_cast<float>(clickCount * increase) : x + static_cast<float>(increase);
   Tween::MoveTo(row, {.x = to, .time = time});
 }
 

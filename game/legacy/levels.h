@@ -23,23 +23,23 @@ class Levels : public engine::Behaviour {
  public:
   using ImageRef = legacy::ImageRef;
 
-  bool unlock = false;                      ///< not read
-  int levelcompletecheck1 = 0;              ///< not read
-  ImageRef backBg;                          ///< state: the back image "back"
-  ImageRef mGames;                          ///< state: the more-games image "MGames"
-  ImageRef title;                           ///< state: the title image "levelTitle"
-  engine::Ref<engine::GameObject> levels;   ///< the row of level pages
-  int increase = 325;                       ///< x step of the row (m)
-  engine::RaycastHit hit;                   ///< not read
-  engine::Ray ray;                          ///< not read
-  int totallevels = 5;                      ///< pages in the row
-  int clickCount = 0;                       ///< state: pages scrolled
-  std::array<float, 4> num{};               ///< not read
-  std::string selectedCar;                  ///< not read
+  bool unlock = false;                                 ///< not read
+  int levelcompletecheck1 = 0;                         ///< not read
+  ImageRef backBg;                                     ///< state: the back image "back"
+  ImageRef mGames;                                     ///< state: the more-games image "MGames"
+  ImageRef title;                                      ///< state: the title image "levelTitle"
+  engine::Ref<engine::GameObject> levels;              ///< the row of level pages
+  int increase = 325;                                  ///< x step of the row (m)
+  engine::RaycastHit hit;                              ///< not read
+  engine::Ray ray;                                     ///< not read
+  int totallevels = 5;                                 ///< pages in the row
+  int clickCount = 0;                                  ///< state: pages scrolled
+  std::array<float, 4> num{};                          ///< not read
+  std::string selectedCar;                             ///< not read
   std::shared_ptr<engine::Texture> nextText, prevTex;  ///< not read
-  engine::GUIStyle nextStyle, prevStyle;    ///< looks of the two GUI arrows
-  std::array<int, 13> numbers{};            ///< not read
-  engine::Color selectedOverColor;          ///< tint of a pressed button
+  engine::GUIStyle nextStyle, prevStyle;               ///< looks of the two GUI arrows
+  std::array<int, 13> numbers{};                       ///< not read
+  engine::Color selectedOverColor;                     ///< tint of a pressed button
 
   /// Acts on every button whose rectangle holds `position` (screen pixels, origin lower left).
   void MovementControl(engine::Vector2 position);

@@ -50,10 +50,17 @@ void Menu::entrance() {
     if (GameObject* go = legacy::objectOf(img)) request(go);
   };
   on(menuBg, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .easetype = "easeInCubic"}); });
-  on(title, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 1, .delay = 0.2f, .easetype = "easeInCubic"}); });
-  on(title, [](GameObject* g) { Tween::ScaleTo(g, {.x = 0.1f, .y = 0.1f, .time = 1, .easetype = "easeOutElastic"}); });
-  on(title, [&](GameObject* g) { Tween::MoveTo(g, {.y = _titlePos.y, .time = 1, .easetype = "easeOutElastic"}); });
-  on(playBtn, [&](GameObject* g) { Tween::MoveTo(g, {.y = _playPos.y, .time = 1.2f, .delay = 1, .easetype = "easeInOutExpo"}); });
+  on(title, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 1, .time = 1, .delay = 0.2f, .easetype = "easeInCubic"});
+  });
+  on(title, [](GameObject* g) {
+    Tween::ScaleTo(g, {.x = 0.1f, .y = 0.1f, .time = 1, .easetype = "easeOutElastic"});
+  });
+  on(title,
+     [&](GameObject* g) { Tween::MoveTo(g, {.y = _titlePos.y, .time = 1, .easetype = "easeOutElastic"}); });
+  on(playBtn, [&](GameObject* g) {
+    Tween::MoveTo(g, {.y = _playPos.y, .time = 1.2f, .delay = 1, .easetype = "easeInOutExpo"});
+  });
   on(settingsBtn, [&](GameObject* g) {
     Tween::MoveTo(g, {.y = _settingsPos.y, .time = 1.2f, .delay = 1.9f, .easetype = "easeInOutExpo"});
   });
@@ -61,19 +68,30 @@ void Menu::entrance() {
     Tween::MoveTo(g, {.y = _mGamesPos.y, .time = 1.2f, .delay = 1.9f, .easetype = "easeInOutExpo"});
   });
   on(lBoard, [&](GameObject* g) {
-    Tween::MoveTo(g, {.x = _lBoardsPos.x, .y = _lBoardsPos.y, .time = 0.8f, .delay = 2.9f, .easetype = "easeOutExpo"});
+    Tween::MoveTo(
+        g, {.x = _lBoardsPos.x, .y = _lBoardsPos.y, .time = 0.8f, .delay = 2.9f, .easetype = "easeOutExpo"});
   });
   on(achivements, [&](GameObject* g) {
-    Tween::MoveTo(g, {.x = _achivementsPos.x, .y = _achivementsPos.y, .time = 0.8f, .delay = 2.9f,
+    Tween::MoveTo(g, {.x = _achivementsPos.x,
+                      .y = _achivementsPos.y,
+                      .time = 0.8f,
+                      .delay = 2.9f,
                       .easetype = "easeOutExpo"});
   });
   on(google, [&](GameObject* g) {
-    Tween::MoveTo(g, {.x = _googlePos.x, .y = _googlePos.y, .time = 0.8f, .delay = 2.6f, .easetype = "easeOutExpo"});
+    Tween::MoveTo(
+        g, {.x = _googlePos.x, .y = _googlePos.y, .time = 0.8f, .delay = 2.6f, .easetype = "easeOutExpo"});
   });
   // Two fades of one image with the same timing: the later request wins, so the image ends hidden.
-  on(notSignedIn, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.8f, .delay = 2.9f, .easetype = "easeOutExpo"}); });
-  on(notSignedIn, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0, .time = 0.8f, .delay = 2.9f, .easetype = "easeOutExpo"}); });
-  on(google, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.8f, .delay = 2.6f, .easetype = "easeOutExpo"}); });
+  on(notSignedIn, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 1, .time = 0.8f, .delay = 2.9f, .easetype = "easeOutExpo"});
+  });
+  on(notSignedIn, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 0, .time = 0.8f, .delay = 2.9f, .easetype = "easeOutExpo"});
+  });
+  on(google, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 1, .time = 0.8f, .delay = 2.6f, .easetype = "easeOutExpo"});
+  });
 }
 
 void Menu::Update() {

@@ -24,10 +24,10 @@ class Menu : public engine::Behaviour {
 
   ImageRef menuBg, title, playBtn, settingsBtn, mGamesBtn, lBoard, achivements, google,
       notSignedIn;  ///< state: found by their object names when the screen starts
-  engine::Vector3 _playPos{0.1775422f, 0.27f, 1};  ///< target y of the play button
-  engine::Vector3 _titlePos{0.09f, 0.58f, 1};      ///< target y of the title
-  engine::Vector3 _settingsPos{0.28f, 0.12f, 0};   ///< target y of the settings button
-  engine::Vector3 _mGamesPos{0.095f, 0.12f, 0};    ///< target y of the more-games button
+  engine::Vector3 _playPos{0.1775422f, 0.27f, 1};    ///< target y of the play button
+  engine::Vector3 _titlePos{0.09f, 0.58f, 1};        ///< target y of the title
+  engine::Vector3 _settingsPos{0.28f, 0.12f, 0};     ///< target y of the settings button
+  engine::Vector3 _mGamesPos{0.095f, 0.12f, 0};      ///< target y of the more-games button
   engine::Vector3 _achivementsPos{0.78f, 0.12f, 1};  ///< target x and y of the achievements image
   engine::Vector3 _lBoardsPos{0.88f, 0.12f, 1};      ///< target x and y of the leaderboard image
   engine::Vector3 _googlePos{0.76f, 0.28f, 1};       ///< target x and y of the sign-in image

@@ -31,8 +31,8 @@ float NewbikeRide<Self>::ratio() const {
 
 template <class Self>
 void NewbikeRide<Self>::shiftgears() {
-  appropriategear = legacyRide::shiftgears(Gears, currentgear, engrpm, MaxTorque, Torque, WheelF ? WheelF->rpm() : 0,
-                                           WheelR ? WheelR->rpm() : 0);
+  appropriategear = legacyRide::shiftgears(Gears, currentgear, engrpm, MaxTorque, Torque,
+                                           WheelF ? WheelF->rpm() : 0, WheelR ? WheelR->rpm() : 0);
   currentgear = appropriategear;
 }
 
@@ -121,17 +121,20 @@ void drawPedals(Bike& b) {
   style.fontSize = std::max(10, std::min(h / 30, w / 70));  // "Accelarate" fits its w/10 button
   const float bw = static_cast<float>(w / 10), bh = static_cast<float>(h / 10);
   const float y = static_cast<float>(h - h / 6);
-  if (GUI::Button(Rect{static_cast<float>(w - w / 3), y, bw, bh}, "Accelarate", style) || Input::GetKeyDown("Up") ||
-      Input::GetKeyDown("GamepadRightTrigger"))
+  if (GUI::Button(Rect{static_cast<float>(w - w / 3), y, bw, bh}, "Accelarate", style) ||
+      Input::GetKeyDown("Up") || Input::GetKeyDown("GamepadRightTrigger"))
     b.accelarate = true;
-  if (GUI::Button(Rect{static_cast<float>(w - w / 5), y, bw, bh}, "Brake", style) || Input::GetKeyDown("Down") ||
-      Input::GetKeyDown("GamepadLeftTrigger"))
+  if (GUI::Button(Rect{static_cast<float>(w - w / 5), y, bw, bh}, "Brake", style) ||
+      Input::GetKeyDown("Down") || Input::GetKeyDown("GamepadLeftTrigger"))
     b.brake = true;
 }
 }  // namespace
 
 void newbike::Start() { startButtonBike(*this); }
-void newbike::Update() { updateButtonBike(*this, [this](float t) { setMotor(t); }, ratio()); }
+void newbike::Update() {
+  updateButtonBike(
+      *this, [this](float t) { setMotor(t); }, ratio());
+}
 void newbike::FixedUpdate() {
   airControl(*this);
   placeWheels();
@@ -139,7 +142,10 @@ void newbike::FixedUpdate() {
 void newbike::OnGUI() { drawPedals(*this); }
 
 void newbikecopy::Start() { startButtonBike(*this); }
-void newbikecopy::Update() { updateButtonBike(*this, [this](float t) { setMotor(t); }, ratio()); }
+void newbikecopy::Update() {
+  updateButtonBike(
+      *this, [this](float t) { setMotor(t); }, ratio());
+}
 void newbikecopy::FixedUpdate() {
   airControl(*this);
   placeWheels();

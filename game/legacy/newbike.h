@@ -87,12 +87,12 @@ struct newbike1Shared {
 
 class newbike1 : public NewbikeRide<newbike1> {
  public:
-  float MaxSpeed = 200;         ///< no throttle at or above this speed
-  float maxReverseSpeed = 30;   ///< brakes the wheels past this speed backwards
-  float currentSpeed = 0;       ///< from the rear wheel's spin
-  float deacclerationSpeed = 0; ///< the counter-torque when coasting
-  float inputValue = 1;         ///< throttle scale
-  float tiltvalue = 10;         ///< lean rate (degrees per second)
+  float MaxSpeed = 200;          ///< no throttle at or above this speed
+  float maxReverseSpeed = 30;    ///< brakes the wheels past this speed backwards
+  float currentSpeed = 0;        ///< from the rear wheel's spin
+  float deacclerationSpeed = 0;  ///< the counter-torque when coasting
+  float inputValue = 1;          ///< throttle scale
+  float tiltvalue = 10;          ///< lean rate (degrees per second)
   bool tiltLeft = false;
   bool tiltRight = false;
 

@@ -2,16 +2,16 @@
 
 #include "engine/gui.h"
 #include "engine/reflection.h"
-#include "game/legacy/levels.h"
-#include "game/legacy/menu.h"
-#include "game/legacy/select_car.h"
-#include "game/legacy/settings_allign.h"
-#include "game/legacy/start.h"
 #include "game/legacy/bikemove.h"
 #include "game/legacy/legacy_follow_cam.h"
 #include "game/legacy/legacy_ride.h"
+#include "game/legacy/levels.h"
+#include "game/legacy/menu.h"
 #include "game/legacy/newbike.h"
+#include "game/legacy/select_car.h"
+#include "game/legacy/settings_allign.h"
 #include "game/legacy/smooth_follow_cs.h"
+#include "game/legacy/start.h"
 #include "game/legacy/wheel_visuals.h"
 
 namespace {
@@ -72,7 +72,10 @@ void registerLegacyTypes(engine::TypeRegistry& r) {
       .field("smooth", &camera::smooth)
       .field("relCameraPos", &camera::relCameraPos);
   r.add<wheelalignment>("wheelalignment").field("corresponding", &wheelalignment::corresponding);
-  r.add<tireRevolve>("tireRevolve").field("_x", &tireRevolve::_x).field("_y", &tireRevolve::_y).field("_z", &tireRevolve::_z);
+  r.add<tireRevolve>("tireRevolve")
+      .field("_x", &tireRevolve::_x)
+      .field("_y", &tireRevolve::_y)
+      .field("_z", &tireRevolve::_z);
   registerBikemove(r.add<bikemove>("bikemove"));
   registerBikemove(r.add<bikemove_3>("bikemove_3"));
   registerNewbike(r.add<newbike>("newbike"));

@@ -3,5 +3,6 @@ namespace engine {
 class TypeRegistry;
 }
 
-/// Registers the older rides, cameras and front end: each type, its configurable fields and its methods callable by name.
+/// Registers the older rides, cameras and front end: each type, its configurable fields and its methods
+/// callable by name.
 void registerLegacyTypes(engine::TypeRegistry& r);

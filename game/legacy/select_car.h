@@ -21,19 +21,19 @@ class SelectCar : public engine::Behaviour {
  public:
   using ImageRef = legacy::ImageRef;
 
-  ImageRef backBg;                            ///< state: the back image "back"
-  ImageRef mGames;                            ///< not read
-  engine::Ref<engine::GameObject> Bikes;      ///< the row of bikes
-  int increase = 30;                          ///< x step of the row (m)
-  engine::RaycastHit hit;                     ///< state: the last pointer ray's hit
-  engine::Ray ray;                            ///< state: the last pointer ray
-  int totalBikes = 8;                         ///< bikes in the row
-  int clickCount = 0;                         ///< state: steps scrolled
-  std::array<float, 4> num{};                 ///< not read
-  std::string selectedCar;                    ///< not read
-  engine::Color selectedOverColor;            ///< tint of a pressed button
-  std::array<int, 13> numbers{};              ///< not read
-  engine::GUIStyle prev, next;                ///< looks of the two GUI arrows
+  ImageRef backBg;                        ///< state: the back image "back"
+  ImageRef mGames;                        ///< not read
+  engine::Ref<engine::GameObject> Bikes;  ///< the row of bikes
+  int increase = 30;                      ///< x step of the row (m)
+  engine::RaycastHit hit;                 ///< state: the last pointer ray's hit
+  engine::Ray ray;                        ///< state: the last pointer ray
+  int totalBikes = 8;                     ///< bikes in the row
+  int clickCount = 0;                     ///< state: steps scrolled
+  std::array<float, 4> num{};             ///< not read
+  std::string selectedCar;                ///< not read
+  engine::Color selectedOverColor;        ///< tint of a pressed button
+  std::array<int, 13> numbers{};          ///< not read
+  engine::GUIStyle prev, next;            ///< looks of the two GUI arrows
 
   /// Acts on every button whose rectangle holds `position` (screen pixels, origin lower left).
   void MovementControl(engine::Vector2 position);

@@ -42,10 +42,12 @@ void settingsAllign::layout() {
 
 void settingsAllign::entrance() {
   auto fade = [](const ImageRef& img, float time, float delay, const char* ease) {
-    if (GameObject* g = legacy::objectOf(img)) Tween::FadeTo(g, {.alpha = 1, .time = time, .delay = delay, .easetype = ease});
+    if (GameObject* g = legacy::objectOf(img))
+      Tween::FadeTo(g, {.alpha = 1, .time = time, .delay = delay, .easetype = ease});
   };
   auto rise = [](const ImageRef& img, float y, float time, float delay) {
-    if (GameObject* g = legacy::objectOf(img)) Tween::MoveTo(g, {.y = y, .time = time, .delay = delay, .easetype = "easeOutExpo"});
+    if (GameObject* g = legacy::objectOf(img))
+      Tween::MoveTo(g, {.y = y, .time = time, .delay = delay, .easetype = "easeOutExpo"});
   };
   fade(settingsBg, 1, 0, "easeInExpo");
   fade(title, 1, 0.5f, "easeOutExpo");

@@ -19,7 +19,8 @@ class settingsAllign : public engine::Behaviour {
   using ImageRef = legacy::ImageRef;
 
   ImageRef settingsBg, production, title, twit, mGamesBtn, zeltoLog, achivements, google, copyright, LCTitle,
-      web, resetbutton, ShareonFB, homebtn, twitterbtn, velkora, mute;  ///< state: found by object name at start
+      web, resetbutton, ShareonFB, homebtn, twitterbtn, velkora,
+      mute;                                          ///< state: found by object name at start
   engine::Vector3 _titlePos{0.43f, 0.68f, 1};        ///< target y of the title
   engine::Vector3 _settingsPos{0.28f, 0.12f, 0};     ///< not read
   engine::Vector3 _mGamesPos{0.64f, 0.13f, 0};       ///< target y of the more-games button

@@ -39,14 +39,14 @@ class SmoothFollowCs : public engine::Behaviour {
   engine::GUIStyle pauseStyle;            ///< look of the pause button
 
   // ---- runtime ----
-  engine::Ref<engine::ScreenImage> pauseBg;             ///< "pauseScreen"
-  engine::Ref<engine::GameObject> savePointObj1;        ///< "SavePoint1"
-  engine::Ref<engine::GameObject> savePointObj2;        ///< "SavePoint2"
-  std::string bikeToLoad;                               ///< bike asset created at the start
-  engine::Ref<engine::GameObject> playerPoint;          ///< "playerPoint", the start marker
+  engine::Ref<engine::ScreenImage> pauseBg;       ///< "pauseScreen"
+  engine::Ref<engine::GameObject> savePointObj1;  ///< "SavePoint1"
+  engine::Ref<engine::GameObject> savePointObj2;  ///< "SavePoint2"
+  std::string bikeToLoad;                         ///< bike asset created at the start
+  engine::Ref<engine::GameObject> playerPoint;    ///< "playerPoint", the start marker
   int displaySeconds = 0;
   int displayMinutes = 0;
-  std::string text;  ///< the timer as drawn
+  std::string text;             ///< the timer as drawn
   bool sceneShowsTime = false;  ///< the scene's bike shows its own "Time" text: the timer is kept, not drawn
 
   // ---- shared state, apart from the level controller's ----

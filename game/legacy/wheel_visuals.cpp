@@ -36,7 +36,8 @@ void camera::FixedUpdate() {
   t->setPosition(Vector3::Lerp(t->position(), newPos, smooth * dt));
   const Vector3 toPlayer = player->position() - t->position();
   if (toPlayer.sqrMagnitude() < 1e-8f) return;
-  t->setRotation(Quaternion::Lerp(t->rotation(), Quaternion::LookRotation(toPlayer, Vector3::up()), smooth * dt));
+  t->setRotation(
+      Quaternion::Lerp(t->rotation(), Quaternion::LookRotation(toPlayer, Vector3::up()), smooth * dt));
 }
 
 void camera::OnGUI() {

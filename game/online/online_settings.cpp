@@ -1,9 +1,9 @@
 #include "game/online/online_settings.h"
 
+#include <cctype>
+
 #include "engine/application.h"
 #include "engine/player_prefs.h"
-
-#include <cctype>
 
 namespace online {
 
@@ -46,7 +46,8 @@ std::unique_ptr<RanksClient> connect() {
   return std::make_unique<RanksClient>(folder(), serverAddress());
 }
 
-void goOnline(RanksClient& client, const std::string& name, const std::function<void(engine::Result<Account>)>& done) {
+void goOnline(RanksClient& client, const std::string& name,
+              const std::function<void(engine::Result<Account>)>& done) {
   client.signIn(name, [done](engine::Result<Account> a) {
     if (a) announceSignIn();
     done(std::move(a));

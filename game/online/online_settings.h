@@ -23,6 +23,7 @@ std::string folder();
 std::unique_ptr<RanksClient> connect();
 /// Goes online: signs in (a new player named `name` on first use) and, once the server agreed, tells
 /// the game as a sign-in does (announceSignIn).
-void goOnline(RanksClient& client, const std::string& name, const std::function<void(engine::Result<Account>)>& done);
+void goOnline(RanksClient& client, const std::string& name,
+              const std::function<void(engine::Result<Account>)>& done);
 
 }  // namespace online

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/game_object.h"
+#include "engine/reflection.h"
 #include "game/bests/replay_file.h"
 #include "game/bests/ride_files.h"
-#include "engine/reflection.h"
 #include "game/services/gs_config.h"
 
 namespace online {
@@ -145,8 +145,8 @@ void RanksClient::signIn(const std::string& name, const std::function<void(Resul
     auto got = jsonOf(r);
     if (!got) return done(Error{"sign-in failed: " + got.error()});
     const json& j = got.value();
-    if (!j.is_object() || !j.value("id", json()).is_number_integer() || !j.value("secret", json()).is_string() ||
-        !j.value("name", json()).is_string())
+    if (!j.is_object() || !j.value("id", json()).is_number_integer() ||
+        !j.value("secret", json()).is_string() || !j.value("name", json()).is_string())
       return done(Error{"sign-in failed: the server's answer has no id and secret"});
     Account a{j["id"].get<std::int64_t>(), j["name"].get<std::string>(), j["secret"].get<std::string>()};
     std::error_code ec;
@@ -161,13 +161,16 @@ void RanksClient::signIn(const std::string& name, const std::function<void(Resul
 void RanksClient::rename(const std::string& name, const std::function<void(Result<void>)>& done) {
   auto a = account();
   if (!a) return done(Error{"not signed in"});
-  engine::HttpCall c{"PUT", "/v1/players/" + std::to_string(a->id) + "/name", json{{"name", name}}.dump(),
+  engine::HttpCall c{"PUT",
+                     "/v1/players/" + std::to_string(a->id) + "/name",
+                     json{{"name", name}}.dump(),
                      {"Content-Type: application/json", authHeader()}};
   call(std::move(c), [this, a = *a, name, done](HttpRequest& r) mutable {
     if (!r.ok()) return done(Error{answerError(r)});
     a.name = name;
     json stored{{"server", server_}, {"id", a.id}, {"name", a.name}, {"secret", a.secret}};
-    if (auto w = writeDurably(accountPath(folder_, server_), stored.dump()); !w) return done(Error{w.error()});
+    if (auto w = writeDurably(accountPath(folder_, server_), stored.dump()); !w)
+      return done(Error{w.error()});
     done(Result<void>{});
   });
 }
@@ -177,7 +180,8 @@ std::vector<std::string> RanksClient::queueFiles() const {
   std::error_code ec;
   for (auto& e : fs::directory_iterator(folder_ + "/queue", ec)) {
     const std::string n = e.path().filename().string();
-    if (n.size() > 7 && n.compare(n.size() - 7, 7, ".replay") == 0 && e.is_regular_file()) out.push_back(e.path().string());
+    if (n.size() > 7 && n.compare(n.size() - 7, 7, ".replay") == 0 && e.is_regular_file())
+      out.push_back(e.path().string());
   }
   std::sort(out.begin(), out.end());  // names start with the time they were queued
   return out;
@@ -196,7 +200,8 @@ Result<void> RanksClient::queueUpload(const std::string& replay) {
   // Names sort in the order the rides were queued: microseconds since 1970, strictly rising in a run.
   static long long last = 0;
   long long us = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
   us = std::max(us, last + 1);
   last = us;
   char stamp[24];
@@ -209,7 +214,8 @@ void RanksClient::flush(const std::function<void(FlushResult)>& done) {
   flushNext(std::make_shared<FlushResult>(), done);
 }
 
-void RanksClient::flushNext(const std::shared_ptr<FlushResult>& r, const std::function<void(FlushResult)>& done) {
+void RanksClient::flushNext(const std::shared_ptr<FlushResult>& r,
+                            const std::function<void(FlushResult)>& done) {
   // Files the server refused are gone; those it did not answer stay, so the next file after one is
   // tried only when the server answered the one before it.
   auto files = queueFiles();
@@ -225,7 +231,8 @@ void RanksClient::flushNext(const std::shared_ptr<FlushResult>& r, const std::fu
     if (q.ok()) {
       ++r->sent;
       json j = json::parse(q.text(), nullptr, false);
-      if (j.is_object() && j.value("job", json()).is_number_integer()) r->jobs.push_back(j["job"].get<std::int64_t>());
+      if (j.is_object() && j.value("job", json()).is_number_integer())
+        r->jobs.push_back(j["job"].get<std::int64_t>());
       fs::remove(file, ec);
     } else if (q.status() >= 400 && q.status() < 500 && q.status() != 429 && q.status() != 401) {
       ++r->refused;
@@ -245,7 +252,8 @@ void RanksClient::job(std::int64_t id, const std::function<void(Result<json>)>& 
        [done](HttpRequest& r) { done(jsonOf(r)); });
 }
 
-void RanksClient::board(const std::string& level, const std::string& bike, const std::function<void(Result<json>)>& done) {
+void RanksClient::board(const std::string& level, const std::string& bike,
+                        const std::function<void(Result<json>)>& done) {
   std::string url = "/v1/levels/" + urlPart(level) + "/board";
   std::string q;
   if (!bike.empty()) q += "bike=" + urlPart(bike);
@@ -255,17 +263,19 @@ void RanksClient::board(const std::string& level, const std::string& bike, const
 }
 
 void RanksClient::rideReplay(std::int64_t ride, const std::function<void(Result<std::string>)>& done) {
-  call(engine::HttpCall{"GET", "/v1/rides/" + std::to_string(ride) + "/replay", "", {}}, [done](HttpRequest& r) {
-    if (!r.ok()) return done(Error{answerError(r)});
-    done(r.text());
-  });
+  call(engine::HttpCall{"GET", "/v1/rides/" + std::to_string(ride) + "/replay", "", {}},
+       [done](HttpRequest& r) {
+         if (!r.ok()) return done(Error{answerError(r)});
+         done(r.text());
+       });
 }
 
 void announceSignIn() {
   GSConfig::isSignG = true;  // also when no GSConfig is awake (a scene loaded on its own)
   // The facade, then the screen in view that shows a sign-in button (the menu or a results screen).
   for (const char* name : {"GameConfigs", "Menu", "ResultsScreen"})
-    if (engine::GameObject* g = engine::GameObject::Find(name)) g->SendMessage("authenticationSucceededEvent", engine::Value(""));
+    if (engine::GameObject* g = engine::GameObject::Find(name))
+      g->SendMessage("authenticationSucceededEvent", engine::Value(""));
 }
 
 }  // namespace online

@@ -28,9 +28,9 @@ struct Account {
 
 /// What an upload queue flush did.
 struct FlushResult {
-  int sent = 0;         ///< files the server took (queued for verification or known already)
-  int refused = 0;      ///< files the server refused for good (4xx other than 429); they are dropped
-  int left = 0;         ///< files still queued (the server did not answer, or asked to wait)
+  int sent = 0;     ///< files the server took (queued for verification or known already)
+  int refused = 0;  ///< files the server refused for good (4xx other than 429); they are dropped
+  int left = 0;     ///< files still queued (the server did not answer, or asked to wait)
   std::vector<std::int64_t> jobs;  ///< the jobs of the files sent
   std::string lastError;           ///< the last failure's text, empty when none
 };

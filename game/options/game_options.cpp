@@ -151,7 +151,8 @@ std::optional<DisplaySettings> loadDisplay() {
       fallBack(kResolution, inQuotes(*r) + " is not WIDTHxHEIGHT of 16 to 16384 pixels", size);
     } else if (const DisplayMode most = largestMode(); wh->width > most.width || wh->height > most.height) {
       fallBack(kResolution,
-               *r + " is larger than the display's " + std::to_string(most.width) + "x" + std::to_string(most.height),
+               *r + " is larger than the display's " + std::to_string(most.width) + "x" +
+                   std::to_string(most.height),
                size);
     } else {
       d.width = wh->width;
@@ -214,7 +215,8 @@ void load() {
     Debug::Log("options: the command line chose the window; the stored display waits for the next start");
   } else if (s.v.display && !(*s.v.display == Display::current()))
     if (auto r = Display::apply(*s.v.display); !r) {
-      Debug::LogWarning("options: the stored display cannot be set (" + r.error() + "); keeping the current one");
+      Debug::LogWarning("options: the stored display cannot be set (" + r.error() +
+                        "); keeping the current one");
       s.v.display = Display::current();
     }
   keyBindings::load();

@@ -27,8 +27,14 @@ struct Info {
 
 // The game reads these names; a slot with no default key still reports its name once bound.
 constexpr Info kActions[kActionCount] = {
-    {"throttle", "THROTTLE", RideOnly, {{"Up", "Up"}, {"W", "W"}, {"GamepadRightTrigger", "GamepadRightTrigger"}}},
-    {"brake", "BRAKE", RideOnly, {{"Down", "Down"}, {"S", "S"}, {"GamepadLeftTrigger", "GamepadLeftTrigger"}}},
+    {"throttle",
+     "THROTTLE",
+     RideOnly,
+     {{"Up", "Up"}, {"W", "W"}, {"GamepadRightTrigger", "GamepadRightTrigger"}}},
+    {"brake",
+     "BRAKE",
+     RideOnly,
+     {{"Down", "Down"}, {"S", "S"}, {"GamepadLeftTrigger", "GamepadLeftTrigger"}}},
     {"leanBack", "LEAN BACK", RideOnly, {{"Left", "Left"}, {"A", "A"}, {"Left", ""}}},
     {"leanForward", "LEAN FORWARD", RideOnly, {{"Right", "Right"}, {"D", "D"}, {"Right", ""}}},
     {"pause", "PAUSE", RideOnly, {{"P", "P"}, {"P", ""}, {"GamepadStart", "GamepadStart"}}},
@@ -36,7 +42,10 @@ constexpr Info kActions[kActionCount] = {
     {"menuUp", "MENU UP", MenuOnly, {{"Up", "Up"}, {"Up", ""}, {"GamepadUp", "GamepadUp"}}},
     {"menuDown", "MENU DOWN", MenuOnly, {{"Down", "Down"}, {"Down", ""}, {"GamepadDown", "GamepadDown"}}},
     {"menuLeft", "MENU LEFT", MenuOnly, {{"Left", "Left"}, {"Left", ""}, {"GamepadLeft", "GamepadLeft"}}},
-    {"menuRight", "MENU RIGHT", MenuOnly, {{"Right", "Right"}, {"Right", ""}, {"GamepadRight", "GamepadRight"}}},
+    {"menuRight",
+     "MENU RIGHT",
+     MenuOnly,
+     {{"Right", "Right"}, {"Right", ""}, {"GamepadRight", "GamepadRight"}}},
     {"confirm", "SELECT", Shared, {{"Return", "Return"}, {"Return", ""}, {"GamepadA", "GamepadA"}}},
     {"back", "BACK", Shared, {{"Escape", "Escape"}, {"Escape", ""}, {"GamepadB", "GamepadB"}}},
 };
@@ -69,9 +78,10 @@ std::vector<std::string> makeBindable() {
     f += std::to_string(i);
     v.push_back(std::move(f));
   }
-  for (const char* k : {"Space", "Return", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp",
-                        "PageDown", "Up", "Down", "Left", "Right", "LeftShift", "RightShift", "LeftControl",
-                        "RightControl", "LeftAlt", "RightAlt", "Escape"})
+  for (const char* k :
+       {"Space",     "Return",     "Tab",         "Backspace",    "Delete",  "Insert",   "Home",
+        "End",       "PageUp",     "PageDown",    "Up",           "Down",    "Left",     "Right",
+        "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Escape"})
     v.emplace_back(k);
   for (const char* k : {"GamepadA", "GamepadB", "GamepadX", "GamepadY", "GamepadStart", "GamepadBack",
                         "GamepadUp", "GamepadDown", "GamepadLeft", "GamepadRight", "GamepadLeftShoulder",
@@ -166,8 +176,8 @@ std::vector<Action> conflicts(Action a, const std::string& key) {
   return out;
 }
 
-std::unordered_map<std::string, std::vector<std::string>> keyMapFor(const std::array<Binding, kActionCount>& all,
-                                                                    Context c) {
+std::unordered_map<std::string, std::vector<std::string>> keyMapFor(
+    const std::array<Binding, kActionCount>& all, Context c) {
   std::unordered_map<std::string, std::vector<std::string>> map;
   for (int i = 0; i < kActionCount; ++i) {
     const Action a = static_cast<Action>(i);
@@ -198,7 +208,8 @@ void load() {
     Binding b = defaults(a);
     const std::string key = prefKey(a);
     if (auto why = PlayerPrefs::Unusable(key)) {
-      Debug::Log("options: stored \"" + key + "\" cannot be used (" + *why + "); using the default keys " + encode(b));
+      Debug::Log("options: stored \"" + key + "\" cannot be used (" + *why + "); using the default keys " +
+                 encode(b));
     } else if (PlayerPrefs::HasKey(key)) {
       const std::string stored = PlayerPrefs::GetString(key, "\x01");
       std::vector<std::string> parts;
@@ -217,7 +228,8 @@ void load() {
         } else if (auto k = slotKey(parts[s], s)) {
           b[s] = *k;
         } else {
-          why = "\"" + Debug::Escape(parts[s], 256) + "\" is not a " + (s == kPadSlot ? "gamepad button" : "keyboard key");
+          why = "\"" + Debug::Escape(parts[s], 256) + "\" is not a " +
+                (s == kPadSlot ? "gamepad button" : "keyboard key");
         }
       }
       if (!why.empty()) {

@@ -76,8 +76,8 @@ Context context();
 std::vector<Action> conflicts(Action a, const std::string& key);
 
 /// The device key → game key names map of context `c` for bindings `all` (what Input::SetKeyMap gets).
-std::unordered_map<std::string, std::vector<std::string>> keyMapFor(const std::array<Binding, kActionCount>& all,
-                                                                    Context c);
+std::unordered_map<std::string, std::vector<std::string>> keyMapFor(
+    const std::array<Binding, kActionCount>& all, Context c);
 
 /// Reads the stored bindings (a bad one falls back to its defaults with one log line) and pushes the map.
 void load();

@@ -24,8 +24,8 @@ namespace {
 constexpr int kGeneralRows = 8;
 constexpr int kRowMusic = 0, kRowEffects = 1, kRowMode = 2, kRowResolution = 3, kRowVsync = 4, kRowCap = 5,
               kRowTouch = 6, kRowPromo = 7;
-constexpr const char* kGeneralLabels[kGeneralRows] = {"MUSIC VOLUME", "EFFECTS VOLUME", "WINDOW MODE",
-                                                      "RESOLUTION",   "VERTICAL SYNC",  "FRAME CAP",
+constexpr const char* kGeneralLabels[kGeneralRows] = {"MUSIC VOLUME",  "EFFECTS VOLUME",   "WINDOW MODE",
+                                                      "RESOLUTION",    "VERTICAL SYNC",    "FRAME CAP",
                                                       "TOUCH BUTTONS", "PROMOTIONAL CARDS"};
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr int kVolumeStep = 5;
@@ -207,7 +207,8 @@ OptionsPage::Frame OptionsPage::readFrame() {
   // The stick moves like the d-pad, once per push past half way.
   const float ax = Input::GetAxis("Horizontal"), ay = Input::GetAxis("Vertical");
   bool arrowHeld = false;
-  for (const char* k : {"Left", "Right", "Up", "Down", "A", "D", "W", "S"}) arrowHeld = arrowHeld || Input::GetKey(k);
+  for (const char* k : {"Left", "Right", "Up", "Down", "A", "D", "W", "S"})
+    arrowHeld = arrowHeld || Input::GetKey(k);
   if (!arrowHeld) {
     if (ax > 0.5f && stickX_ <= 0.5f) f.right = true;
     if (ax < -0.5f && stickX_ >= -0.5f) f.left = true;
@@ -253,8 +254,9 @@ void OptionsPage::handleGeneral(const Frame& f, const Layout& l) {
   const int rows = kGeneralRows + 1;  // the bottom row holds KEYS and BACK
   if (f.pressed) {
     for (int r = 0; r < kGeneralRows; ++r) {
-      if (r <= kRowEffects && (l.track[r].Contains(f.pointer) ||
-                               Rect{l.track[r].x, l.row[r].y, l.track[r].width, l.row[r].height}.Contains(f.pointer))) {
+      if (r <= kRowEffects &&
+          (l.track[r].Contains(f.pointer) ||
+           Rect{l.track[r].x, l.row[r].y, l.track[r].width, l.row[r].height}.Contains(f.pointer))) {
         row_ = r;
         dragRow_ = r;
         setVolumeFromPointer(r, f.pointer.x, l);
@@ -331,7 +333,8 @@ void OptionsPage::change(int row, int dir) {
       if (d.mode == WindowMode::Fullscreen) {
         // Exclusive fullscreen needs one of the display's own modes.
         const auto modes = Display::modes();
-        if (!modes.empty() && std::find(modes.begin(), modes.end(), DisplayMode{d.width, d.height}) == modes.end())
+        if (!modes.empty() &&
+            std::find(modes.begin(), modes.end(), DisplayMode{d.width, d.height}) == modes.end())
           d.width = modes.front().width, d.height = modes.front().height;
       }
       return changeDisplay(d);
@@ -518,8 +521,8 @@ void OptionsPage::handleCapture(const Frame& f) {
       message_ += "  -  ALSO BOUND TO";
       for (Action o : others) message_.append(" ").append(keyBindings::actionLabel(o));
     }
-    Debug::Log("options: " + std::string(keyBindings::actionId(c.action)) + " slot " + std::to_string(c.slot + 1) +
-               " = " + *key);
+    Debug::Log("options: " + std::string(keyBindings::actionId(c.action)) + " slot " +
+               std::to_string(c.slot + 1) + " = " + *key);
     return;
   }
 }
@@ -568,7 +571,8 @@ void OptionsPage::OnGUI() {
   else
     drawKeys(l);
   if (!message_.empty())
-    GUI::Label(l.message, message_, textStyle(20 * l.u, TextAnchor::MiddleCenter, capture_ ? kGold : Color::white()));
+    GUI::Label(l.message, message_,
+               textStyle(20 * l.u, TextAnchor::MiddleCenter, capture_ ? kGold : Color::white()));
   if (revert_) drawRevert(l);
 }
 
@@ -597,7 +601,8 @@ void OptionsPage::drawGeneral(const Layout& l) {
     GUI::DrawTexture(l.buttons[b], Resources::LoadTexture("options/button"));
     GUI::Label(l.buttons[b], names[b], textStyle(26 * u, TextAnchor::MiddleCenter));
   }
-  if (!revert_) frameAround(row_ < kGeneralRows ? l.row[row_] : l.buttons[std::clamp(col_, 0, 1)], std::max(2.f, 4 * u));
+  if (!revert_)
+    frameAround(row_ < kGeneralRows ? l.row[row_] : l.buttons[std::clamp(col_, 0, 1)], std::max(2.f, 4 * u));
 }
 
 void OptionsPage::drawKeys(const Layout& l) {
@@ -605,7 +610,8 @@ void OptionsPage::drawKeys(const Layout& l) {
   const char* heads[keyBindings::kSlots] = {"KEY", "OTHER KEY", "GAMEPAD"};
   for (int s = 0; s < keyBindings::kSlots; ++s)
     GUI::Label(l.header[s], heads[s], textStyle(20 * u, TextAnchor::MiddleCenter, kGold));
-  GUI::Label(Rect{l.keyLabel[0].x, l.header[0].y, 320 * u, 30 * u}, "ACTION", textStyle(20 * u, TextAnchor::MiddleLeft, kGold));
+  GUI::Label(Rect{l.keyLabel[0].x, l.header[0].y, 320 * u, 30 * u}, "ACTION",
+             textStyle(20 * u, TextAnchor::MiddleLeft, kGold));
   auto rowTex = Resources::LoadTexture("options/row");
   auto badTex = Resources::LoadTexture("options/conflict");
   for (int a = 0; a < keyBindings::kActionCount; ++a) {
@@ -634,10 +640,12 @@ void OptionsPage::drawKeys(const Layout& l) {
       text = keyText(key) + " IS ALSO BOUND TO";
       for (Action o : others) text.append(" ").append(keyBindings::actionLabel(o));
     }
-    GUI::Label(l.message, text, textStyle(20 * u, TextAnchor::MiddleCenter, others.empty() ? Color::white() : kRed));
+    GUI::Label(l.message, text,
+               textStyle(20 * u, TextAnchor::MiddleCenter, others.empty() ? Color::white() : kRed));
   }
-  const Rect focus = row_ < keyBindings::kActionCount ? l.cell[row_][std::clamp(col_, 0, keyBindings::kSlots - 1)]
-                                                      : l.buttons[std::clamp(col_, 0, 1)];
+  const Rect focus = row_ < keyBindings::kActionCount
+                         ? l.cell[row_][std::clamp(col_, 0, keyBindings::kSlots - 1)]
+                         : l.buttons[std::clamp(col_, 0, 1)];
   frameAround(focus, std::max(2.f, 3 * u));
 }
 
@@ -648,7 +656,8 @@ void OptionsPage::drawRevert(const Layout& l) {
   GUI::DrawTexture(l.card, Resources::LoadTexture("menu/keep_panel"));
   const int left = std::max(0, static_cast<int>(std::ceil(revert_->deadline - now())));
   GUI::Label(Rect{l.card.x, l.card.y + 100 * u, l.card.width, 50 * u},
-             "GOING BACK IN " + std::to_string(left) + " S", textStyle(24 * u, TextAnchor::MiddleCenter, kGold));
+             "GOING BACK IN " + std::to_string(left) + " S",
+             textStyle(24 * u, TextAnchor::MiddleCenter, kGold));
   const Rect* b[2] = {&l.keepButton, &l.revertButton};
   const char* names[2] = {"KEEP", "GO BACK"};
   for (int i = 0; i < 2; ++i) {

@@ -22,8 +22,8 @@
 
 class OptionsPage : public engine::Behaviour {
  public:
-  float revertSeconds = 10;   ///< real seconds the "keep these settings?" question waits
-  float captureSeconds = 8;   ///< real seconds a key cell waits for its new key
+  float revertSeconds = 10;  ///< real seconds the "keep these settings?" question waits
+  float captureSeconds = 8;  ///< real seconds a key cell waits for its new key
 
   /// The page of the loaded menu, or null.
   static OptionsPage* instance();

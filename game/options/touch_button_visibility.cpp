@@ -29,8 +29,8 @@ bool fingerDown() {
 }
 
 bool ridingWithKeys() {
-  for (const char* k : {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "GamepadRightTrigger",
-                        "GamepadLeftTrigger"})
+  for (const char* k :
+       {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "GamepadRightTrigger", "GamepadLeftTrigger"})
     if (Input::GetKey(k)) return true;
   return std::fabs(Input::GetAxis("Horizontal")) > 0.5f || std::fabs(Input::GetAxis("Vertical")) > 0.5f;
 }

@@ -42,13 +42,20 @@ bool number(const std::string& w, double& out) {
 
 std::string_view cueName(Cue cue) {
   switch (cue) {
-    case Cue::Position: return "x";
-    case Cue::Air: return "air";
-    case Cue::Landed: return "landed";
-    case Cue::Stopped: return "stopped";
-    case Cue::Moving: return "moving";
-    case Cue::PitchAbove: return "pitch above";
-    case Cue::PitchBelow: return "pitch below";
+    case Cue::Position:
+      return "x";
+    case Cue::Air:
+      return "air";
+    case Cue::Landed:
+      return "landed";
+    case Cue::Stopped:
+      return "stopped";
+    case Cue::Moving:
+      return "moving";
+    case Cue::PitchAbove:
+      return "pitch above";
+    case Cue::PitchBelow:
+      return "pitch below";
   }
   return "?";
 }
@@ -69,7 +76,8 @@ engine::Result<Plan> parsePlan(std::string_view text, std::string_view name) {
       return engine::Error{std::string(name) + ":" + std::to_string(lineNo) + ": " + what};
     };
     size_t colon = line.find(':');
-    std::vector<std::string> head = words(line.substr(0, colon == std::string_view::npos ? line.size() : colon));
+    std::vector<std::string> head =
+        words(line.substr(0, colon == std::string_view::npos ? line.size() : colon));
     if (head.empty() && colon == std::string_view::npos) continue;  // blank or comment
     if (colon == std::string_view::npos) return fail("no ':' between the cue and the keys");
     if (head.empty()) return fail("no cue before ':'");
@@ -85,17 +93,22 @@ engine::Result<Plan> parsePlan(std::string_view text, std::string_view name) {
     } else if (head[0] == "when") {
       if (head.size() < 2) return fail("\"when\" needs a state (air, landed, stopped, moving, pitch)");
       const std::string& s = head[1];
-      if (s == "air") step.cue = Cue::Air;
-      else if (s == "landed") step.cue = Cue::Landed;
-      else if (s == "stopped") step.cue = Cue::Stopped;
-      else if (s == "moving") step.cue = Cue::Moving;
+      if (s == "air")
+        step.cue = Cue::Air;
+      else if (s == "landed")
+        step.cue = Cue::Landed;
+      else if (s == "stopped")
+        step.cue = Cue::Stopped;
+      else if (s == "moving")
+        step.cue = Cue::Moving;
       else if (s == "pitch") {
         if (head.size() < 4 || (head[2] != "above" && head[2] != "below"))
           return fail("a pitch cue reads \"when pitch above DEGREES\" or \"when pitch below DEGREES\"");
         step.cue = head[2] == "above" ? Cue::PitchAbove : Cue::PitchBelow;
         if (!number(head[3], step.degrees) || std::fabs(step.degrees) > 180)
           return fail("bad angle \"" + head[3] + "\" for pitch (-180 to 180 degrees)");
-      } else return fail("unknown state \"" + s + "\" (air, landed, stopped, moving, pitch)");
+      } else
+        return fail("unknown state \"" + s + "\" (air, landed, stopped, moving, pitch)");
       i = step.cue == Cue::PitchAbove || step.cue == Cue::PitchBelow ? 4 : 2;
     } else {
       return fail("unknown cue \"" + head[0] + "\" (at x METRES, when STATE)");
@@ -109,7 +122,8 @@ engine::Result<Plan> parsePlan(std::string_view text, std::string_view name) {
 
     std::set<std::string> inLine;
     for (const std::string& w : words(line.substr(colon + 1))) {
-      if (w.size() < 2 || (w[0] != '+' && w[0] != '-')) return fail("bad key change \"" + w + "\" (+KEY or -KEY)");
+      if (w.size() < 2 || (w[0] != '+' && w[0] != '-'))
+        return fail("bad key change \"" + w + "\" (+KEY or -KEY)");
       std::string key = w.substr(1);
       bool known = false;
       for (const char* k : kKeys) known = known || key == k;
@@ -118,8 +132,10 @@ engine::Result<Plan> parsePlan(std::string_view text, std::string_view name) {
       bool down = w[0] == '+';
       if (down && held.count(key)) return fail("key " + key + " is already held");
       if (!down && !held.count(key)) return fail("key " + key + " is not held");
-      if (down) held.insert(key);
-      else held.erase(key);
+      if (down)
+        held.insert(key);
+      else
+        held.erase(key);
       step.keys.push_back({key, down});
     }
     if (step.keys.empty()) return fail("no key change after ':'");
@@ -131,7 +147,8 @@ engine::Result<Plan> parsePlan(std::string_view text, std::string_view name) {
 
 engine::Result<Plan> loadPlan(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return engine::Error{path + ": cannot read the plan: it is a folder"};
+  if (std::filesystem::is_directory(path, ec))
+    return engine::Error{path + ": cannot read the plan: it is a folder"};
   std::ifstream in(path, std::ios::binary);
   if (!in) return engine::Error{path + ": cannot read the plan"};
   in.seekg(0, std::ios::end);

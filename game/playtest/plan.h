@@ -24,11 +24,11 @@ namespace playtest {
 
 /// What a step waits for.
 enum class Cue {
-  Position,  ///< the frame's x reaches `x`
-  Air,       ///< no wheel touches anything
-  Landed,    ///< a wheel touches something
-  Stopped,   ///< the frame moves slower than kStoppedSpeed
-  Moving,    ///< the frame moves at kStoppedSpeed or faster
+  Position,    ///< the frame's x reaches `x`
+  Air,         ///< no wheel touches anything
+  Landed,      ///< a wheel touches something
+  Stopped,     ///< the frame moves slower than kStoppedSpeed
+  Moving,      ///< the frame moves at kStoppedSpeed or faster
   PitchAbove,  ///< the frame's pitch is at or above `degrees`
   PitchBelow,  ///< the frame's pitch is at or below `degrees`
 };
@@ -40,19 +40,19 @@ inline constexpr double kMinGap = 0.15;
 
 /// One key pressed (down) or released.
 struct KeyChange {
-  std::string key;  ///< "Up", "Down", "Left" or "Right"
-  bool down = true; ///< true presses, false releases
+  std::string key;   ///< "Up", "Down", "Left" or "Right"
+  bool down = true;  ///< true presses, false releases
   bool operator==(const KeyChange&) const = default;
 };
 
 /// One line of a plan: a cue, an optional delay after it, and the keys changed together.
 struct Step {
   Cue cue = Cue::Position;
-  double x = 0;      ///< for Cue::Position: metres from the start marker
+  double x = 0;        ///< for Cue::Position: metres from the start marker
   double degrees = 0;  ///< for the pitch cues: nose up positive (degrees)
-  double delay = 0;  ///< seconds after the cue (>= 0)
+  double delay = 0;    ///< seconds after the cue (>= 0)
   std::vector<KeyChange> keys;
-  int line = 0;      ///< line number in its file (1-based)
+  int line = 0;  ///< line number in its file (1-based)
 };
 
 /// A whole plan, steps in the order they are played.

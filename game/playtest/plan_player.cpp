@@ -39,12 +39,14 @@ bool isResults(const std::string& scene) { return scene == "LevelComplete" || sc
 std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
-    if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
+    if (c == '"' || c == '\\')
+      out += '\\', out += static_cast<char>(c);
     else if (c < 0x20) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out + "\"";
 }
@@ -98,8 +100,10 @@ bool planPlayer::findBike() {
   }
   if (!g_options.tracePath.empty() && !trace_) {
     trace_ = std::fopen(g_options.tracePath.c_str(), "w");
-    if (!trace_) Debug::LogError("playtest: cannot write the trace " + g_options.tracePath);
-    else std::fputs("# t x y vx speed pitch air crash Up Down Left Right\n", trace_);
+    if (!trace_)
+      Debug::LogError("playtest: cannot write the trace " + g_options.tracePath);
+    else
+      std::fputs("# t x y vx speed pitch air crash Up Down Left Right\n", trace_);
   }
   return true;
 }
@@ -154,14 +158,15 @@ void planPlayer::Update() {
   Rigidbody* rb = body_->gameObject()->GetComponent<Rigidbody>();
   const Vector3 v = rb ? rb->velocity() : Vector3{};
   const double x = p.x - startX_;
-  const bool air = (!frontContact_ || frontContact_->touching == 0) && (!rearContact_ || rearContact_->touching == 0);
+  const bool air =
+      (!frontContact_ || frontContact_->touching == 0) && (!rearContact_ || rearContact_->touching == 0);
   double pitch = body_->eulerAngles().z;
   if (pitch > 180) pitch -= 360;
   lastX_ = x;
   lastP_ = p;
   if (trace_) {
-    std::fprintf(trace_, "%.17g %.9g %.9g %.9g %.9g %.3f %d %d %d %d %d %d\n", Time::timeAsDouble(), x, p.y - startY_,
-                 v.x, v.magnitude(), pitch, air ? 1 : 0, Motorcycle_Controller::crash ? 1 : 0,
+    std::fprintf(trace_, "%.17g %.9g %.9g %.9g %.9g %.3f %d %d %d %d %d %d\n", Time::timeAsDouble(), x,
+                 p.y - startY_, v.x, v.magnitude(), pitch, air ? 1 : 0, Motorcycle_Controller::crash ? 1 : 0,
                  Input::GetKey("Up") ? 1 : 0, Input::GetKey("Down") ? 1 : 0, Input::GetKey("Left") ? 1 : 0,
                  Input::GetKey("Right") ? 1 : 0);
   }
@@ -232,20 +237,29 @@ void planPlayer::OnApplicationQuit() {
   if (trace_) std::fclose(trace_), trace_ = nullptr;
   const char* outcome = "timeout";
   switch (end_) {
-    case End::Finished: outcome = "finished"; break;
-    case End::Crashed: outcome = "crashed"; break;
-    case End::Fell: outcome = "fell"; break;
-    case End::Stalled: outcome = "stalled"; break;
+    case End::Finished:
+      outcome = "finished";
+      break;
+    case End::Crashed:
+      outcome = "crashed";
+      break;
+    case End::Fell:
+      outcome = "fell";
+      break;
+    case End::Stalled:
+      outcome = "stalled";
+      break;
     case End::None:
       endX_ = lastX_;
       if (body_) endPiece_ = pieceNear(lastP_);
       break;
   }
-  const std::string bike = selectedBikeData::selectedbike.empty() ? "Playerbike1" : selectedBikeData::selectedbike;
+  const std::string bike =
+      selectedBikeData::selectedbike.empty() ? "Playerbike1" : selectedBikeData::selectedbike;
   std::string line = "playtest: {\"level\":" + jsonString(levelName_) + ",\"bike\":" + jsonString(bike);
   char buf[256];
-  std::snprintf(buf, sizeof buf, ",\"seed\":%llu,\"sigma_ms\":%g", static_cast<unsigned long long>(g_options.seed),
-                g_options.sigmaMs);
+  std::snprintf(buf, sizeof buf, ",\"seed\":%llu,\"sigma_ms\":%g",
+                static_cast<unsigned long long>(g_options.seed), g_options.sigmaMs);
   line += buf;
   line += ",\"plan\":" + jsonString(g_options.planName);
   line += std::string(",\"outcome\":\"") + outcome + "\"";
@@ -264,7 +278,8 @@ void planPlayer::OnApplicationQuit() {
     line += ",\"piece\":" + jsonString(endPiece_);
   }
   if (runner_) {
-    std::snprintf(buf, sizeof buf, ",\"steps\":%zu,\"of\":%zu", runner_->made(), g_options.plan->steps.size());
+    std::snprintf(buf, sizeof buf, ",\"steps\":%zu,\"of\":%zu", runner_->made(),
+                  g_options.plan->steps.size());
     line += buf;
   }
   std::printf("%s}\n", line.c_str());

@@ -76,8 +76,8 @@ class planPlayer : public engine::Behaviour {
   double afterEnd_ = 0;          // game time since the ride was decided (s)
   double endX_ = 0;              // where it was decided (m from the start marker)
   std::string endPiece_;
-  engine::Vector3 anchor_;       // where the bike last made headway
-  double stillFor_ = 0;          // game time without headway (s)
+  engine::Vector3 anchor_;  // where the bike last made headway
+  double stillFor_ = 0;     // game time without headway (s)
   double levelStart_ = -1, rideSeconds_ = 0;
   int timer_ = 0;
   std::FILE* trace_ = nullptr;

@@ -11,19 +11,27 @@ constexpr double kSlack = 1e-6;
 
 bool holds(const Step& s, const View& v) {
   switch (s.cue) {
-    case Cue::Position: return v.x >= s.x;
-    case Cue::Air: return v.air;
-    case Cue::Landed: return !v.air;
-    case Cue::Stopped: return v.speed < kStoppedSpeed;
-    case Cue::Moving: return v.speed >= kStoppedSpeed;
-    case Cue::PitchAbove: return v.pitch >= s.degrees;
-    case Cue::PitchBelow: return v.pitch <= s.degrees;
+    case Cue::Position:
+      return v.x >= s.x;
+    case Cue::Air:
+      return v.air;
+    case Cue::Landed:
+      return !v.air;
+    case Cue::Stopped:
+      return v.speed < kStoppedSpeed;
+    case Cue::Moving:
+      return v.speed >= kStoppedSpeed;
+    case Cue::PitchAbove:
+      return v.pitch >= s.degrees;
+    case Cue::PitchBelow:
+      return v.pitch <= s.degrees;
   }
   return false;
 }
 }  // namespace
 
-PlanRunner::PlanRunner(Plan plan, std::vector<double> errors) : plan_(std::move(plan)), errors_(std::move(errors)) {
+PlanRunner::PlanRunner(Plan plan, std::vector<double> errors)
+    : plan_(std::move(plan)), errors_(std::move(errors)) {
   errors_.resize(plan_.steps.size(), 0.0);
 }
 

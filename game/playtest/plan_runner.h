@@ -21,12 +21,12 @@ namespace playtest {
 
 /// What the screen shows in one frame.
 struct View {
-  double x = 0;       ///< the frame's x from the start marker (m)
-  double vx = 0;      ///< its speed along the track (m/s, + forward)
-  double speed = 0;   ///< its speed (m/s)
-  double pitch = 0;   ///< nose-up angle of the frame (degrees, -180 to 180)
-  bool air = false;   ///< no wheel touches anything
-  double dt = 0;      ///< game time since the last frame (s; 0 while paused)
+  double x = 0;      ///< the frame's x from the start marker (m)
+  double vx = 0;     ///< its speed along the track (m/s, + forward)
+  double speed = 0;  ///< its speed (m/s)
+  double pitch = 0;  ///< nose-up angle of the frame (degrees, -180 to 180)
+  bool air = false;  ///< no wheel touches anything
+  double dt = 0;     ///< game time since the last frame (s; 0 while paused)
 };
 
 /// One ride of one plan with one set of timing errors.
@@ -48,9 +48,9 @@ class PlanRunner {
   Plan plan_;
   std::vector<double> errors_;
   size_t next_ = 0;
-  bool cueMet_ = false;      // the armed step's cue has been seen
-  double sinceCue_ = 0;      // game time since then (s)
-  double sinceChange_ = 0;   // game time since the last change made (s)
+  bool cueMet_ = false;     // the armed step's cue has been seen
+  double sinceCue_ = 0;     // game time since then (s)
+  double sinceChange_ = 0;  // game time since the last change made (s)
   bool anyChange_ = false;
 };
 

@@ -10,8 +10,8 @@
 
 /// What every loadMoreGames shares across scene loads; a run starts it afresh.
 struct loadMoreGamesShared {
-  std::string gameimgPath;  ///< icon address from the feed's "icon" attribute
-  std::string gameLinkTo;  ///< promoted game's link from "linkto" (kept, not opened)
+  std::string gameimgPath;        ///< icon address from the feed's "icon" attribute
+  std::string gameLinkTo;         ///< promoted game's link from "linkto" (kept, not opened)
   bool imageIsAvailable = false;  ///< an icon has been put on an image in this run
 };
 

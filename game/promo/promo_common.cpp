@@ -36,7 +36,8 @@ HttpOptions pictureOptions() { return options(kPictureMaxBytes); }
 std::string feedUrl() {
   const std::string host = Settings::Has("moregames.host") ? Settings::GetString("moregames.host") : "";
   if (!plainHost(host)) {
-    Debug::LogError(Debug::Escape("settings: moregames.host must be a host name (optionally :port), got \"" + host + "\""));
+    Debug::LogError(Debug::Escape("settings: moregames.host must be a host name (optionally :port), got \"" +
+                                  host + "\""));
     return {};
   }
   std::string path = Settings::Has("moregames.feedPath") ? Settings::GetString("moregames.feedPath")

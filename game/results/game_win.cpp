@@ -56,24 +56,42 @@ void gameWin::entrance() {
   auto on = [](const ImageRef& img, auto request) {
     if (GameObject* go = legacy::objectOf(img)) request(go);
   };
-  on(lCompleteBg, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .easetype = "easeInCubic"}); });
-  on(title, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 1, .delay = 0.2f, .easetype = "easeInCubic"}); });
-  on(title, [&](GameObject* g) { Tween::MoveTo(g, {.y = _titlePos.y, .time = 1, .easetype = "easeOutElastic"}); });
-  on(Lcbike, [&](GameObject* g) { Tween::MoveTo(g, {.x = _LcbikePos.x, .time = 1, .delay = 0.5f, .easetype = "easeOutElastic"}); });
+  on(lCompleteBg,
+     [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .easetype = "easeInCubic"}); });
+  on(title, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 1, .time = 1, .delay = 0.2f, .easetype = "easeInCubic"});
+  });
+  on(title,
+     [&](GameObject* g) { Tween::MoveTo(g, {.y = _titlePos.y, .time = 1, .easetype = "easeOutElastic"}); });
+  on(Lcbike, [&](GameObject* g) {
+    Tween::MoveTo(g, {.x = _LcbikePos.x, .time = 1, .delay = 0.5f, .easetype = "easeOutElastic"});
+  });
   on(lBoard, [&](GameObject* g) {
-    Tween::MoveTo(g, {.x = _lBoardPos.x, .y = _lBoardPos.y, .time = 1, .delay = 1.8f, .easetype = "easeInOutElastic"});
+    Tween::MoveTo(
+        g, {.x = _lBoardPos.x, .y = _lBoardPos.y, .time = 1, .delay = 1.8f, .easetype = "easeInOutElastic"});
   });
   on(achivements, [&](GameObject* g) {
-    Tween::MoveTo(g, {.x = _achivementsPos.x, .y = _achivementsPos.y, .time = 1.2f, .delay = 1.8f,
+    Tween::MoveTo(g, {.x = _achivementsPos.x,
+                      .y = _achivementsPos.y,
+                      .time = 1.2f,
+                      .delay = 1.8f,
                       .easetype = "easeInOutElastic"});
   });
-  on(google, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .delay = 1.5f, .easetype = "easeInOutCirc"}); });
-  on(ShareonFB, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .delay = 1.8f, .easetype = "easeInOutCirc"}); });
-  on(homebtn, [&](GameObject* g) { Tween::MoveTo(g, {.x = _homeBtnPos.x, .time = 0.5f, .delay = 2, .easetype = "easeInOutElastic"}); });
+  on(google, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .delay = 1.5f, .easetype = "easeInOutCirc"});
+  });
+  on(ShareonFB, [](GameObject* g) {
+    Tween::FadeTo(g, {.alpha = 1, .time = 0.5f, .delay = 1.8f, .easetype = "easeInOutCirc"});
+  });
+  on(homebtn, [&](GameObject* g) {
+    Tween::MoveTo(g, {.x = _homeBtnPos.x, .time = 0.5f, .delay = 2, .easetype = "easeInOutElastic"});
+  });
   on(resetbutton, [&](GameObject* g) {
     Tween::MoveTo(g, {.x = _resetButtonPos.x, .time = 0.5f, .delay = 2.2f, .easetype = "easeInOutElastic"});
   });
-  on(mGamesBtn, [&](GameObject* g) { Tween::MoveTo(g, {.x = _mGamesPos.x, .time = 0.5f, .delay = 2.4f, .easetype = "easeInOutElastic"}); });
+  on(mGamesBtn, [&](GameObject* g) {
+    Tween::MoveTo(g, {.x = _mGamesPos.x, .time = 0.5f, .delay = 2.4f, .easetype = "easeInOutElastic"});
+  });
 }
 
 void gameWin::showRating() {
@@ -120,6 +138,6 @@ void gameWin::OnGUI() {
   style.font = myFont;
   style.textColor = Color::white();
   style.fontSize = 25;
-  GUI::Label(Rect{fw / 2.5f, fh / 1.55f, 100, 50}, "Your Score " + std::to_string(PlayerPrefs::GetInt(GameEnums::Score)),
-             style);
+  GUI::Label(Rect{fw / 2.5f, fh / 1.55f, 100, 50},
+             "Your Score " + std::to_string(PlayerPrefs::GetInt(GameEnums::Score)), style);
 }

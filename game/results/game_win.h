@@ -16,27 +16,27 @@
 
 /// What every gameWin shares across scene loads; a run starts it afresh.
 struct gameWinShared {
-  int levelscore = 0;  ///< points of the last rating (100 to 500)
+  int levelscore = 0;          ///< points of the last rating (100 to 500)
   bool levelcomplete = false;  ///< set true at start
-  int unlocklevel = 0;  ///< the number of the level after the completed one
+  int unlocklevel = 0;         ///< the number of the level after the completed one
 };
 
 class gameWin : public engine::Behaviour {
  public:
   using ImageRef = engine::Ref<engine::ScreenImage>;
 
-  ImageRef lCompleteBg;   ///< state: "GWBG", the background
-  ImageRef title;         ///< state: "GWTitle"
-  ImageRef playBtn;       ///< not read
-  ImageRef Lcbike;        ///< state: "GWbike", the bike picture
-  ImageRef mGamesBtn;     ///< state: "Moregames"
-  ImageRef lBoard;        ///< state: "LBoard"
-  ImageRef achivements;   ///< state: "Achivements"
-  ImageRef google;        ///< state: "Google"
-  ImageRef LCscore, LCTitle, LCtotalscore;  ///< not read
-  ImageRef resetbutton;   ///< state: "resetbutton", retry
-  ImageRef ShareonFB;     ///< state: "ShareonFB"; a tap on it does nothing
-  ImageRef homebtn;       ///< state: "Homebutton"
+  ImageRef lCompleteBg;                              ///< state: "GWBG", the background
+  ImageRef title;                                    ///< state: "GWTitle"
+  ImageRef playBtn;                                  ///< not read
+  ImageRef Lcbike;                                   ///< state: "GWbike", the bike picture
+  ImageRef mGamesBtn;                                ///< state: "Moregames"
+  ImageRef lBoard;                                   ///< state: "LBoard"
+  ImageRef achivements;                              ///< state: "Achivements"
+  ImageRef google;                                   ///< state: "Google"
+  ImageRef LCscore, LCTitle, LCtotalscore;           ///< not read
+  ImageRef resetbutton;                              ///< state: "resetbutton", retry
+  ImageRef ShareonFB;                                ///< state: "ShareonFB"; a tap on it does nothing
+  ImageRef homebtn;                                  ///< state: "Homebutton"
   engine::Vector3 _playPos{0.75f, 0.25f, 1};         ///< not read
   engine::Vector3 _titlePos{0.33f, 0.72f, 1};        ///< target y of the title
   engine::Vector3 _settingsPos{0.28f, 0.12f, 0};     ///< not read
@@ -50,12 +50,12 @@ class gameWin : public engine::Behaviour {
   engine::Vector3 _resetButtonPos{0.75f, 0.25f, 1};  ///< target x of the retry button
   engine::Vector3 _homeBtnPos{0.75f, 0.55f, 1};      ///< target x of the home button
   bool draw2Stars = false, draw3Stars = false, draw1Stars = false, draw4Stars = false,
-       draw5Stars = false;           ///< state: the rating (not drawn)
-  int _totalSecs = 0;                ///< state: the magnitude of the rated level time (s)
-  std::string nextLevel;             ///< not read
-  engine::Color selectedOverColor;   ///< tint of a pressed button
-  int increment = 0;                 ///< not read
-  engine::Rect star1;                ///< not read
+       draw5Stars = false;               ///< state: the rating (not drawn)
+  int _totalSecs = 0;                    ///< state: the magnitude of the rated level time (s)
+  std::string nextLevel;                 ///< not read
+  engine::Color selectedOverColor;       ///< tint of a pressed button
+  int increment = 0;                     ///< not read
+  engine::Rect star1;                    ///< not read
   std::shared_ptr<engine::Font> myFont;  ///< font of the score line
 
   static inline gameWinShared shared;

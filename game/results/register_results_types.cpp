@@ -2,8 +2,8 @@
 
 #include "engine/gui.h"
 #include "engine/reflection.h"
-#include "game/results/gamewinfinal.h"
 #include "game/results/game_win.h"
+#include "game/results/gamewinfinal.h"
 #include "game/results/level_complete.h"
 
 namespace {
@@ -59,7 +59,8 @@ void registerResultsScreen(engine::TypeBuilder<Twin> b) {
 }  // namespace
 
 void registerResultsTypes(engine::TypeRegistry& r) {
-  registerResultsScreen(r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
+  registerResultsScreen(
+      r.add<LevelComplete>("LevelComplete").field("lvlcomplete", &LevelComplete::lvlcomplete));
   registerResultsScreen(r.add<gamewinfinal>("gamewinfinal").field("gamewin", &gamewinfinal::gamewin));
   r.add<gameWin>("gameWin")
       .field("playBtn", &gameWin::playBtn)

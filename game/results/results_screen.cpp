@@ -1,6 +1,5 @@
 #include "game/results/results_screen.h"
 
-
 // Sections: rating · creation and start · unlocking · entrance and more-games camera ·
 // rating and score · buttons and keys · drawing · the two twins
 
@@ -171,11 +170,12 @@ void ResultsScreen<Twin>::MoveNewMoregames(int posIndex, bool show) {
   Tween::MoveTo(strip, {.position = Vector3{-30, 0, 0}, .time = 0, .isLocal = true});
   if (!show) return;
   if (posIndex < 0 || posIndex >= static_cast<int>(newMgPoses.size())) {
-    Debug::Log("results: no more-games position " + std::to_string(posIndex) + "; the strip stays out of view");
+    Debug::Log("results: no more-games position " + std::to_string(posIndex) +
+               "; the strip stays out of view");
     return;
   }
-  Tween::MoveTo(strip, {.position = newMgPoses[static_cast<size_t>(posIndex)], .time = 1, .delay = 1,
-                        .isLocal = true});
+  Tween::MoveTo(
+      strip, {.position = newMgPoses[static_cast<size_t>(posIndex)], .time = 1, .delay = 1, .isLocal = true});
 }
 
 template <class Twin>
@@ -185,21 +185,40 @@ void ResultsScreen<Twin>::lvlcompletein() {
   auto on = [&](const char* objName, auto request) {
     if (GameObject* go = findReported(objName, who)) request(go);
   };
-  on("Ugblk1", [](GameObject* g) { Tween::ScaleFrom(g, {.x = 100, .y = 100, .time = 0.9f, .easetype = "easeOutBack"}); });
-  on("Ugselect", [](GameObject* g) { Tween::ScaleFrom(g, {.x = 50, .y = 50, .time = 0.8f, .easetype = "easeOutBack"}); });
-  on("Ugblk1", [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.5f, .easetype = "easeOutExpo"}); });
-  on("Ugselect", [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.5f, .easetype = "easeOutExpo"}); });
+  on("Ugblk1", [](GameObject* g) {
+    Tween::ScaleFrom(g, {.x = 100, .y = 100, .time = 0.9f, .easetype = "easeOutBack"});
+  });
+  on("Ugselect",
+     [](GameObject* g) { Tween::ScaleFrom(g, {.x = 50, .y = 50, .time = 0.8f, .easetype = "easeOutBack"}); });
+  on("Ugblk1",
+     [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.5f, .easetype = "easeOutExpo"}); });
+  on("Ugselect",
+     [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.5f, .easetype = "easeOutExpo"}); });
   for (const char* n : {"Ugbike", "lvlcomscorebox"})
-    on(n, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.8f, .delay = 0.7f, .easetype = "easeInOutBounce"}); });
+    on(n, [](GameObject* g) {
+      Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.8f, .delay = 0.7f, .easetype = "easeInOutBounce"});
+    });
   for (const char* n : {"Lvlcompleteovrscore", "Lvlcompletestuntcore"})
-    on(n, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.4f, .time = 0.8f, .delay = 0.9f, .easetype = "easeInOutBounce"}); });
+    on(n, [](GameObject* g) {
+      Tween::FadeTo(g, {.alpha = 0.4f, .time = 0.8f, .delay = 0.9f, .easetype = "easeInOutBounce"});
+    });
   for (const char* n : {"Lvlcompleteachiv", "Lvlcompletelb"})
-    on(n, [](GameObject* g) { Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.8f, .delay = 0.9f, .easetype = "easeInOutBounce"}); });
-  on("Lvlcompletemenubtn", [](GameObject* g) { Tween::MoveFrom(g, {.x = 5.1f, .time = 0.8f, .delay = 1.3f, .easetype = "easeOutExpo"}); });
-  on("Lvlcompletetrybtn", [](GameObject* g) { Tween::MoveFrom(g, {.x = -1.1f, .time = 0.8f, .delay = 1.5f, .easetype = "easeOutExpo"}); });
-  on("Lvlcompletemgbtn", [](GameObject* g) { Tween::MoveFrom(g, {.x = 1.1f, .time = 0.8f, .delay = 1.7f, .easetype = "easeOutExpo"}); });
+    on(n, [](GameObject* g) {
+      Tween::FadeTo(g, {.alpha = 0.5f, .time = 0.8f, .delay = 0.9f, .easetype = "easeInOutBounce"});
+    });
+  on("Lvlcompletemenubtn", [](GameObject* g) {
+    Tween::MoveFrom(g, {.x = 5.1f, .time = 0.8f, .delay = 1.3f, .easetype = "easeOutExpo"});
+  });
+  on("Lvlcompletetrybtn", [](GameObject* g) {
+    Tween::MoveFrom(g, {.x = -1.1f, .time = 0.8f, .delay = 1.5f, .easetype = "easeOutExpo"});
+  });
+  on("Lvlcompletemgbtn", [](GameObject* g) {
+    Tween::MoveFrom(g, {.x = 1.1f, .time = 0.8f, .delay = 1.7f, .easetype = "easeOutExpo"});
+  });
   if (!Twin::kFinal && unlocklevel <= 15)
-    on("Lvlcompletenextbtn", [](GameObject* g) { Tween::MoveFrom(g, {.y = -0.4f, .time = 0.6f, .delay = 1.9f, .easetype = "easeInOutBounce"}); });
+    on("Lvlcompletenextbtn", [](GameObject* g) {
+      Tween::MoveFrom(g, {.y = -0.4f, .time = 0.6f, .delay = 1.9f, .easetype = "easeInOutBounce"});
+    });
   if (Camera* c = cam.get())
     Tween::MoveTo(c->gameObject(), {.z = 11, .time = 0.3f, .delay = 1.2f, .easetype = "easeOutBounce"});
 }

@@ -27,11 +27,11 @@
 
 /// What every ResultsScreen shares across scene loads; a run starts it afresh.
 struct ResultsScreenShared {
-  int levelscore = 0;  ///< points of the level just rated (100 to 500)
-  bool levelcomplete = false;  ///< set at start
-  int unlocklevel = 0;  ///< the completed level's number; next works while ≤ 15
+  int levelscore = 0;              ///< points of the level just rated (100 to 500)
+  bool levelcomplete = false;      ///< set at start
+  int unlocklevel = 0;             ///< the completed level's number; next works while ≤ 15
   bool fromLevelComplete = false;  ///< never written or read
-  std::string nextLevel;  ///< the next level's scene ("TraxLevel-5"), empty after 15
+  std::string nextLevel;           ///< the next level's scene ("TraxLevel-5"), empty after 15
 };
 
 template <class Twin>
@@ -45,18 +45,20 @@ class ResultsScreen : public engine::Behaviour, public WidthScaledSizing {
   std::vector<ImageRef> allscreens;           ///< state: the active images under this object, sized at start
   ImageRef tex1;                              ///< not read
   TextureRef starTex1, starTex2, starTex3, starTex4, starTex5;  ///< the rating pictures, one to five stars
-  engine::Ref<engine::Camera> cam;                          ///< the screen's camera; its object moves in
+  engine::Ref<engine::Camera> cam;                              ///< the screen's camera; its object moves in
   ImageRef lCompleteBg, title, playBtn, Lcbike, mGamesBtn, lBoard, achivements;  ///< not read
-  ImageRef google;                            ///< the sign-in button; its picture changes on sign-in
-  ImageRef LCscore, LCTitle, LCtotalscore, resetbutton, ShareonFB, homebtn, rating, notSignedIn;  ///< not read
-  TextureRef GsignedIn;                       ///< the signed-in picture
-  float lvlscoreposs = 0;   ///< state: the level-score label's top edge is H / this (0.8 below the screen, 1.8 on it)
-  float tscoreposs = 0;     ///< state: the same for the total-score label (0.9, then 1.8)
+  ImageRef google;  ///< the sign-in button; its picture changes on sign-in
+  ImageRef LCscore, LCTitle, LCtotalscore, resetbutton, ShareonFB, homebtn, rating,
+      notSignedIn;       ///< not read
+  TextureRef GsignedIn;  ///< the signed-in picture
+  float lvlscoreposs =
+      0;  ///< state: the level-score label's top edge is H / this (0.8 below the screen, 1.8 on it)
+  float tscoreposs = 0;  ///< state: the same for the total-score label (0.9, then 1.8)
   engine::Ref<engine::GameObject> moreGamesCamera;  ///< the more-games strip's camera object
   std::vector<engine::Vector3> newMgPoses;          ///< local positions for that camera; element 0 is used
   bool draw2Stars = false, draw3Stars = false, draw1Stars = false, draw4Stars = false,
-       draw5Stars = false;  ///< state: which rating picture to draw (at most one)
-  int _totalSecs = 0;       ///< state: the magnitude of the level time rated (s)
+       draw5Stars = false;          ///< state: which rating picture to draw (at most one)
+  int _totalSecs = 0;               ///< state: the magnitude of the level time rated (s)
   engine::Color selectedOverColor;  ///< not read
   int increment = 0;                ///< state: the next level's number (the completed one's + 1)
   engine::Rect star1;               ///< state: where the rating picture is drawn (GUI px, origin top left)

@@ -24,7 +24,8 @@ void BodyTriggerCs::OnTriggerEnter(Collider* other) {
     Motorcycle_Controller::isControllable = false;
     Transform* parent = transform()->parent();
     auto* bike = parent ? parent->gameObject()->GetComponent<Motorcycle_Controller>() : nullptr;
-    Rigidbody* wheel = bike && bike->rearWheel ? bike->rearWheel->gameObject()->GetComponent<Rigidbody>() : nullptr;
+    Rigidbody* wheel =
+        bike && bike->rearWheel ? bike->rearWheel->gameObject()->GetComponent<Rigidbody>() : nullptr;
     if (wheel)
       wheel->constraints |= RigidbodyConstraints::FreezeRotation;
     else

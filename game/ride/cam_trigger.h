@@ -2,14 +2,13 @@
 // On the bike's frame: records the save points the bike passes (with a short
 // notice) and tells the camera to pull out for 3 s after a loop marker.
 
-#include "engine/component.h"
-#include "engine/screen_text.h"
 #include "engine/collider.h"
+#include "engine/component.h"
 #include "engine/game_object.h"
-#include "engine/screen_image.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-
+#include "engine/screen_image.h"
+#include "engine/screen_text.h"
 
 /// What every camTrigger shares across scene loads; a run starts it afresh.
 struct camTriggerShared {

@@ -20,12 +20,12 @@
 #include "game/audio/mute.h"
 #include "game/bests/ride_log.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/options/game_options.h"
+#include "game/options/key_bindings.h"
 #include "game/ride/cam_trigger.h"
 #include "game/ride/motorcycle_controller.h"
 #include "game/ride/pause_screen.h"
 #include "game/ride/try_again_pop.h"
-#include "game/options/game_options.h"
-#include "game/options/key_bindings.h"
 #include "game/services/ad_overlay.h"
 #include "game/services/game_configs.h"
 #include "game/state/level_number.h"
@@ -134,7 +134,8 @@ void camer::Awake() {
   std::string missing;
   bikeToLoad = selectedBikeData::bikeToCreate(&missing);
   if (!missing.empty())
-    Debug::Log("camer: no bike \"" + selectedBikeData::selectedbike + "\" (" + missing + "); riding \"Playerbike1\"");
+    Debug::Log("camer: no bike \"" + selectedBikeData::selectedbike + "\" (" + missing +
+               "); riding \"Playerbike1\"");
   playerPoint = findOrReport("playerPoint");
   GameObject* bike = Instantiate(bikeToLoad);
   if (!bike) {
@@ -145,7 +146,8 @@ void camer::Awake() {
     if (!noSavePoints) {
       if (savePoint1 && !savePoint2 && savePointObj1)
         t->setPosition(savePointObj1->transform()->position() + Vector3{0, 2, 0});
-      if (savePoint2 && savePointObj2) t->setPosition(savePointObj2->transform()->position() + Vector3{0, 2, 0});
+      if (savePoint2 && savePointObj2)
+        t->setPosition(savePointObj2->transform()->position() + Vector3{0, 2, 0});
     }
   }
   GameObject* frame = findOrReport("body");

@@ -11,49 +11,48 @@
 
 #include "engine/audio_source.h"
 #include "engine/component.h"
-#include "engine/gui.h"
 #include "engine/game_object.h"
-#include "engine/screen_image.h"
-#include "engine/transform.h"
+#include "engine/gui.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/options/touch_button_visibility.h"
 #include "engine/resources.h"
+#include "engine/screen_image.h"
+#include "engine/transform.h"
+#include "game/options/touch_button_visibility.h"
 #include "game/state/width_scaled_sizing.h"
-
 
 class camer;
 /// What every camer shares across scene loads; a run starts it afresh.
 struct camerShared {
-  engine::Ref<camer> mee;  ///< the controller of the current level
-  bool savePoint1 = false;  ///< save point 1 passed in this level
-  bool savePoint2 = false;  ///< save point 2 passed in this level
-  std::string LevelName;  ///< name of the level scene last started
-  int currentlevel = 0;  ///< number of the level last started
-  bool gamePause = false;  ///< pause popup or help screen up
+  engine::Ref<camer> mee;      ///< the controller of the current level
+  bool savePoint1 = false;     ///< save point 1 passed in this level
+  bool savePoint2 = false;     ///< save point 2 passed in this level
+  std::string LevelName;       ///< name of the level scene last started
+  int currentlevel = 0;        ///< number of the level last started
+  bool gamePause = false;      ///< pause popup or help screen up
   int roundedRestSeconds = 0;  ///< the timer in whole seconds (0 or negative)
   bool helpDisplayed = false;  ///< the help screen was closed once in this run
   bool startingAudio = false;  ///< a help screen was shown once in this run
-  float startTime = 0;  ///< game time at which the level started (s)
-  float restSeconds = 0;  ///< minus the game time since startTime (s)
+  float startTime = 0;         ///< game time at which the level started (s)
+  float restSeconds = 0;       ///< minus the game time since startTime (s)
 };
 
 class camer : public engine::Behaviour, public WidthScaledSizing {
  public:
   // ---- configuration ----
-  bool isLevelStart = false;                           ///< show the help screen when the level starts
-  bool noSavePoints = false;                           ///< the level has no save points
-  std::shared_ptr<engine::AudioClip> playAreaSound;    ///< level music
-  std::shared_ptr<engine::AudioClip> levelFailSound;   ///< sound of a failed level
-  std::shared_ptr<engine::Font> myFont;                ///< timer font
-  engine::Vector3 relCameraPos;                        ///< camera offset from the followed object (m)
-  engine::GUIStyle pauseStyle;                         ///< look of the pause button (its picture)
+  bool isLevelStart = false;                          ///< show the help screen when the level starts
+  bool noSavePoints = false;                          ///< the level has no save points
+  std::shared_ptr<engine::AudioClip> playAreaSound;   ///< level music
+  std::shared_ptr<engine::AudioClip> levelFailSound;  ///< sound of a failed level
+  std::shared_ptr<engine::Font> myFont;               ///< timer font
+  engine::Vector3 relCameraPos;                       ///< camera offset from the followed object (m)
+  engine::GUIStyle pauseStyle;                        ///< look of the pause button (its picture)
 
   // ---- runtime, read and set by the rest of the ride ----
   engine::Ref<engine::ScreenImage> pauseBg;      ///< pause popup background
   engine::Ref<engine::ScreenImage> levelFailBg;  ///< try-again popup background
-  engine::Ref<engine::Transform> player;         ///< what the camera follows: the frame, the hips after a crash
-  int pausebtnposs = -100;                       ///< the pause button's top edge (GUI px): 20 riding, −100 paused
+  engine::Ref<engine::Transform> player;  ///< what the camera follows: the frame, the hips after a crash
+  int pausebtnposs = -100;                ///< the pause button's top edge (GUI px): 20 riding, −100 paused
 
   // ---- shared state (live for the whole run) ----
   static inline camerShared shared;

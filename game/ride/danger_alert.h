@@ -1,11 +1,10 @@
 #pragma once
 // A dangerous track piece: a wheel hitting it switches its warning light on.
 
-#include "engine/component.h"
 #include "engine/collider.h"
-#include "engine/transform.h"
+#include "engine/component.h"
 #include "engine/object.h"
-
+#include "engine/transform.h"
 
 class DangerAlert : public engine::Behaviour {
  public:

@@ -13,9 +13,9 @@
 
 class forpause : public engine::Behaviour, public WidthScaledSizing {
  public:
-  engine::Ref<engine::GameObject> menu;                   ///< the popup whose images are collected
+  engine::Ref<engine::GameObject> menu;                        ///< the popup whose images are collected
   std::vector<engine::Ref<engine::ScreenImage>> menutextures;  ///< the images of `menu` and below it
-  std::vector<engine::Ref<engine::ScreenImage>> allscreens;    ///< this object's images and those below, sized
+  std::vector<engine::Ref<engine::ScreenImage>> allscreens;  ///< this object's images and those below, sized
 
   void Start() override;
 };

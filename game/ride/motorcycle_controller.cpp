@@ -51,8 +51,8 @@ Rigidbody* Motorcycle_Controller::bodyOf(const Ref<Transform>& t) const {
 }
 
 bool Motorcycle_Controller::rigComplete() const {
-  return body && bodyOf(frontFork) && bodyOf(rearFork) && bodyOf(frontWheel) && bodyOf(rearWheel) && bodyOf(hips) &&
-         dirt;
+  return body && bodyOf(frontFork) && bodyOf(rearFork) && bodyOf(frontWheel) && bodyOf(rearWheel) &&
+         bodyOf(hips) && dirt;
 }
 
 void Motorcycle_Controller::Start() {
@@ -77,7 +77,8 @@ void Motorcycle_Controller::Start() {
     need(bodyOf(rearWheel), "rearWheel");
     need(bodyOf(hips), "hips");
     need(static_cast<bool>(dirt), "dirt");
-    Debug::LogError("Motorcycle_Controller on \"" + name() + "\": rig reference without a rigid body: " + missing);
+    Debug::LogError("Motorcycle_Controller on \"" + name() +
+                    "\": rig reference without a rigid body: " + missing);
   }
   if (Rigidbody* fw = bodyOf(frontWheel)) fw->maxAngularVelocity = static_cast<float>(frontTireSpeed);
   if (Rigidbody* rw = bodyOf(rearWheel)) rw->maxAngularVelocity = speed;
@@ -190,7 +191,8 @@ void Motorcycle_Controller::crashSequence() {
   for (const Ref<Transform>* part : {&rightFoot, &leftFoot, &rightHand, &leftHand})
     if (*part)
       if (auto* joint = (*part)->gameObject()->GetComponent<HingeJoint>()) Destroy(joint);
-  Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Motorcycle"), LayerMask::NameToLayer("Ragdoll"), false);
+  Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Motorcycle"), LayerMask::NameToLayer("Ragdoll"),
+                                false);
   if (!is2D) {
     if (body) body->constraints = RigidbodyConstraints::None;
     for (const Ref<Transform>* part : {&hips, &frontFork, &frontWheel, &rearFork, &rearWheel})

@@ -8,38 +8,37 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/object.h"
 #include "engine/particle_system.h"
+#include "engine/physics.h"
 #include "engine/rigidbody.h"
 #include "engine/screen_image.h"
 #include "engine/transform.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-
 
 /// What every Motorcycle_Controller shares across scene loads; a run starts it afresh.
 struct Motorcycle_ControllerShared {
-  bool crash = false;  ///< a crash has been signalled in this ride
-  bool crashed = false;  ///< the crash sequence has run in this ride
+  bool crash = false;          ///< a crash has been signalled in this ride
+  bool crashed = false;        ///< the crash sequence has run in this ride
   bool isControllable = true;  ///< the player controls the bike
-  bool onGround = false;  ///< the last ground probe hit a collider tagged "Ground"
-  int direction = 1;  ///< the bike faces +x
+  bool onGround = false;       ///< the last ground probe hit a collider tagged "Ground"
+  int direction = 1;           ///< the bike faces +x
 };
 
 class Motorcycle_Controller : public engine::Behaviour {
  public:
   // ---- rig (every reference must be set by the bike asset) ----
-  engine::Ref<engine::Rigidbody> body;        ///< the frame
-  engine::Ref<engine::Transform> frontFork;   ///< front fork body
-  engine::Ref<engine::Transform> rearFork;    ///< swing arm body
-  engine::Ref<engine::Transform> frontWheel;  ///< front wheel body with its collider
-  engine::Ref<engine::Transform> rearWheel;   ///< rear wheel body with its collider
-  engine::Ref<engine::Transform> hips;        ///< the rider's pelvis
-  engine::Ref<engine::Transform> leftHand;    ///< rider part held to the bar by a hinge joint
-  engine::Ref<engine::Transform> rightHand;   ///< rider part held to the bar by a hinge joint
-  engine::Ref<engine::Transform> leftFoot;    ///< rider part held to the peg by a hinge joint
-  engine::Ref<engine::Transform> rightFoot;   ///< rider part held to the peg by a hinge joint
-  engine::Ref<engine::ParticleSystem> dirt;   ///< dirt thrown up by the rear wheel
+  engine::Ref<engine::Rigidbody> body;                    ///< the frame
+  engine::Ref<engine::Transform> frontFork;               ///< front fork body
+  engine::Ref<engine::Transform> rearFork;                ///< swing arm body
+  engine::Ref<engine::Transform> frontWheel;              ///< front wheel body with its collider
+  engine::Ref<engine::Transform> rearWheel;               ///< rear wheel body with its collider
+  engine::Ref<engine::Transform> hips;                    ///< the rider's pelvis
+  engine::Ref<engine::Transform> leftHand;                ///< rider part held to the bar by a hinge joint
+  engine::Ref<engine::Transform> rightHand;               ///< rider part held to the bar by a hinge joint
+  engine::Ref<engine::Transform> leftFoot;                ///< rider part held to the peg by a hinge joint
+  engine::Ref<engine::Transform> rightFoot;               ///< rider part held to the peg by a hinge joint
+  engine::Ref<engine::ParticleSystem> dirt;               ///< dirt thrown up by the rear wheel
   engine::Ref<engine::ScreenImage> throttleTexture;       ///< touch area: throttle
   engine::Ref<engine::ScreenImage> brakeTexture;          ///< touch area: brake
   engine::Ref<engine::ScreenImage> leftTexture;           ///< touch area: lean back
@@ -98,7 +97,7 @@ class Motorcycle_Controller : public engine::Behaviour {
   // A noticed flip counts toward the ride's stats only as a stunt: turned over in the air, outside a
   // loop stretch, and the ride still uncrashed a second after the notice (a crash tumble is none).
   void countFlips();
-  bool flipInAir = false;      // the upside-down window of the current turn was passed in the air
-  int pendingFlip = 0;         // 1 back, -1 front, 0 none: noticed, not yet counted
-  float pendingFlipAt = 0;     // game time of that notice (s)
+  bool flipInAir = false;   // the upside-down window of the current turn was passed in the air
+  int pendingFlip = 0;      // 1 back, -1 front, 0 none: noticed, not yet counted
+  float pendingFlipAt = 0;  // game time of that notice (s)
 };

@@ -12,9 +12,9 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "game/ride/camer.h"
-#include "game/services/ad_overlay.h"
 #include "game/ride/motorcycle_controller.h"
 #include "game/ride/try_again_pop.h"
+#include "game/services/ad_overlay.h"
 #include "game/state/screen_keys.h"
 
 using namespace engine;
@@ -75,7 +75,8 @@ void StuckPrompt::Update() {
   }
   const float x = m->body->position().x * static_cast<float>(Motorcycle_Controller::direction);
   if (!movedOff) {
-    // The clock of a stuck ride starts once the bike has first moved off: waiting at the start is no dead end.
+    // The clock of a stuck ride starts once the bike has first moved off: waiting at the start is no dead
+    // end.
     if (startX == 0 && furthestX == 0) startX = furthestX = x;
     if (x - startX < headway) return;
     movedOff = true;
@@ -103,7 +104,8 @@ void StuckPrompt::Update() {
   if (Input::pointerDown()) {
     const Vector2 p = Input::pointerPosition();
     const Rect r = promptRect();
-    // The press is in screen pixels from the lower left; the prompt's rectangle is GUI pixels from the top left.
+    // The press is in screen pixels from the lower left; the prompt's rectangle is GUI pixels from the top
+    // left.
     if (r.Contains(Vector2{p.x, static_cast<float>(Screen::height()) - p.y})) retry();
   }
 }

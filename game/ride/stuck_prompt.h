@@ -25,12 +25,13 @@ class Rigidbody;
 
 class StuckPrompt : public engine::Behaviour {
  public:
-  float stillSeconds = 5;   ///< riding time without headway before the prompt shows (s of game time)
-  float headway = 0.5f;     ///< how far beyond its furthest point the bike must get to count as headway (m)
-  std::string labelSavePoint = "STUCK? RETRY FROM THE SAVE POINT  R / A";  ///< the text once a save point is passed
-  std::string labelStart = "STUCK? RETRY FROM THE START  R / A";            ///< the text before any save point
-  std::shared_ptr<engine::Font> font;                            ///< the prompt's font (null: the default)
-  std::shared_ptr<engine::Texture> plate;                        ///< the prompt's background picture
+  float stillSeconds = 5;  ///< riding time without headway before the prompt shows (s of game time)
+  float headway = 0.5f;    ///< how far beyond its furthest point the bike must get to count as headway (m)
+  std::string labelSavePoint =
+      "STUCK? RETRY FROM THE SAVE POINT  R / A";                  ///< the text once a save point is passed
+  std::string labelStart = "STUCK? RETRY FROM THE START  R / A";  ///< the text before any save point
+  std::shared_ptr<engine::Font> font;                             ///< the prompt's font (null: the default)
+  std::shared_ptr<engine::Texture> plate;                         ///< the prompt's background picture
 
   /// The text the prompt shows now.
   const std::string& label() const;

@@ -18,7 +18,8 @@ std::string pickedName(Vector2 screenPoint) {
   Camera* cam = Camera::main();
   if (!cam) return {};
   RaycastHit hit;
-  if (!Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, Physics::Infinity, Physics::AllLayers)) return {};
+  if (!Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, Physics::Infinity, Physics::AllLayers))
+    return {};
   return hit.collider ? hit.collider->gameObject()->name : std::string();
 }
 bool throttleKey() { return Input::GetKey("Up") || Input::GetKey("GamepadRightTrigger"); }
@@ -77,7 +78,8 @@ void multipletouch::OnDestroy() { OnDisable(); }
 
 void multitouchdemo::Start() {
   const float s = static_cast<float>(Screen::width() / 12);
-  for (ScreenImage* b : {buttonDrive.get(), buttonDriveBackwards.get(), buttonTurnLeft.get(), buttonTurnRight.get()})
+  for (ScreenImage* b :
+       {buttonDrive.get(), buttonDriveBackwards.get(), buttonTurnLeft.get(), buttonTurnRight.get()})
     if (b) b->pixelInset = Rect{0, 0, s, s};
 }
 

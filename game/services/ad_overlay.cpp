@@ -87,7 +87,6 @@ void AdOverlay::Update() {
     }
   }
   for (auto& j : due) j.fn();
-
 }
 
 void AdOverlay::Awake() {

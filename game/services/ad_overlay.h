@@ -57,7 +57,7 @@ class AdOverlay : public engine::Behaviour {
     std::function<void()> fn;
   };
   void close(bool clicked);
-  void captureInput();  // the capture hook: reads the press, then takes the frame's input
+  void captureInput();           // the capture hook: reads the press, then takes the frame's input
   bool swallowRelease_ = false;  // the closing press is still down
 
   static inline engine::Ref<AdOverlay> current_;

@@ -9,7 +9,7 @@
 
 /// What every GSConfig shares across scene loads; a run starts it afresh.
 struct GSConfigShared {
-  std::string LB_1;  ///< leaderboard identifier
+  std::string LB_1;   ///< leaderboard identifier
   std::string ACH_1;  ///< achievement 1 identifier
   std::string ACH_2;  ///< achievement 2 identifier
   std::string ACH_3;  ///< achievement 3 identifier

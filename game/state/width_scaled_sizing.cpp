@@ -18,7 +18,8 @@ void WidthScaledSizing::xdashfun(float buttonwidth, float pageres, float minscre
 void WidthScaledSizing::ydashfun(float minscreen, float xdash) { ydashval = minscreen / xdash; }
 void WidthScaledSizing::zfun() { zval = xval * ydashval; }
 
-void WidthScaledSizing::buttoncalculations(float buttonwidth, float buttonheight, float pageres, float minscreen) {
+void WidthScaledSizing::buttoncalculations(float buttonwidth, float buttonheight, float pageres,
+                                           float minscreen) {
   xfun(buttonwidth, buttonheight);
   xdashfun(buttonwidth, pageres, minscreen);
   ydashfun(minscreen, xdashval);
@@ -29,7 +30,8 @@ bool WidthScaledSizing::scaleFrom(Rect authored, float pageres, float minscreen,
   if (!(authored.width > 0) || !(authored.height > 0)) {
     char size[64];
     std::snprintf(size, sizeof size, "%g x %g", authored.width, authored.height);
-    Debug::LogWarning(std::string(who) + ": an image authored " + size + " px cannot be scaled; it keeps its rectangle");
+    Debug::LogWarning(std::string(who) + ": an image authored " + size +
+                      " px cannot be scaled; it keeps its rectangle");
     return false;
   }
   buttoncalculations(authored.width, authored.height, pageres, minscreen);

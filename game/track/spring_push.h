@@ -12,10 +12,11 @@ class GameObject;
 
 class springPush : public engine::Behaviour {
  public:
-  engine::Ref<engine::GameObject> bikeBody;  ///< the bike's body; its rigid body receives the push (unset: the ridden bike's frame)
-  float force = 0;                           ///< strength of the push on a solid contact (N at the centre)
-  float Delay = 0;                           ///< delay of the rise (s of game time)
-  float totalTime = 0;                       ///< duration of the rise (s of game time)
+  engine::Ref<engine::GameObject>
+      bikeBody;     ///< the bike's body; its rigid body receives the push (unset: the ridden bike's frame)
+  float force = 0;  ///< strength of the push on a solid contact (N at the centre)
+  float Delay = 0;  ///< delay of the rise (s of game time)
+  float totalTime = 0;  ///< duration of the rise (s of game time)
 
   void OnCollisionEnter(const engine::Collision& col) override;
   void OnTriggerEnter(engine::Collider* other) override;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "runtime/engine_state.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -16,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "runtime/engine_state.h"
 
 namespace enginetest {
 

@@ -50,15 +50,17 @@ TEST_F(GameRunTest, RegisteringStartsNoRunAndStartingOneResetsTheRunWideState) {
 TEST_F(GameRunTest, SceneLoadsKeepTheSharedStaticsAndARunStartResetsThem) {
   struct Case {
     const char* what;
-    std::function<void()> leave;   // what a ride leaves behind
-    std::function<bool()> isLeft;  // still as the ride left it
-    std::function<bool()> isFirst; // as a first ride finds it
+    std::function<void()> leave;    // what a ride leaves behind
+    std::function<bool()> isLeft;   // still as the ride left it
+    std::function<bool()> isFirst;  // as a first ride finds it
   };
   const Case cases[] = {
       {"Motorcycle_Controller::isControllable", [] { Motorcycle_Controller::isControllable = false; },
-       [] { return !Motorcycle_Controller::isControllable; }, [] { return Motorcycle_Controller::isControllable; }},
+       [] { return !Motorcycle_Controller::isControllable; },
+       [] { return Motorcycle_Controller::isControllable; }},
       {"Motorcycle_Controller::direction", [] { Motorcycle_Controller::direction = -1; },
-       [] { return Motorcycle_Controller::direction == -1; }, [] { return Motorcycle_Controller::direction == 1; }},
+       [] { return Motorcycle_Controller::direction == -1; },
+       [] { return Motorcycle_Controller::direction == 1; }},
       {"bikemove_3::levecompletecheck", [] { bikemove_3::levecompletecheck = 4; },
        [] { return bikemove_3::levecompletecheck == 4 && bikemove::levecompletecheck == 1; },
        [] { return bikemove_3::levecompletecheck == 1; }},
@@ -84,9 +86,9 @@ TEST_F(GameRunTest, SceneLoadsKeepTheSharedStaticsAndARunStartResetsThem) {
 
 // One type of each folder: a folder left out of the list loses all of its types.
 TEST_F(GameRunTest, EveryFolderRegistersItsTypes) {
-  for (const char* name :
-       {"rideTracker", "camer", "Motorcycle_Controller", "truckCarrier", "LevelComplete", "OptionsPage", "MenuPage",
-        "loadMoreGames", "EventManager", "RideSounds", "GameConfigs", "start", "newbike1", "multitouchdemo", "tiltleft"})
+  for (const char* name : {"rideTracker", "camer", "Motorcycle_Controller", "truckCarrier", "LevelComplete",
+                           "OptionsPage", "MenuPage", "loadMoreGames", "EventManager", "RideSounds",
+                           "GameConfigs", "start", "newbike1", "multitouchdemo", "tiltleft"})
     EXPECT_NE(state().core.types.find(name), nullptr) << name;
 }
 

@@ -39,7 +39,8 @@ TEST(GameSettings, TheGamesKeysAreHeldToTheirRangesFromTheCommandLine) {
     const char* error;  // null: the run goes on
   };
   const Case cases[] = {
-      {"moregames.timeoutSeconds=0", 2, "\"moregames.timeoutSeconds\": value 0 is outside the range 1 to 600"},
+      {"moregames.timeoutSeconds=0", 2,
+       "\"moregames.timeoutSeconds\": value 0 is outside the range 1 to 600"},
       {"moregames.host=", 2, "\"moregames.host\": length 0 is outside the range 1 to 253"},
       {"physics.solverIterations=0", 2, "outside the range 1 to 100"},  // the engine's own, beside them
       {"no.such.key=1", 2, "unknown setting \"no.such.key\""},
@@ -48,7 +49,8 @@ TEST(GameSettings, TheGamesKeysAreHeldToTheirRangesFromTheCommandLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     // No feed host, so no run asks the network.
-    const GameRun r = runGame(std::string("--setting \"moregames.host=no host\" --setting \"") + c.setting + "\"");
+    const GameRun r =
+        runGame(std::string("--setting \"moregames.host=no host\" --setting \"") + c.setting + "\"");
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.error) {
       EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;

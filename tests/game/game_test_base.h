@@ -28,11 +28,11 @@
 #include "engine/screen_text.h"
 #include "engine/settings.h"
 #include "game/register_game_types.h"
-#include "game/start_game_run.h"
 #include "game/run_state.h"
+#include "game/start_game_run.h"
 #include "physics/physics_system.h"
-#include "runtime/engine_state.h"
 #include "physics/register_physics.h"
+#include "runtime/engine_state.h"
 
 namespace gametest {
 

@@ -4,12 +4,12 @@
 // back from the saved keys at test time.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "game/bests/ride_log.h"
 #include "engine/scoped_context.h"
+#include "game/bests/ride_log.h"
 #include "game/game_test_base.h"
 #include "storage/prefs_store.h"
 
@@ -67,7 +67,8 @@ GameRun game(const Scratch& s, const std::string& args, const std::string& env =
 std::string delayedRide(const Scratch& s, double delay) {
   std::ostringstream out;
   out.precision(17);
-  std::istringstream in(gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
+  std::istringstream in(
+      gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("at ", 0) != 0) continue;
     size_t sp = line.find(' ', 3);
@@ -81,7 +82,8 @@ std::string delayedRide(const Scratch& s, double delay) {
 
 // One ride of TraxLevel-2 to the results screen (the rating is in 1 s after it loads).
 GameRun rideLevel2(const Scratch& s, const std::string& data, double delay, const std::string& more = "") {
-  return game(s, "--scene TraxLevel-2 --input " + delayedRide(s, delay) + " --seconds 15 --data-dir " + data + " " + more);
+  return game(s, "--scene TraxLevel-2 --input " + delayedRide(s, delay) + " --seconds 15 --data-dir " + data +
+                     " " + more);
 }
 
 std::vector<std::string> labels(const json& dump) {
@@ -138,7 +140,8 @@ TEST_F(Bests, AFasterRideBecomesTheBestAndASlowerOneKeepsIt) {
 
   // The level page shows the best time and its stars inside level 2's icon.
   std::ofstream(s.path("levels.input")) << "at 2 key Return down\nat 2.05 key Return up\n";
-  GameRun menu = game(s, "--scene MenuNew --input " + s.path("levels.input") + " --seconds 5 --data-dir " + data);
+  GameRun menu =
+      game(s, "--scene MenuNew --input " + s.path("levels.input") + " --seconds 5 --data-dir " + data);
   EXPECT_TRUE(hasLabel(menu.dump, RideLog::formatTime(fast))) << menu.log;
   EXPECT_TRUE(drewTexture(menu.dump, "stars/" + std::to_string(stars)));
 
@@ -190,7 +193,8 @@ TEST_F(Bests, TheSavePointNoticeShowsTheSignedGapToTheBestRide) {
     return pref(r.dump, kBest + ".split1");
   };
   for (Case c : {Case{0, kSlow}, Case{kSlow, 0}}) {
-    SCOPED_TRACE("best ride delayed " + std::to_string(c.bestDelay) + " s, this one " + std::to_string(c.rideDelay));
+    SCOPED_TRACE("best ride delayed " + std::to_string(c.bestDelay) + " s, this one " +
+                 std::to_string(c.rideDelay));
     const int bestSplit = splitOf(c.bestDelay), thisSplit = splitOf(c.rideDelay);
     ASSERT_GT(bestSplit, 0);
     ASSERT_GT(thisSplit, 0);
@@ -199,7 +203,8 @@ TEST_F(Bests, TheSavePointNoticeShowsTheSignedGapToTheBestRide) {
     // Stop half a second after save point 1 (no help card: game time is run time).
     std::ostringstream until;
     until << " --seconds " << thisSplit / 100.0 + 0.5;
-    GameRun r = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, c.rideDelay) + " --data-dir " + data + until.str());
+    GameRun r = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, c.rideDelay) + " --data-dir " + data +
+                            until.str());
     std::string text;
     for (auto& o : r.dump["objects"])
       if (o["name"] == "savePointSplit") text = o.value("text", "");
@@ -218,13 +223,16 @@ TEST_F(Ghost, ReplaysTheBestRidesPosesAndLeavesTheRideAlone) {
   ASSERT_EQ(rideLevel2(s, data, 0).dump["scene"], "LevelComplete");
   for (double t : {2.0, 4.0, 6.0}) {
     std::ostringstream args;
-    args << "--scene TraxLevel-2 --input " << delayedRide(s, 0) << " --data-dir " << data << " --seconds " << t;
+    args << "--scene TraxLevel-2 --input " << delayedRide(s, 0) << " --data-dir " << data << " --seconds "
+         << t;
     GameRun r = game(s, args.str());
     std::map<std::string, json> player, ghost;
     for (auto& o : r.dump["objects"]) {
       const std::string name = o["name"];
-      if (name.rfind("ghost:", 0) == 0) ghost[name.substr(6)] = o["position"];
-      else player[name] = o["position"];
+      if (name.rfind("ghost:", 0) == 0)
+        ghost[name.substr(6)] = o["position"];
+      else
+        player[name] = o["position"];
     }
     ASSERT_GE(ghost.size(), 5u) << "no ghost at " << t << " s";
     for (auto& [name, g] : ghost) {
@@ -243,9 +251,10 @@ TEST_F(Ghost, ReplaysTheBestRidesPosesAndLeavesTheRideAlone) {
     fs::copy(data, s.path("off"), fs::copy_options::recursive);
     std::ostringstream seconds;
     seconds << " --seconds " << t;
-    GameRun on = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, 0) + " --data-dir " + s.path("on") + seconds.str());
-    GameRun off = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, 0) + " --data-dir " + s.path("off") +
-                          seconds.str() + " --setting ghost.enabled=false");
+    GameRun on = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, 0) + " --data-dir " + s.path("on") +
+                             seconds.str());
+    GameRun off = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, 0) + " --data-dir " +
+                              s.path("off") + seconds.str() + " --setting ghost.enabled=false");
     json a = json::array(), b = off.dump["objects"];
     for (auto& o : on.dump["objects"])
       if (o["name"] != "ghost" && o["name"].get<std::string>().rfind("ghost:", 0) != 0) a.push_back(o);
@@ -299,11 +308,13 @@ TEST_F(Replay, PlaysBackToTheRecordedFinishTime) {
   // Keys from the devices do not steer a watched ride; Escape leaves it (and then it did not end as
   // recorded, exit status 1).
   std::ofstream(s.path("steer.input")) << "at 1 key Down down\nat 1 key Left down\n";
-  GameRun steered = game(s, "--replay " + file + " --data-dir " + s.path("watcher") + " --input " + s.path("steer.input"));
+  GameRun steered =
+      game(s, "--replay " + file + " --data-dir " + s.path("watcher") + " --input " + s.path("steer.input"));
   EXPECT_EQ(steered.status, 0) << steered.log;
   EXPECT_EQ(replayTimes(steered.log), replayTimes(r.log));
   std::ofstream(s.path("leave.input")) << "at 3 key Escape down\nat 3.05 key Escape up\n";
-  GameRun left = game(s, "--replay " + file + " --data-dir " + s.path("watcher") + " --input " + s.path("leave.input"));
+  GameRun left =
+      game(s, "--replay " + file + " --data-dir " + s.path("watcher") + " --input " + s.path("leave.input"));
   EXPECT_EQ(left.status, 1);
   EXPECT_NE(left.log.find("left by the viewer"), std::string::npos) << left.log;
   EXPECT_LT(left.dump["unscaledTime"].get<double>(), 4.0);
@@ -322,12 +333,14 @@ TEST_F(Replay, AWatchedRideOfPendulumsAndFallingBlocksStartedLaterEndsTheSame) {
   const json before = rec.dump["prefs"];
   // Level page, page 2 (through the right arrow), level 6, watch.
   std::ofstream keys(s.path("watch.input"));
-  const std::pair<double, const char*> presses[] = {{2, "Return"}, {4, "Right"},  {4.3, "Right"}, {4.6, "Right"},
-                                                    {5, "Return"}, {7.5, "Right"}, {7.8, "Right"}, {8.1, "Right"},
-                                                    {8.4, "Left"}, {8.7, "Left"},  {9, "V"}};
-  for (auto [t, k] : presses) keys << "at " << t << " key " << k << " down\nat " << t + 0.05 << " key " << k << " up\n";
+  const std::pair<double, const char*> presses[] = {
+      {2, "Return"},  {4, "Right"},   {4.3, "Right"}, {4.6, "Right"}, {5, "Return"}, {7.5, "Right"},
+      {7.8, "Right"}, {8.1, "Right"}, {8.4, "Left"},  {8.7, "Left"},  {9, "V"}};
+  for (auto [t, k] : presses)
+    keys << "at " << t << " key " << k << " down\nat " << t + 0.05 << " key " << k << " up\n";
   keys.close();
-  GameRun w = game(s, "--scene MenuNew --input " + s.path("watch.input") + " --seconds 45 --data-dir " + data);
+  GameRun w =
+      game(s, "--scene MenuNew --input " + s.path("watch.input") + " --seconds 45 --data-dir " + data);
   EXPECT_NE(w.log.find("watch the best ride of TraxLevel-6"), std::string::npos) << w.log;
   auto [reached, recorded] = replayTimes(w.log);
   EXPECT_FALSE(reached.empty()) << w.log;
@@ -350,11 +363,13 @@ TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
     const fs::path src = fs::path(STUNTBIKE_TEST_DIR).parent_path() / "assets", dst = s.path("assets_" + tag);
     fs::create_directories(dst);
     for (auto& e : fs::directory_iterator(src))
-      if (e.path().filename() != fs::path(rel).begin()->string()) fs::create_directory_symlink(e.path(), dst / e.path().filename());
+      if (e.path().filename() != fs::path(rel).begin()->string())
+        fs::create_directory_symlink(e.path(), dst / e.path().filename());
     const fs::path dir = fs::path(rel).parent_path();
     fs::create_directories(dst / dir);
     for (auto& e : fs::directory_iterator(src / dir))
-      if (e.path().filename() != fs::path(rel).filename()) fs::create_symlink(e.path(), dst / dir / e.path().filename());
+      if (e.path().filename() != fs::path(rel).filename())
+        fs::create_symlink(e.path(), dst / dir / e.path().filename());
     std::ofstream(dst / rel) << gametest::fileText((src / rel).string()) << " ";
     return "STUNTBIKE_ASSETS=" + dst.string();
   };
@@ -379,13 +394,17 @@ TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
     std::string name, file, env, message;
   };
   const Case cases[] = {
-      {"level changed", file, changedData("level", "scenes/TraxLevel-2.json"), "the level TraxLevel-2 has changed"},
-      {"bike changed", file, changedData("bike", "prefabs/Playerbike1.json"), "the bike Playerbike1 has changed"},
+      {"level changed", file, changedData("level", "scenes/TraxLevel-2.json"),
+       "the level TraxLevel-2 has changed"},
+      {"bike changed", file, changedData("bike", "prefabs/Playerbike1.json"),
+       "the bike Playerbike1 has changed"},
       {"not a replay", s.path("garbage.replay"), "", "garbage.replay:1: not a stuntbike replay"},
       {"cut short", s.path("cut.replay"), "", "the field \"finish\" is missing"},
       {"no such file", s.path("none.replay"), "", "none.replay: cannot read the replay"},
-      {"a byte flipped", s.path("flipped.replay"), "", "flipped.replay:14: the ride's input from this line on is damaged"},
-      {"its end cut off", s.path("truncated.replay"), "", "truncated.replay:14: the ride's input from this line on is damaged"},
+      {"a byte flipped", s.path("flipped.replay"), "",
+       "flipped.replay:14: the ride's input from this line on is damaged"},
+      {"its end cut off", s.path("truncated.replay"), "",
+       "truncated.replay:14: the ride's input from this line on is damaged"},
       {"an endless remainder", s.path("endless.replay"), "", "endless.replay:8: bad value for \"clocks\""},
   };
   for (const Case& c : cases) {
@@ -394,7 +413,8 @@ TEST_F(Replay, AStaleOrBrokenReplayIsRefusedWithExitStatus2) {
     EXPECT_EQ(r.status, 2) << r.log;
     EXPECT_NE(r.log.find(c.message), std::string::npos) << r.log;
     EXPECT_FALSE(fs::exists(s.path("watcher") + "/rides")) << "a refused replay keeps nothing";
-    EXPECT_EQ(r.log.find("replay: TraxLevel-2 on"), std::string::npos) << "refused before anything plays: " << r.log;
+    EXPECT_EQ(r.log.find("replay: TraxLevel-2 on"), std::string::npos)
+        << "refused before anything plays: " << r.log;
   }
 }
 
@@ -411,12 +431,13 @@ TEST_F(Bests, LeaveTheProgressKeysAsTheyWouldBeWithout) {
     EXPECT_EQ(hasLabel(r.dump, "NEW BEST!") || labels(r.dump).size() > 2, on == 1);
     prefs[on] = r.dump["prefs"];
   }
-  const char* progress[] = {"Scoredata", "allleveldata", "bike1data", "bike2data", "bike3data", "bike4data",
-                            "bike5data", "bike6data", "bike7data", "isFirstTime"};
+  const char* progress[] = {"Scoredata", "allleveldata", "bike1data", "bike2data", "bike3data",
+                            "bike4data", "bike5data",    "bike6data", "bike7data", "isFirstTime"};
   for (const char* k : progress) EXPECT_EQ(prefs[1].value(k, json()), prefs[0].value(k, json())) << k;
   EXPECT_EQ(prefs[1]["Scoredata"], prefs[0]["Scoredata"]);
   EXPECT_TRUE(prefs[1].contains(kBest));
-  for (auto& [k, v] : prefs[0].items()) EXPECT_EQ(k.find('.'), std::string::npos) << "kept with bests off: " << k;
+  for (auto& [k, v] : prefs[0].items())
+    EXPECT_EQ(k.find('.'), std::string::npos) << "kept with bests off: " << k;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -36,10 +36,10 @@ void PrintTo(const Ride& r, std::ostream* os) { *os << r.bike; }
 
 nlohmann::json replay(const Ride& r, const std::string& dumpFile) {
   std::filesystem::remove_all(dumpFile + ".prefs");  // a fresh player every run
-  std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --bike " + r.bike + " --scene TraxLevel-1 --input " +
-                    STUNTBIKE_TEST_DIR + "/scenarios/" + r.recording +
-                    " --until scene:LevelComplete --seconds 40 --dump " + dumpFile + " --data-dir " + dumpFile +
-                    ".prefs 2>/dev/null";
+  std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --bike " + r.bike +
+                    " --scene TraxLevel-1 --input " + STUNTBIKE_TEST_DIR + "/scenarios/" + r.recording +
+                    " --until scene:LevelComplete --seconds 40 --dump " + dumpFile + " --data-dir " +
+                    dumpFile + ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return gametest::readJsonFile(dumpFile);
 }
@@ -59,7 +59,8 @@ TEST_P(BikeRide, FinishesOnItsOwnBikeAndReplaysBitForBit) {
   EXPECT_EQ(prefs.value("stats.crashes", 0), 0);
   EXPECT_TRUE(prefs.contains(best + ".split1") && prefs.contains(best + ".split2")) << "both save points";
   bool rodeIt = false;
-  for (auto& line : first["log"]) rodeIt = rodeIt || line["text"].get<std::string>().find("no bike") != std::string::npos;
+  for (auto& line : first["log"])
+    rodeIt = rodeIt || line["text"].get<std::string>().find("no bike") != std::string::npos;
   EXPECT_FALSE(rodeIt) << r.bike << " has an asset: no stand-in bike";
   EXPECT_EQ(first["time"], second["time"]);
   EXPECT_EQ(first["frameCount"], second["frameCount"]);
@@ -105,8 +106,8 @@ TEST_F(BikeOption, IsListedAndRefusesABikeThereIsNot) {
         << bad << ": " << r.out;
   }
   // The engine's own options still pass through around it.
-  Cli ok = runGame("--headless --bike Playerbike3 --scene TraxLevel-2 --seconds 0.5 --data-dir " + testing::TempDir() +
-               "bike_option_prefs");
+  Cli ok = runGame("--headless --bike Playerbike3 --scene TraxLevel-2 --seconds 0.5 --data-dir " +
+                   testing::TempDir() + "bike_option_prefs");
   EXPECT_EQ(ok.status, 0) << ok.out;
 }
 

@@ -34,9 +34,11 @@ struct Device {
   const char* throttle;  // THROTTLE
   bool stickLeans;       // leans with the stick (the gamepad) rather than the arrow keys
 };
-const Device kKeyboard{"keyboard", "key Return", "key Right", "key Down", "key Escape", "key P", "key Up", false};
-const Device kGamepad{"gamepad",         "device GamepadA",     "device GamepadRight",        "device GamepadDown",
-                      "device GamepadB", "device GamepadStart", "device GamepadRightTrigger", true};
+const Device kKeyboard{"keyboard",   "key Return", "key Right", "key Down",
+                       "key Escape", "key P",      "key Up",    false};
+const Device kGamepad{
+    "gamepad",         "device GamepadA",     "device GamepadRight",        "device GamepadDown",
+    "device GamepadB", "device GamepadStart", "device GamepadRightTrigger", true};
 
 void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
 
@@ -45,10 +47,13 @@ std::string at(double t, const std::string& what) {
   std::snprintf(buf, sizeof buf, "at %.3f ", t);
   return buf + what + "\n";
 }
-std::string press(double t, const std::string& input) { return at(t, input + " down") + at(t + 0.08, input + " up"); }
+std::string press(double t, const std::string& input) {
+  return at(t, input + " down") + at(t + 0.08, input + " up");
+}
 std::string lean(double t, const Device& d, int dir) {  // -1 back, 0 none, +1 forward
   if (d.stickLeans) return at(t, "axis Horizontal " + std::to_string(dir));
-  return dir == 0 ? at(t, "key Left up") + at(t, "key Right up") : at(t, std::string("key ") + (dir < 0 ? "Left" : "Right") + " down");
+  return dir == 0 ? at(t, "key Left up") + at(t, "key Right up")
+                  : at(t, std::string("key ") + (dir < 0 ? "Left" : "Right") + " down");
 }
 std::string presses(double from, double to, const std::string& input) {
   std::string s;
@@ -100,9 +105,10 @@ class FlowKeys : public gametest::GameRunTest, public testing::WithParamInterfac
     fs::remove_all(dir / "data");
     // The shipped settings and a fresh data folder, as a new player has them (only the feed's host
     // names none, so no run asks the network).
-    const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --setting \"moregames.host=no host\" --input " +
-                            (dir / "run.input").string() + " --data-dir " + (dir / "data").string() + " --dump " +
-                            (dir / "dump.json").string() + " " + args + " 2>/dev/null";
+    const std::string cmd = std::string(STUNTBIKE_BINARY) +
+                            " --headless --setting \"moregames.host=no host\" --input " +
+                            (dir / "run.input").string() + " --data-dir " + (dir / "data").string() +
+                            " --dump " + (dir / "dump.json").string() + " " + args + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return gametest::readJsonFile((dir / "dump.json").string());
   }
@@ -162,7 +168,8 @@ TEST_P(FlowKeys, StartUpRideRetryHomeAndACrashRetryWithOneDeviceAlone) {
            for (const auto& l : log) all += l + "\n";
            return all;
          }();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "TryAgainPop: retry"), 1) << "one retry; later presses ride on";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "TryAgainPop: retry"), 1)
+      << "one retry; later presses ride on";
   EXPECT_EQ(dump["scene"], "TraxLevel-1");
   EXPECT_EQ(dump["timeScale"], 1.0);
   expectNoCard(log);
@@ -186,7 +193,8 @@ TEST_P(FlowKeys, NextOnTheResultsLeadsToTheNextLevel) {
   EXPECT_EQ(dump["scene"], "TraxLevel-2");
   EXPECT_EQ(dump["prefs"]["allleveldata"], 2);
   const auto log = lines(dump);
-  EXPECT_TRUE(inOrder(log, {"Level1btn", "1playbtn", "results: unlocked levels 2, unlocklevel 1", "1playbtn"}));
+  EXPECT_TRUE(
+      inOrder(log, {"Level1btn", "1playbtn", "results: unlocked levels 2, unlocklevel 1", "1playbtn"}));
   EXPECT_EQ(std::count(log.begin(), log.end(), "Level1btn"), 1) << "level 1 was not chosen again";
   expectNoCard(log);
 }

@@ -18,15 +18,15 @@ struct LevelRow {
   int number;
   const char* controller;  // the component that drives the bike
   Throttle how;
-  const char* control;     // the picture held or the GUI button pressed
+  const char* control;  // the picture held or the GUI button pressed
 };
 
 const LevelRow kLevels[] = {
-    {1, "bikemove", Throttle::HoldPicture, "throttle picture"},    // multi's "btn1"
-    {2, "bikemove_3", Throttle::HoldPicture, "drive button"},       // multitouchdemo's drive button
+    {1, "bikemove", Throttle::HoldPicture, "throttle picture"},  // multi's "btn1"
+    {2, "bikemove_3", Throttle::HoldPicture, "drive button"},    // multitouchdemo's drive button
     {3, "newbike", Throttle::PressGuiButton, "Accelarate"},
     {4, "newbikecopy", Throttle::PressGuiButton, "Accelarate"},
-    {5, "newbike1", Throttle::HoldPicture, "touch rig"},            // multipletouch's "Accelarate"
+    {5, "newbike1", Throttle::HoldPicture, "touch rig"},  // multipletouch's "Accelarate"
 };
 
 std::string levelName(int n) { return "LEVEL" + std::to_string(n); }
@@ -65,7 +65,8 @@ TEST_P(LegacyLevel, CarriesItsControllerAndRestsUntilThrottled) {
 
 TEST_P(LegacyLevel, AFallStopsTheRideAndResetReloadsAtFullSpeed) {
   load();
-  EXPECT_FALSE(shows("Reset") && GetParam().number != 2) << "no Reset before a fall (bikemove_3 always shows it)";
+  EXPECT_FALSE(shows("Reset") && GetParam().number != 2)
+      << "no Reset before a fall (bikemove_3 always shows it)";
   moveBikeTo({5, -20, 0});
   frames(3);
   EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -91,7 +92,8 @@ TEST_P(LegacyLevel, AFinishOffersTheNextLevelAtFullSpeed) {
   frames(1);
   const int next = GetParam().number + 1;
   // after the last numbered level the list of levels comes next
-  const std::string want = SceneManager::GetSceneByName(levelName(next)).isValid() ? levelName(next) : "LEVELS";
+  const std::string want =
+      SceneManager::GetSceneByName(levelName(next)).isValid() ? levelName(next) : "LEVELS";
   EXPECT_TRUE(asked(want)) << "in " << scene();
   if (scene() == want) {
     EXPECT_EQ(Time::timeScale(), 1.0f);

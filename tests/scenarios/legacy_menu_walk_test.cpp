@@ -22,10 +22,10 @@ namespace {
 nlohmann::json runUntil(const std::string& scene) {
   const std::string dump = testing::TempDir() + "legacy_menu_walk_" + scene + ".json";
   std::filesystem::remove_all(dump + ".prefs");
-  const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --setting ads.enabled=false --scene Menu" +
-                          " --input " + STUNTBIKE_TEST_DIR + "/scenarios/legacy_menu_walk.input" +
-                          " --until scene:" + scene + " --seconds 8 --dump " + dump + " --data-dir " + dump +
-                          ".prefs 2>/dev/null";
+  const std::string cmd =
+      std::string(STUNTBIKE_BINARY) + " --headless --setting ads.enabled=false --scene Menu" + " --input " +
+      STUNTBIKE_TEST_DIR + "/scenarios/legacy_menu_walk.input" + " --until scene:" + scene +
+      " --seconds 8 --dump " + dump + " --data-dir " + dump + ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return gametest::readJsonFile(dump);
 }

@@ -2,6 +2,7 @@
 // bit for bit.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "game/game_test_base.h"
 
 namespace {
@@ -19,9 +18,9 @@ namespace {
 nlohmann::json replay(int level, const std::string& dumpFile) {
   std::filesystem::remove_all(dumpFile + ".prefs");
   const std::string n = std::to_string(level);
-  std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene LEVEL" + n + " --input " + STUNTBIKE_TEST_DIR +
-                    "/scenarios/legacy/level" + n + "_ride.rec --seconds 14 --dump " + dumpFile + " --data-dir " +
-                    dumpFile + ".prefs 2>/dev/null";
+  std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene LEVEL" + n + " --input " +
+                    STUNTBIKE_TEST_DIR + "/scenarios/legacy/level" + n + "_ride.rec --seconds 14 --dump " +
+                    dumpFile + " --data-dir " + dumpFile + ".prefs 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   nlohmann::json d = gametest::readJsonFile(dumpFile);
   std::filesystem::remove(dumpFile);
@@ -34,7 +33,8 @@ class LegacyReplay : public gametest::GameRunTest, public testing::WithParamInte
 TEST_P(LegacyReplay, ReachesTheFinishAndReplaysBitForBit) {
   const int n = GetParam();
   // the process id keeps runs from other checkouts, which share the temporary folder, apart
-  const std::string base = testing::TempDir() + "legacy_ride" + std::to_string(n) + "_" + std::to_string(getpid());
+  const std::string base =
+      testing::TempDir() + "legacy_ride" + std::to_string(n) + "_" + std::to_string(getpid());
   nlohmann::json first = replay(n, base + "_a.json"), second = replay(n, base + "_b.json");
   ASSERT_FALSE(first.is_discarded());
   ASSERT_FALSE(second.is_discarded());
@@ -49,6 +49,8 @@ TEST_P(LegacyReplay, ReachesTheFinishAndReplaysBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, LegacyReplay, testing::Values(1, 2, 3, 4, 5),
-                         [](const testing::TestParamInfo<int>& i) { return "LEVEL" + std::to_string(i.param); });
+                         [](const testing::TestParamInfo<int>& i) {
+                           return "LEVEL" + std::to_string(i.param);
+                         });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every level is finished by its recorded ride on Playerbike1 (made with tools/ridebot): the ride
-// registers both save points and reaches the results scene with no crash counted, sets off every track piece of the level
-// on the way, reaches the results scene with the star rating the level's notes give, and replays
+// registers both save points and reaches the results scene with no crash counted, sets off every track piece
+// of the level on the way, reaches the results scene with the star rating the level's notes give, and replays
 // bit for bit. A second suite checks what every level must hold.
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ std::map<std::string, json> byPath(const json& dump) {
 
 float dist(const json& a, const json& b) {
   float s = 0;
-  for (int i = 0; i < 3; ++i) s += (a[i].get<float>() - b[i].get<float>()) * (a[i].get<float>() - b[i].get<float>());
+  for (int i = 0; i < 3; ++i)
+    s += (a[i].get<float>() - b[i].get<float>()) * (a[i].get<float>() - b[i].get<float>());
   return std::sqrt(s);
 }
 float turn(const json& a, const json& b) {
@@ -95,10 +96,12 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
   EXPECT_EQ(chimes, 2) << "both save-point notices";
 
   // Samples along the ride: still in the level, never crashed, always further on.
-  json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(c.level) + ".json");
+  json scene =
+      readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(c.level) + ".json");
   ASSERT_FALSE(scene.is_discarded());
   // The last two 0.3 s apart: a swinging piece passes its first pose in at most one of them.
-  std::vector<double> at = {0.6, finished * 0.25, finished * 0.5, finished * 0.75, finished - 1.6, finished - 1.3};
+  std::vector<double> at = {0.6,           finished * 0.25, finished * 0.5, finished * 0.75, finished - 1.6,
+                            finished - 1.3};
   std::vector<std::map<std::string, json>> samples;
   float lastX = -1e9f;
   for (double t : at) {
@@ -155,9 +158,18 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
       authored.push_back(c);
     }
   }
-  const std::set<std::string> kinds = {"fallingCube", "circleComponent1", "truckCarrier", "truckCarrierVerticle",
-                                       "springPush", "AngleRotateTrigger", "steps", "TrackFill", "TrackFill2",
-                                       "pendulumTrigger", "fallingObjectTrigger", "DangerAlert"};
+  const std::set<std::string> kinds = {"fallingCube",
+                                       "circleComponent1",
+                                       "truckCarrier",
+                                       "truckCarrierVerticle",
+                                       "springPush",
+                                       "AngleRotateTrigger",
+                                       "steps",
+                                       "TrackFill",
+                                       "TrackFill2",
+                                       "pendulumTrigger",
+                                       "fallingObjectTrigger",
+                                       "DangerAlert"};
   int pieces = 0;
   for (auto& o : authored) {
     const std::string name = o["name"];
@@ -166,8 +178,8 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
       pieces += kinds.count(type) ? 1 : 0;
       if (type == "fallingCube")
         blockRows[name.substr(0, name.rfind('.'))] |= moved(name);
-      else if (type == "circleComponent1" || type == "truckCarrier" ||
-          type == "truckCarrierVerticle" || type == "springPush")
+      else if (type == "circleComponent1" || type == "truckCarrier" || type == "truckCarrierVerticle" ||
+               type == "springPush")
         setOff(name, type);
       else if (type == "AngleRotateTrigger" || type == "steps" || type == "TrackFill" || type == "TrackFill2")
         setOff(comp["objectToMove"], type + " \"" + name + "\"");
@@ -175,7 +187,8 @@ TEST_P(LevelRide, RegistersBothSavePointsFinishesCleanAndSetsOffEveryPiece) {
         setOff(pendOf[name], "pendulum set off by \"" + name + "\"");
       else if (type == "fallingObjectTrigger") {
         for (auto& [path, obj] : first)
-          if (path.rfind(comp["objtoFall"].get<std::string>() + "/", 0) == 0) setOff(path, "collapse by \"" + name + "\"");
+          if (path.rfind(comp["objtoFall"].get<std::string>() + "/", 0) == 0)
+            setOff(path, "collapse by \"" + name + "\"");
       } else if (type == "DangerAlert") {
         EXPECT_TRUE(last[comp["dangerLight"].get<std::string>()]["active"].get<bool>()) << "lamp of " << name;
       }
@@ -217,15 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What every level holds, and that the fifteen together use every track piece.
 TEST(Levels, EachHasTwoSavePointsAFinishLineAndVolumeAndAllUseEveryPiece) {
-  const std::set<std::string> pieces = {"fallingCube",  "fallingObjectTrigger", "AngleRotateTrigger", "circleComponent1",
-                                        "truckCarrier", "truckCarrierVerticle", "springPush",         "pendulumTrigger",
-                                        "Pend",         "pingPongMove",         "steps",              "TrackFill",
-                                        "TrackFill2",   "carRevolveAnim",       "MovingTrain",        "Pingpong"};
+  const std::set<std::string> pieces = {"fallingCube",
+                                        "fallingObjectTrigger",
+                                        "AngleRotateTrigger",
+                                        "circleComponent1",
+                                        "truckCarrier",
+                                        "truckCarrierVerticle",
+                                        "springPush",
+                                        "pendulumTrigger",
+                                        "Pend",
+                                        "pingPongMove",
+                                        "steps",
+                                        "TrackFill",
+                                        "TrackFill2",
+                                        "carRevolveAnim",
+                                        "MovingTrain",
+                                        "Pingpong"};
   std::set<std::string> used;
   std::set<std::string> lamps;  // warning lamps, one per hazard
   for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE(levelName(n));
-    json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
+    json scene =
+        readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
     ASSERT_FALSE(scene.is_discarded());
     std::map<std::string, int> names;
     bool line = false, volume = false;
@@ -264,7 +290,8 @@ TEST(Levels, LoopMarkersStandBeforeLoopsOnly) {
   int loops = 0;
   for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE(levelName(n));
-    json scene = readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
+    json scene =
+        readJsonFile(std::string(STUNTBIKE_TEST_DIR) + "/../assets/scenes/" + levelName(n) + ".json");
     ASSERT_FALSE(scene.is_discarded());
     std::vector<float> markers, centres;
     for (auto& o : scene["objects"]) {

@@ -27,7 +27,8 @@ nlohmann::json ride(const std::string& name, const std::string& input, const std
 
 TEST_F(MouseRide, TheLeftButtonOnTheRidesButtonsFinishesLevelOne) {
   const std::string rec = testing::TempDir() + "mouse_ride.rec";
-  const nlohmann::json d = ride("mouse_ride", std::string(STUNTBIKE_TEST_DIR) + "/scenarios/traxlevel1_mouse.input", rec);
+  const nlohmann::json d =
+      ride("mouse_ride", std::string(STUNTBIKE_TEST_DIR) + "/scenarios/traxlevel1_mouse.input", rec);
   ASSERT_FALSE(d.is_discarded());
   EXPECT_EQ(d["scene"], "LevelComplete");
   EXPECT_LT(d["unscaledTime"].get<double>(), 39) << "the finish came before the run's time ran out";
@@ -38,7 +39,8 @@ TEST_F(MouseRide, TheLeftButtonOnTheRidesButtonsFinishesLevelOne) {
   EXPECT_EQ(again["scene"], "LevelComplete");
   EXPECT_EQ(again["unscaledTime"], d["unscaledTime"]);
   for (const char* key : {"best.TraxLevel-1.Playerbike1", "stats.distance", "stats.backFlips"})
-    EXPECT_EQ(again["prefs"].value(key, -1), d["prefs"].value(key, -1)) << key;  // a loop is no flip: may be absent
+    EXPECT_EQ(again["prefs"].value(key, -1), d["prefs"].value(key, -1))
+        << key;  // a loop is no flip: may be absent
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ std::string presses(const std::vector<std::string>& keys, double& t, const char*
   std::string s;
   char line[128];
   for (const std::string& k : keys) {
-    std::snprintf(line, sizeof line, "at %.2f %s %s down\nat %.2f %s %s up\n", t, verb, k.c_str(), t + 0.05, verb,
-                  k.c_str());
+    std::snprintf(line, sizeof line, "at %.2f %s %s down\nat %.2f %s %s up\n", t, verb, k.c_str(), t + 0.05,
+                  verb, k.c_str());
     s += line;
     t += 0.15;
   }
@@ -40,8 +40,8 @@ class OptionsPageRun : public gametest::GameRunTest {
  protected:
   void SetUp() override {
     GameRunTest::SetUp();
-    dir = fs::path(testing::TempDir()) / ("options_page_" + std::string(
-        testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::path(testing::TempDir()) /
+          ("options_page_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -84,12 +84,13 @@ TEST_F(OptionsPageRun, VolumesTouchButtonsAndAReboundKeyHoldAfterARestartAndRide
   // A touch at a quarter of the music slider (1280 x 720: the track runs from x 640 to 980 at y 542).
   s += "at 7.5 tap 725 542\n";
   double t = 7.8;
-  s += presses({"GamepadDown", "GamepadLeft", "GamepadLeft"}, t);   // effects 80 → 70
-  s += presses({"Down", "Down", "Down", "Down", "Down", "Right"}, t);  // touch buttons: auto
+  s += presses({"GamepadDown", "GamepadLeft", "GamepadLeft"}, t);        // effects 80 → 70
+  s += presses({"Down", "Down", "Down", "Down", "Down", "Right"}, t);    // touch buttons: auto
   s += presses({"Down", "Down", "Return", "Return", "I", "Escape"}, t);  // past the cards row to KEYS,
-                                                                        // throttle's key := I, back
+                                                                         // throttle's key := I, back
   char click[128];
-  std::snprintf(click, sizeof click, "at %.2f mouse down 810 86\nat %.2f mouse up 810 86\n", t + 0.2, t + 0.3);
+  std::snprintf(click, sizeof click, "at %.2f mouse down 810 86\nat %.2f mouse up 810 86\n", t + 0.2,
+                t + 0.3);
   s += click;  // BACK closes the page
   const json a = run("--seconds 12", s, "prefs");
   ASSERT_TRUE(a.is_object());
@@ -152,12 +153,12 @@ TEST_F(OptionsPageRun, ADisplayChangeIsKeptOnlyWhenThePlayerSaysSo) {
   t = 4.5;
   s += presses({"Down", "Left", "Left", "Return"}, t);
   t += 0.3;
-  s += presses({"Down", "Down", "Down", "Left"}, t);  // resolution: the next smaller mode, 1024 x 768
-  s += presses({"Right", "Return"}, t);               // the question: KEEP
+  s += presses({"Down", "Down", "Down", "Left"}, t);    // resolution: the next smaller mode, 1024 x 768
+  s += presses({"Right", "Return"}, t);                 // the question: KEEP
   s += presses({"Down", "Right", "Down", "Right"}, t);  // vertical sync off, frame cap 30: no question
   s += presses({"Up", "Up", "Up", "Right"}, t);         // window mode: fullscreen, and no answer
   t += 11;
-  s += presses({"Escape"}, t);                        // closes the page on the new screen size
+  s += presses({"Escape"}, t);  // closes the page on the new screen size
   const json a = run("--scene MenuNew --seconds 19", s, "prefs");
   ASSERT_TRUE(a.is_object());
   EXPECT_EQ(a["display"]["mode"], "windowed") << "nobody answered: the window is back";
@@ -192,8 +193,8 @@ TEST_F(OptionsPageRun, StoredOptionsThatCannotBeUsedFallBackWithOneLogLineEach) 
   {
     auto store = engine::PrefsStore::open(dir / "prefs");
     ASSERT_FALSE(store->isInMemory());
-    store->setInt("options.musicVolume", 250);             // out of range
-    store->setString("options.effectsVolume", "quiet");    // not a number
+    store->setInt("options.musicVolume", 250);              // out of range
+    store->setString("options.effectsVolume", "quiet");     // not a number
     store->setString("options.touchButtons", "sometimes");  // unknown
     store->setString("options.keys.throttle", "Up");        // not three keys
     store->setInt("options.promoCards", 7);                 // neither 0 nor 1

@@ -98,7 +98,8 @@ TEST(PlanRides, OnCueEveryKeyChangesTheFrameAfterItsCue) {
   ASSERT_LT(press, rows.size());
   EXPECT_NEAR(rows[press - 1].t - rows[0].t, 0.5, 1.0 / 60 + 1e-9);
   EXPECT_GT(rows[press - 1].t - rows[0].t, 0.5 - 1e-6);
-  const size_t lean = changeAfter(press, left), unlean = changeAfter(lean, left), off = changeAfter(press, up);
+  const size_t lean = changeAfter(press, left), unlean = changeAfter(lean, left),
+               off = changeAfter(press, up);
   EXPECT_EQ(lean, firstAt(press, 12) + 1);
   EXPECT_EQ(unlean, firstAt(lean, 16.5) + 1);
   EXPECT_EQ(off, firstAt(unlean, 30) + 1);
@@ -106,8 +107,10 @@ TEST(PlanRides, OnCueEveryKeyChangesTheFrameAfterItsCue) {
 }
 
 TEST(PlanRides, ASeedRepeatsItsRideAndTheErrorsChangeIt) {
-  const std::string args = "--scene TraxLevel-2 --plan " + planFile("TraxLevel-2") + " --plan-sigma 60 --plan-seed ";
-  GameRun a = game(args + "12", "seed_a"), b = game(args + "12", "seed_b"), exact = game(args + "12 --plan-sigma 0", "exact");
+  const std::string args =
+      "--scene TraxLevel-2 --plan " + planFile("TraxLevel-2") + " --plan-sigma 60 --plan-seed ";
+  GameRun a = game(args + "12", "seed_a"), b = game(args + "12", "seed_b"),
+          exact = game(args + "12 --plan-sigma 0", "exact");
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.result, b.result);
   EXPECT_EQ(a.result["seed"], 12);
@@ -127,7 +130,8 @@ TEST(PlanRides, AFailedRideSaysWhereItEnded) {
     double minX, maxX;
     const char* piece;
   };
-  for (const Case& c : {Case{"TraxLevel-6", "stalled", 3, 40, "track 0"}, Case{"TraxLevel-2", "fell", -40, 0, "track"}}) {
+  for (const Case& c :
+       {Case{"TraxLevel-6", "stalled", 3, 40, "track 0"}, Case{"TraxLevel-2", "fell", -40, 0, "track"}}) {
     GameRun r = game(std::string("--scene ") + c.level + " --plan " + plan, "stop");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.result["outcome"], c.outcome) << r.out;

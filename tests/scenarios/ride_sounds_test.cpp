@@ -147,12 +147,14 @@ TEST_F(RideSoundsTest, ADropGivesOneLandingScaledByItsSpeedAndRollingGivesNone) 
     advance(2.0);
     d.landings = plays("sfx/land", from);
   }
-  for (const Drop& d : drops) EXPECT_EQ(d.landings.size(), 1u) << "a drop from " << d.height << " m: both wheels, one thud";
+  for (const Drop& d : drops)
+    EXPECT_EQ(d.landings.size(), 1u) << "a drop from " << d.height << " m: both wheels, one thud";
   ASSERT_EQ(drops[0].landings.size(), 1u);
   ASSERT_EQ(drops[1].landings.size(), 1u);
   // The heavier landing is louder (the gain may grow within the landing: read the source too).
   EXPECT_GT(drops[1].landings[0]["gain"].get<float>(), drops[0].landings[0]["gain"].get<float>());
-  EXPECT_LT(drops[1].landings[0]["pitch"].get<float>(), drops[0].landings[0]["pitch"].get<float>()) << "and deeper";
+  EXPECT_LT(drops[1].landings[0]["pitch"].get<float>(), drops[0].landings[0]["pitch"].get<float>())
+      << "and deeper";
   EXPECT_EQ(drops[1].landings[0]["group"], "effects");
 }
 
@@ -196,7 +198,8 @@ TEST_F(RideSoundsTest, TheSoundsNeverFeedBackIntoTheRide) {
     advance(1);
     std::vector<float> pose;
     for (Rigidbody* rb : GameObject::Find("Playerbike1")->GetComponentsInChildren<Rigidbody>())
-      for (float v : {rb->position().x, rb->position().y, rb->rotation().z, rb->velocity().x}) pose.push_back(v);
+      for (float v : {rb->position().x, rb->position().y, rb->rotation().z, rb->velocity().x})
+        pose.push_back(v);
     return pose;
   };
   const std::vector<float> with = rideOnce(true);
@@ -213,8 +216,9 @@ TEST_F(RideSoundsTest, AWheelOnTheFinishLineStopsTheEngineAtOnce) {
   advance(0.5);
   ASSERT_TRUE(source("sfx/engine")["playing"]);
   // The finish line sees the front wheel, as its trigger would; the rider is still far from it.
-  GameObject::Find("finishLine")->GetComponent<destinationCheck>()->OnTriggerEnter(
-      GameObject::Find("front wheel")->GetComponent<Collider>());
+  GameObject::Find("finishLine")
+      ->GetComponent<destinationCheck>()
+      ->OnTriggerEnter(GameObject::Find("front wheel")->GetComponent<Collider>());
   frames(1);
   EXPECT_FALSE(BodyTriggerCs::finish);
   EXPECT_FALSE(source("sfx/engine")["playing"]);
@@ -240,7 +244,8 @@ TEST_F(RideSoundsTest, SavePointAndFlipNoticesChimeOnceEach) {
   advance(0.2);
   std::vector<json> flips = plays("sfx/flip");
   ASSERT_EQ(flips.size(), 2u);
-  EXPECT_LT(flips[0]["pitch"].get<float>(), flips[1]["pitch"].get<float>()) << "back flip first, the front flip higher";
+  EXPECT_LT(flips[0]["pitch"].get<float>(), flips[1]["pitch"].get<float>())
+      << "back flip first, the front flip higher";
 
   // Carry the bike along the ground into the first save point, back out and in again: one notice, one chime.
   const float at = GameObject::Find("SavePoint1")->transform()->position().x;
@@ -345,12 +350,14 @@ json runGame(const std::string& args, const std::string& name) {
 class RideSoundsReplay : public gametest::GameRunTest {};
 
 TEST_F(RideSoundsReplay, TheRecordedRideChimesAtBothSavePointsAndStopsTheEngineAtTheFinish) {
-  const std::string ride = " --scene TraxLevel-1 --input " + std::string(STUNTBIKE_TEST_DIR) + "/scenarios/traxlevel1_ride.rec";
+  const std::string ride =
+      " --scene TraxLevel-1 --input " + std::string(STUNTBIKE_TEST_DIR) + "/scenarios/traxlevel1_ride.rec";
   json end = runGame(ride + " --seconds 40 --until scene:LevelComplete", "ride_sounds_replay_end");
   ASSERT_FALSE(end.is_discarded());
   ASSERT_EQ(end["scene"], "LevelComplete");
   // The results load a second after the line: stop 0.4 s before they do, past the line.
-  json d = runGame(ride + " --seconds " + std::to_string(end["unscaledTime"].get<double>() - 0.4), "ride_sounds_replay");
+  json d = runGame(ride + " --seconds " + std::to_string(end["unscaledTime"].get<double>() - 0.4),
+                   "ride_sounds_replay");
   ASSERT_FALSE(d.is_discarded());
   ASSERT_EQ(d["scene"], "TraxLevel-1");
   int checkpoints = 0, engines = 0, crashes = 0, landings = 0;
@@ -382,9 +389,9 @@ TEST_F(RideSoundsMix, TheEffectsGainSettingScalesEveryEffectUnderTheMusic) {
   }
   auto run = [&](const std::string& extra) {
     std::filesystem::remove_all(dir + "/prefs");
-    const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene TraxLevel-2 --seconds 2 --input " +
-                            dir + "/throttle.input --dump " + dir + "/dump.json --data-dir " + dir + "/prefs " +
-                            extra + " 2>/dev/null";
+    const std::string cmd =
+        std::string(STUNTBIKE_BINARY) + " --headless --scene TraxLevel-2 --seconds 2 --input " + dir +
+        "/throttle.input --dump " + dir + "/dump.json --data-dir " + dir + "/prefs " + extra + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream f(dir + "/dump.json");
     std::stringstream ss;
@@ -412,7 +419,8 @@ TEST_F(RideSoundsMix, TheEffectsGainSettingScalesEveryEffectUnderTheMusic) {
   json quiet = run("--setting audio.effectsVolume=0.2");
   ASSERT_FALSE(quiet.is_discarded());
   EXPECT_NEAR(quiet["groupVolume"]["effects"].get<double>(), 0.2, 1e-6);
-  EXPECT_NEAR(gainOf(quiet, "sfx/engine"), engineGain / 4, 1e-4) << "the same ride, a quarter of the effects gain";
+  EXPECT_NEAR(gainOf(quiet, "sfx/engine"), engineGain / 4, 1e-4)
+      << "the same ride, a quarter of the effects gain";
   EXPECT_EQ(gainOf(quiet, "music/level"), 1.0) << "the music keeps its own gain";
   std::filesystem::remove_all(dir);
 }

@@ -11,15 +11,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
-#include <functional>
-#include <map>
-#include <memory>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const std::string kBest = "best.TraxLevel-2.Playerbike1";
-constexpr double kClean = 0, kCleanSlower = 0.3;     // clean rides, the first the faster
-constexpr double kCrashThenLine = 0.2;               // crashes at 6.65 s, the wreck rolls over the line
-constexpr double kLineThenCrash = 0.06;              // crosses the line at 8.3 s, crashes at 8.5 s
+constexpr double kClean = 0, kCleanSlower = 0.3;  // clean rides, the first the faster
+constexpr double kCrashThenLine = 0.2;            // crashes at 6.65 s, the wreck rolls over the line
+constexpr double kLineThenCrash = 0.06;           // crosses the line at 8.3 s, crashes at 8.5 s
 
 struct GameRun {
   int status = -1;
@@ -66,7 +66,8 @@ class Scratch {
 };
 
 // Runs the game headless; `tag` keeps the dumps of runs at once apart.
-GameRun game(const Scratch& s, const std::string& args, const std::string& env = "", const std::string& tag = "run") {
+GameRun game(const Scratch& s, const std::string& args, const std::string& env = "",
+             const std::string& tag = "run") {
   const std::string dump = s.path(tag + ".json"), err = s.path(tag + ".err");
   fs::remove(dump);
   const std::string cmd = "exec env " + env + " " + STUNTBIKE_BINARY + std::string(" --headless ") + args +
@@ -84,7 +85,8 @@ GameRun game(const Scratch& s, const std::string& args, const std::string& env =
 std::string delayedRide(const Scratch& s, double delay) {
   std::ostringstream out;
   out.precision(17);
-  std::istringstream in(gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
+  std::istringstream in(
+      gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("at ", 0) != 0) continue;
     const size_t sp = line.find(' ', 3);
@@ -98,7 +100,8 @@ std::string delayedRide(const Scratch& s, double delay) {
 
 GameRun ride(const Scratch& s, const std::string& data, double delay, const std::string& env = "",
              const std::string& tag = "run") {
-  return game(s, "--scene TraxLevel-2 --input " + delayedRide(s, delay) + " --seconds 15 --data-dir " + data, env, tag);
+  return game(s, "--scene TraxLevel-2 --input " + delayedRide(s, delay) + " --seconds 15 --data-dir " + data,
+              env, tag);
 }
 
 // A start of the game that sweeps the data folder and shows the menu.
@@ -121,7 +124,8 @@ std::string named(const json& dump, const std::string& data, const std::string& 
 int replayFinish(const std::string& file) {
   std::istringstream in(gametest::fileText(file));
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("#! finish ", 0) == 0) return static_cast<int>(std::llround(std::stod(line.substr(10)) * 100));
+    if (line.rfind("#! finish ", 0) == 0)
+      return static_cast<int>(std::llround(std::stod(line.substr(10)) * 100));
   return -1;
 }
 
@@ -130,7 +134,8 @@ std::map<std::string, std::string> ridesFiles(const std::string& data) {
   std::map<std::string, std::string> files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(data + "/rides", ec), end; !ec && it != end; it.increment(ec))
-    if (!it->is_directory()) files[fs::relative(it->path(), data + "/rides").string()] = gametest::fileText(it->path());
+    if (!it->is_directory())
+      files[fs::relative(it->path(), data + "/rides").string()] = gametest::fileText(it->path());
   return files;
 }
 
@@ -140,7 +145,8 @@ class LockHolder {
   explicit LockHolder(const std::string& file, bool exclusive = false) {
     EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
     if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    EXPECT_EQ(sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
   }
   ~LockHolder() { sqlite3_close(db_); }
   void release() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
@@ -214,7 +220,8 @@ void expectConsistent(const json& dump, const std::string& data) {
   for (auto& [key, value] : dump["prefs"].items())
     if (value.is_string() && (key.rfind("best.", 0) == 0 || key.rfind("rides.recent.", 0) == 0)) {
       named_.insert(value.get<std::string>());
-      EXPECT_TRUE(fs::is_regular_file(data + "/rides/" + value.get<std::string>())) << key << " names a missing file";
+      EXPECT_TRUE(fs::is_regular_file(data + "/rides/" + value.get<std::string>()))
+          << key << " names a missing file";
     }
   for (const auto& [file, bytes] : ridesFiles(data)) {
     EXPECT_TRUE(named_.count(file)) << file << " is named by no key";
@@ -295,7 +302,8 @@ TEST_F(SavedRides, TwoGamesFinishingWhileAThirdHoldsTheLockBothKeepTheirRides) {
   EXPECT_EQ(replayFinish(named(next.dump, data, kBest + ".replay")), fast) << "with its own replay";
   EXPECT_EQ(pref(next.dump, "replays.recent"), 2);
   std::set<int> recent;
-  for (int n : {1, 2}) recent.insert(replayFinish(named(next.dump, data, "rides.recent." + std::to_string(n))));
+  for (int n : {1, 2})
+    recent.insert(replayFinish(named(next.dump, data, "rides.recent." + std::to_string(n))));
   EXPECT_EQ(recent, (std::set<int>{fast, slow})) << "both rides are recent replays";
   EXPECT_EQ(pref(next.dump, "Scoredata"), 1000) << "the total adds both rides' points";
   EXPECT_EQ(pref(next.dump, "stats.rides"), 2);
@@ -321,7 +329,8 @@ TEST_F(SavedRides, AStoreThatCannotBeOpenedReplacesNothingAndSaysSoOnce) {
   };
   std::unique_ptr<LockHolder> holder;
   const Case cases[] = {
-      {"locked", [&](const std::string& d) { holder = std::make_unique<LockHolder>(d + "/prefs.sqlite", true); }},
+      {"locked",
+       [&](const std::string& d) { holder = std::make_unique<LockHolder>(d + "/prefs.sqlite", true); }},
       {"read-only",
        [](const std::string& d) {
          for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"})
@@ -353,7 +362,8 @@ TEST_F(SavedRides, AStoreThatCannotBeOpenedReplacesNothingAndSaysSoOnce) {
     EXPECT_FALSE(hasLabel(r.dump, "NEW BEST!"));
     EXPECT_TRUE(hasLabel(r.dump, "NOT SAVED"));
     size_t told = 0;
-    for (size_t at = 0; (at = r.log.find("progress is not being saved", at)) != std::string::npos; ++at) ++told;
+    for (size_t at = 0; (at = r.log.find("progress is not being saved", at)) != std::string::npos; ++at)
+      ++told;
     EXPECT_EQ(told, 1u) << r.log;
     // The notice is on the screen in the first seconds.
     GameRun early = game(s, "--scene TraxLevel-2 --seconds 2 --data-dir " + data);
@@ -379,7 +389,8 @@ TEST_F(SavedRides, TheFilesOfAnEarlierVersionAreAdoptedAtTheFirstStart) {
   ASSERT_EQ(first.dump["scene"], "LevelComplete");
   const std::string rides = data + "/rides/";
   // The folder as the earlier version left it.
-  fs::rename(named(first.dump, data, kBest + ".replay"), rides + "replays/best-TraxLevel-2-Playerbike1.replay");
+  fs::rename(named(first.dump, data, kBest + ".replay"),
+             rides + "replays/best-TraxLevel-2-Playerbike1.replay");
   fs::rename(named(first.dump, data, kBest + ".ghost"), rides + "ghosts/TraxLevel-2-Playerbike1.ghost");
   fs::rename(named(first.dump, data, "rides.recent.1"), rides + "replays/recent-000001.replay");
   {
@@ -398,9 +409,11 @@ TEST_F(SavedRides, TheFilesOfAnEarlierVersionAreAdoptedAtTheFirstStart) {
   EXPECT_EQ(next.dump["prefs"].value("rides.recent.1", ""), "replays/recent-000001.replay");
   expectConsistent(next.dump, data);
   // The adopted ghost rides along, and a slower ride leaves the best and its files alone.
-  GameRun slower = game(s, "--scene TraxLevel-2 --input " + delayedRide(s, kCleanSlower) + " --seconds 3 --data-dir " + data);
+  GameRun slower = game(
+      s, "--scene TraxLevel-2 --input " + delayedRide(s, kCleanSlower) + " --seconds 3 --data-dir " + data);
   bool ghost = false;
-  for (auto& o : slower.dump["objects"]) ghost = ghost || o["name"].get<std::string>().rfind("ghost:", 0) == 0;
+  for (auto& o : slower.dump["objects"])
+    ghost = ghost || o["name"].get<std::string>().rfind("ghost:", 0) == 0;
   EXPECT_TRUE(ghost) << slower.log;
   GameRun finished = ride(s, data, kCleanSlower);
   EXPECT_EQ(pref(finished.dump, kBest), pref(first.dump, kBest));

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,11 +52,13 @@ std::string scenario(const char* file) { return std::string(STUNTBIKE_TEST_DIR) 
 GameRun crashAndPause() {
   const std::string input = testing::TempDir() + "crash_and_pause.input";
   std::ofstream(input) << kCrashAndPause;
-  return {"crash and pause on TraxLevel-1", {"--headless", "--scene", "TraxLevel-1", "--input", input, "--seconds", "12"}};
+  return {"crash and pause on TraxLevel-1",
+          {"--headless", "--scene", "TraxLevel-1", "--input", input, "--seconds", "12"}};
 }
 GameRun recordedRide() {
   return {"the recorded ride of TraxLevel-1",
-          {"--headless", "--scene", "TraxLevel-1", "--input", scenario("traxlevel1_ride.rec"), "--seconds", "40"}};
+          {"--headless", "--scene", "TraxLevel-1", "--input", scenario("traxlevel1_ride.rec"), "--seconds",
+           "40"}};
 }
 // No ads and no more-games feed: an answer from the network comes in at a frame of its own choosing.
 GameRun menuWalk() {
@@ -66,15 +68,15 @@ GameRun menuWalk() {
 }
 GameRun rideOnBike5() {
   return {"the recorded ride of TraxLevel-1 on Playerbike5",
-          {"--headless", "--scene", "TraxLevel-1", "--input", scenario("traxlevel1_playerbike5.rec"), "--seconds",
-           "40", "--bike", "Playerbike5"}};
+          {"--headless", "--scene", "TraxLevel-1", "--input", scenario("traxlevel1_playerbike5.rec"),
+           "--seconds", "40", "--bike", "Playerbike5"}};
 }
 
 // TraxLevel-6 to its results: its wheels set the pendulums swinging, for the rest of the run.
 GameRun pendulumRide() {
   return {"the recorded ride of TraxLevel-6",
-          {"--headless", "--scene", "TraxLevel-6", "--input", scenario("rides/TraxLevel-6.input"), "--seconds", "90",
-           "--until", "scene:LevelComplete"}};
+          {"--headless", "--scene", "TraxLevel-6", "--input", scenario("rides/TraxLevel-6.input"),
+           "--seconds", "90", "--until", "scene:LevelComplete"}};
 }
 
 std::vector<std::string> withOutput(std::vector<std::string> args, const std::string& dump) {

@@ -51,13 +51,42 @@ const ScreenCase kScreens[] = {
 // the ride's own buttons).
 const std::set<std::string>& pressable() {
   static const std::set<std::string> names = [] {
-    std::set<std::string> s = {
-        "Menubtn", "settingbtn", "mgbtn", "Menuquitbtn", "Mutetex", "Lvlselectionoptionsbtn",
-        "Lvlselectionmgbtn", "Lvlselectionrightarow", "Lvlselectionleftarow", "Ugnextbtn", "Ugprevbtn",
-        "Ugplaybtn", "Ugbackbtn", "Ugmgbtn", "Optionsclosebtn", "Optionsmgdbtn", "Optionssoundbtn",
-        "Optionsoptionsbtn", "Lvlcompletemgbtn", "Lvlcompletenextbtn", "Lvlcompletetrybtn",
-        "Lvlcompletemenubtn", "Lvlcompletefb", "Lvlcompleteachiv", "Lvlcompletelb", "Acceleration", "back",
-        "tiltleft", "tiltright", "reset", "closebutton", "home", "Tgame", "mute", "homeBtn", "helpClose"};
+    std::set<std::string> s = {"Menubtn",
+                               "settingbtn",
+                               "mgbtn",
+                               "Menuquitbtn",
+                               "Mutetex",
+                               "Lvlselectionoptionsbtn",
+                               "Lvlselectionmgbtn",
+                               "Lvlselectionrightarow",
+                               "Lvlselectionleftarow",
+                               "Ugnextbtn",
+                               "Ugprevbtn",
+                               "Ugplaybtn",
+                               "Ugbackbtn",
+                               "Ugmgbtn",
+                               "Optionsclosebtn",
+                               "Optionsmgdbtn",
+                               "Optionssoundbtn",
+                               "Optionsoptionsbtn",
+                               "Lvlcompletemgbtn",
+                               "Lvlcompletenextbtn",
+                               "Lvlcompletetrybtn",
+                               "Lvlcompletemenubtn",
+                               "Lvlcompletefb",
+                               "Lvlcompleteachiv",
+                               "Lvlcompletelb",
+                               "Acceleration",
+                               "back",
+                               "tiltleft",
+                               "tiltright",
+                               "reset",
+                               "closebutton",
+                               "home",
+                               "Tgame",
+                               "mute",
+                               "homeBtn",
+                               "helpClose"};
     for (int n = 1; n <= 15; ++n) s.insert("Lvlselectionlvl" + std::to_string(n));
     return s;
   }();
@@ -81,20 +110,22 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
   const Shape shape = GetParam();
   const double W = shape.width, H = shape.height;
   for (const ScreenCase& sc : kScreens) {
-    SCOPED_TRACE(std::string(sc.name) + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    SCOPED_TRACE(std::string(sc.name) + " at " + std::to_string(shape.width) + "x" +
+                 std::to_string(shape.height));
     // Both sizes in the name: 1280x720 and 1280x800 run side by side under ctest.
     const std::string base = testing::TempDir() + "layout_" + std::to_string(shape.width) + "x" +
-                             std::to_string(shape.height) + "_" + sc.scene +
-                             "_" + std::to_string(static_cast<int>(sc.seconds * 10));
+                             std::to_string(shape.height) + "_" + sc.scene + "_" +
+                             std::to_string(static_cast<int>(sc.seconds * 10));
     const std::string script = base + ".input", dump = base + ".json";
     std::ofstream(script) << sc.input;
     std::filesystem::remove_all(base + ".prefs");
     char secs[32];
     std::snprintf(secs, sizeof secs, "%g", sc.seconds);
-    const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --setting ads.enabled=false --scene " +
-                            sc.scene + " --input " + script + " --seconds " + secs + " --width " +
-                            std::to_string(shape.width) + " --height " + std::to_string(shape.height) +
-                            " --data-dir " + base + ".prefs --dump " + dump + " 2>/dev/null";
+    const std::string cmd = std::string(STUNTBIKE_BINARY) +
+                            " --headless --setting ads.enabled=false --scene " + sc.scene + " --input " +
+                            script + " --seconds " + secs + " --width " + std::to_string(shape.width) +
+                            " --height " + std::to_string(shape.height) + " --data-dir " + base +
+                            ".prefs --dump " + dump + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const nlohmann::json d = gametest::readJsonFile(dump);
     ASSERT_FALSE(d.is_discarded()) << dump;
@@ -163,7 +194,8 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
       for (size_t i = 0; i < kind->size(); ++i) {
         const Box& a = (*kind)[i];
         EXPECT_TRUE(a.x0 >= -0.5 && a.y0 >= -0.5 && a.x1 <= W + 0.5 && a.y1 <= H + 0.5)
-            << a.path << " is cut by the screen's edge: " << a.x0 << "," << a.y0 << " .. " << a.x1 << "," << a.y1;
+            << a.path << " is cut by the screen's edge: " << a.x0 << "," << a.y0 << " .. " << a.x1 << ","
+            << a.y1;
         for (size_t j = i + 1; j < kind->size(); ++j) {
           const Box& b = (*kind)[j];
           const double ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0),
@@ -176,7 +208,8 @@ TEST_P(ScreenLayouts, ButtonsApartOnScreenAndBandsToTheEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourShapes, ScreenLayouts,
-                         testing::Values(Shape{2560, 1080}, Shape{1280, 720}, Shape{1280, 800}, Shape{1024, 768}),
+                         testing::Values(Shape{2560, 1080}, Shape{1280, 720}, Shape{1280, 800},
+                                         Shape{1024, 768}),
                          [](const testing::TestParamInfo<Shape>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });

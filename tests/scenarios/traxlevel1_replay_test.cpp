@@ -18,9 +18,9 @@ namespace {
 
 nlohmann::json replay(const std::string& dumpFile) {
   std::filesystem::remove_all(dumpFile + ".prefs");  // a fresh player every run
-  std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene TraxLevel-1 --input " + STUNTBIKE_TEST_DIR +
-                    "/scenarios/traxlevel1_ride.rec --seconds 40 --dump " + dumpFile + " --data-dir " + dumpFile + ".prefs" +
-                    " 2>/dev/null";
+  std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --scene TraxLevel-1 --input " +
+                    STUNTBIKE_TEST_DIR + "/scenarios/traxlevel1_ride.rec --seconds 40 --dump " + dumpFile +
+                    " --data-dir " + dumpFile + ".prefs" + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return gametest::readJsonFile(dumpFile);
 }

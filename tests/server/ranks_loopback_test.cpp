@@ -2,10 +2,10 @@
 // levels uploaded, verified and ranked, a listed ride downloaded and ridden again, edited and foreign
 // replays refused, and kill -9 of the server and its verifier mid-queue losing and doubling nothing.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,8 +75,9 @@ class ServerProcess {
       dup2(fds[1], 1);
       close(fds[0]);
       const std::string p = std::to_string(port);
-      execl(STUNTBIKE_SERVER_BINARY, STUNTBIKE_SERVER_BINARY, "--db", db_.c_str(), "--port", p.c_str(), "--host",
-            "127.0.0.1", "--rates", "off", "--scratch", scratch_.c_str(), "--verifier", STUNTBIKE_BINARY, nullptr);
+      execl(STUNTBIKE_SERVER_BINARY, STUNTBIKE_SERVER_BINARY, "--db", db_.c_str(), "--port", p.c_str(),
+            "--host", "127.0.0.1", "--rates", "off", "--scratch", scratch_.c_str(), "--verifier",
+            STUNTBIKE_BINARY, nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -135,8 +136,8 @@ bool pumpUntil(F done, double seconds = 120) {
 
 // The game, headless, with `args`; its exit status.
 int runGame(const std::string& args) {
-  const std::string cmd = std::string(STUNTBIKE_BINARY) + " --headless --setting ads.enabled=false " + args +
-                          " >/dev/null 2>&1";
+  const std::string cmd =
+      std::string(STUNTBIKE_BINARY) + " --headless --setting ads.enabled=false " + args + " >/dev/null 2>&1";
   int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -197,9 +198,11 @@ class RanksLoopback : public testing::Test {
     return r;
   }
   void SetUp() override {
-    if (!networkNamespacesWork()) GTEST_SKIP() << "no network namespace can be made here, so no ride can be verified";
+    if (!networkNamespacesWork())
+      GTEST_SKIP() << "no network namespace can be made here, so no ride can be verified";
     for (const std::string& l : kLevels) ASSERT_FALSE(replays()[l].empty()) << "no replay recorded for " << l;
-    ASSERT_FALSE(replays()[kCrashingLevel].empty()) << "no delay of TraxLevel-2's keys crashes just before the line";
+    ASSERT_FALSE(replays()[kCrashingLevel].empty())
+        << "no delay of TraxLevel-2's keys crashes just before the line";
   }
 
   // Calls made synchronous for the test: each waits for its answer.
@@ -300,11 +303,12 @@ TEST_F(RanksLoopback, RidesAreVerifiedRankedAndDownloadableAndEditedOnesRefused)
   struct Case {
     std::string what, file;
   };
-  std::vector<Case> edits = {
-      {"time", edited([](ReplayFile& f) { f.finishSeconds -= 1.5; })},
-      {"inputs", edited([](ReplayFile& f) { f.input.resize(f.input.find("\nat ", f.input.size() / 2) + 1); })},
-      {"level hash", edited([](ReplayFile& f) { f.levelHash ^= 1; })},
-      {"a crash before the line", replays()[kCrashingLevel]}};
+  std::vector<Case> edits = {{"time", edited([](ReplayFile& f) { f.finishSeconds -= 1.5; })},
+                             {"inputs", edited([](ReplayFile& f) {
+                                f.input.resize(f.input.find("\nat ", f.input.size() / 2) + 1);
+                              })},
+                             {"level hash", edited([](ReplayFile& f) { f.levelHash ^= 1; })},
+                             {"a crash before the line", replays()[kCrashingLevel]}};
   for (const Case& c : edits) ASSERT_TRUE(client.queueUpload(c.file));
   sent = flush(client);
   ASSERT_EQ(sent.jobs.size(), edits.size()) << sent.lastError;
@@ -389,7 +393,8 @@ TEST(RanksQueue, KeepsTheNewestFilesAndDropsWhatAKilledWriterLeft) {
   // A temporary file of a game that no longer runs (a pid beyond any the kernel gives).
   const std::string stale = s.path("online/queue/00000000000000001-0123456789abcdef.replay.999999999.tmp");
   std::ofstream(stale) << "half a ri";
-  for (int i = 0; i < RanksClient::maxQueued + 2; ++i) ASSERT_TRUE(c.queueUpload("ride " + std::to_string(i)));
+  for (int i = 0; i < RanksClient::maxQueued + 2; ++i)
+    ASSERT_TRUE(c.queueUpload("ride " + std::to_string(i)));
   EXPECT_EQ(c.queued(), RanksClient::maxQueued);
   EXPECT_FALSE(fs::exists(stale));
   std::vector<std::string> kept;
@@ -405,7 +410,8 @@ class RanksSignIn : public gametest::GameTestBase {};
 TEST_F(RanksSignIn, OnlineIsOffUntilTurnedOnAndGoingOnlineSignsIn) {
   EXPECT_FALSE(online::enabled());
   EXPECT_EQ(online::connect(), nullptr) << "nothing may be sent before the player turns online on";
-  for (const char* bad : {"", "ftp://host", "http://", "http://a b", "file:///etc/passwd", "http://x\r\nHost: y"})
+  for (const char* bad :
+       {"", "ftp://host", "http://", "http://a b", "file:///etc/passwd", "http://x\r\nHost: y"})
     EXPECT_FALSE(online::setOnline(true, bad)) << bad;
   EXPECT_FALSE(online::enabled());
 

@@ -32,8 +32,9 @@ std::string scratchDb(const std::string& tag) {
 }
 
 // A queued and accepted ride of `player` in one go, as the verifier would record it.
-void ride(Store& s, std::int64_t player, const std::string& bike, int hundredths, const std::string& levelHash = "00000000000000aa",
-          const std::string& build = "00000000000000bb", const std::string& level = "TraxLevel-2") {
+void ride(Store& s, std::int64_t player, const std::string& bike, int hundredths,
+          const std::string& levelHash = "00000000000000aa", const std::string& build = "00000000000000bb",
+          const std::string& level = "TraxLevel-2") {
   static int n = 0;
   Job j;
   j.player = player;
@@ -63,7 +64,7 @@ TEST(ServerBoard, EachPlayersBestRanksPerBikeAndAcrossBikes) {
   ride(s, ids[0], "Playerbike2", 700);
   ride(s, ids[1], "Playerbike1", 800);
   ride(s, ids[2], "Playerbike2", 750);
-  ride(s, ids[3], "Playerbike1", 999, "00000000000000cc");        // another version of the level
+  ride(s, ids[3], "Playerbike1", 999, "00000000000000cc");  // another version of the level
   ride(s, ids[3], "Playerbike1", 100, "00000000000000aa", "00000000000000dd");  // another build
 
   struct Case {
@@ -94,7 +95,8 @@ TEST(ServerBoard, APlayerBelowTheTopSeesTheirRowAndItsNeighbours) {
   EXPECT_EQ(b.top.front().name, "P0");
   ASSERT_TRUE(b.myPosition);
   EXPECT_EQ(*b.myPosition, 21);
-  EXPECT_EQ(names(b.around), (std::vector<std::string>{"P18:1018", "P19:1019", "P20:1020", "P21:1021", "P22:1022"}));
+  EXPECT_EQ(names(b.around),
+            (std::vector<std::string>{"P18:1018", "P19:1019", "P20:1020", "P21:1021", "P22:1022"}));
   auto none = s.board("TraxLevel-2", "Playerbike1", "00000000000000aa", "00000000000000bb", 9999, 10, 2);
   EXPECT_FALSE(none.myPosition);
   EXPECT_TRUE(none.around.empty());
@@ -137,7 +139,8 @@ TEST(ServerQueue, AFileQueuedTwiceAndAVerdictRecordedTwiceCountOnce) {
     auto j = s.job(id);
     EXPECT_EQ(j->state, "accepted");
     EXPECT_EQ(j->verifiedHundredths, 811) << "the board takes the measured time, not the claimed one";
-    EXPECT_EQ(s.board("TraxLevel-2", "", "00000000000000aa", "00000000000000bb", std::nullopt, 100, 5).entries, 1);
+    EXPECT_EQ(
+        s.board("TraxLevel-2", "", "00000000000000aa", "00000000000000bb", std::nullopt, 100, 5).entries, 1);
     EXPECT_EQ(s.rideReplay(id).value_or(""), "file");
     EXPECT_EQ(s.pending(), 0);
   }
@@ -213,13 +216,17 @@ TEST(ServerVerdicts, FromTheGamesLogAndExit) {
     int hundredths;
     std::string reason;
   };
-  const std::string clean = "replay: X reached the finish in 8.17 s (recorded: 8.17 s)\nreplay: measured 817 hundredths, clean\n";
+  const std::string clean =
+      "replay: X reached the finish in 8.17 s (recorded: 8.17 s)\nreplay: measured 817 hundredths, clean\n";
   for (const Case& c : std::vector<Case>{
            {clean, "0", false, K::Accepted, 817, ""},
-           {"replay: measured 817 hundredths, crashed before the line\n", "0", false, K::Refused, 0, "crashed"},
+           {"replay: measured 817 hundredths, crashed before the line\n", "0", false, K::Refused, 0,
+            "crashed"},
            {"replay: measured 700 hundredths, clean\n", "1", false, K::Refused, 0, "in the time it claims"},
-           {"replay: TraxLevel-2 did not reach the finish\n", "1", false, K::Refused, 0, "does not reach the finish"},
-           {"error: /x/upload.replay: cannot play the replay: the level TraxLevel-2 has changed since this ride was recorded\n",
+           {"replay: TraxLevel-2 did not reach the finish\n", "1", false, K::Refused, 0,
+            "does not reach the finish"},
+           {"error: /x/upload.replay: cannot play the replay: the level TraxLevel-2 has changed since this "
+            "ride was recorded\n",
             "2", false, K::Refused, 0, "the level TraxLevel-2 has changed"},
            {"", "0", false, K::Refused, 0, "no measured time"},
            {clean, "0", true, K::Refused, 0, "took longer than 12 s"},
@@ -343,9 +350,14 @@ TEST_F(ServerApi, MalformedRequestsGetA4xxSayingWhatIsWrong) {
     ASSERT_TRUE(j.is_object() && j["error"].is_string()) << r.body;
     EXPECT_NE(j["error"].get<std::string>().find(c.want), std::string::npos) << j["error"];
   }
-  for (auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"limit", "0"}, {"limit", "101"}, {"player", "x"}, {"build", "XYZ"}, {"bike", "a/b"}, {"levelHash", "12"}})
-    EXPECT_EQ(call("GET", "/v1/levels/TraxLevel-2/board", "", {{key, value}}).status, 400) << key << "=" << value;
+  for (auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"limit", "0"},
+                                                                             {"limit", "101"},
+                                                                             {"player", "x"},
+                                                                             {"build", "XYZ"},
+                                                                             {"bike", "a/b"},
+                                                                             {"levelHash", "12"}})
+    EXPECT_EQ(call("GET", "/v1/levels/TraxLevel-2/board", "", {{key, value}}).status, 400)
+        << key << "=" << value;
 }
 
 TEST_F(ServerApi, UploadsAreQueuedOnceAndOtherBuildsAreRefusedWithTheirReason) {
@@ -363,9 +375,10 @@ TEST_F(ServerApi, UploadsAreQueuedOnceAndOtherBuildsAreRefusedWithTheirReason) {
 
   auto other = call("POST", "/v1/rides", replay(0x1234), {}, bearer(ann));
   EXPECT_EQ(other.status, 422);
-  EXPECT_NE(other.body.find("recorded by build 0000000000001234, which this server cannot verify (it verifies " +
-                            verifiers.primary()),
-            std::string::npos)
+  EXPECT_NE(
+      other.body.find("recorded by build 0000000000001234, which this server cannot verify (it verifies " +
+                      verifiers.primary()),
+      std::string::npos)
       << other.body;
   struct Length {
     double seconds;

@@ -94,7 +94,8 @@ TEST(IncludeGraph, ChecksRanksAndCircles) {
         {"game/frontend/loading.h", ""},
         {"game/ride/pause.cpp", "#include \"game/frontend/loading.h\"\n"}},
        0,
-       "not yet failed on: game/ride/pause.cpp:1: includes \"game/frontend/loading.h\": ride is below frontend"},
+       "not yet failed on: game/ride/pause.cpp:1: includes \"game/frontend/loading.h\": ride is below "
+       "frontend"},
       {"game_folder_without_rank",
        {{"engine/src/core/a.h", ""}, {"game/nowhere/client.cpp", ""}},
        1,

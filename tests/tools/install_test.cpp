@@ -52,8 +52,8 @@ std::string rideWith(const fs::path& exe) {
   const std::string cmd = "cd '" + run.string() + "' && env -u STUNTBIKE_ASSETS '" + exe.string() +
                           "' --headless --scene TraxLevel-1 --input '" +
                           (kTests / "scenarios" / "traxlevel1_ride.rec").string() +
-                          "' --until scene:LevelComplete --seconds 40 --dump ride.json --data-dir '" + data.string() +
-                          "' 2>/dev/null";
+                          "' --until scene:LevelComplete --seconds 40 --dump ride.json --data-dir '" +
+                          data.string() + "' 2>/dev/null";
   EXPECT_EQ(sh(cmd), 0) << cmd;
   std::ifstream in(dump);
   std::stringstream ss;

@@ -47,12 +47,12 @@ TEST(Readme, EveryGameCommandItShowsRuns) {
   for (std::string cmd : commands) {
     SCOPED_TRACE(cmd);
     EXPECT_NE(cmd.find("--headless"), std::string::npos) << "README commands must run headless to be checked";
-    const fs::path data = fs::temp_directory_path() / ("stuntbike-readme-" + std::to_string(::getpid()) + "-" +
-                                                       std::to_string(n++));
+    const fs::path data = fs::temp_directory_path() /
+                          ("stuntbike-readme-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::remove_all(data);
     cmd.replace(0, std::string("build/release/stuntbike").size(), STUNTBIKE_BINARY);
-    const std::string run = "cd '" + repo.string() + "' && " + cmd + " --data-dir '" + data.string() +
-                            "' >/dev/null 2>&1";
+    const std::string run =
+        "cd '" + repo.string() + "' && " + cmd + " --data-dir '" + data.string() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << run;
     fs::remove_all(data);
   }

@@ -83,7 +83,8 @@ TEST(SceneNames, TheWalkFindsLiteralsAndPrefixesOfSceneLoads) {
   };
   for (const Case& c : std::vector<Case>{
            {R"(SceneManager::LoadScene("Menu");)", {"Menu"}},
-           {R"(SceneManager::LoadScene(n == 15 ? "gameWin" : "LevelComplete");)", {"gameWin", "LevelComplete"}},
+           {R"(SceneManager::LoadScene(n == 15 ? "gameWin" : "LevelComplete");)",
+            {"gameWin", "LevelComplete"}},
            {R"(Loading::levelName = "TraxLevel-" + std::to_string(n);)", {"TraxLevel-+"}},
            {R"(Loading::levelName = "bikeselection";)", {"bikeselection"}},
            {R"(if (levelName == "x") SceneManager::LoadScene(levelName);)", {}},
@@ -107,12 +108,13 @@ TEST(SceneNames, EveryLiteralSceneOfTheCodeIsInTheSceneList) {
       for (const std::string& s : listed) any = any || (s.size() > l.text.size() && s.rfind(l.text, 0) == 0);
       EXPECT_TRUE(any) << l.where << ": no listed scene begins with \"" << l.text << "\"";
     } else {
-      EXPECT_TRUE(listed.count(l.text)) << l.where << ": \"" << l.text << "\" is not in assets/scenes/index.json";
+      EXPECT_TRUE(listed.count(l.text))
+          << l.where << ": \"" << l.text << "\" is not in assets/scenes/index.json";
     }
   }
   // the walk reaches the older front end's loads too, not only the current flow's
-  for (const char* must : {"MenuNew", "LoadingScene", "Menu", "settings", "bikeselection", "StuntLevelselection",
-                           "LEVELS"})
+  for (const char* must :
+       {"MenuNew", "LoadingScene", "Menu", "settings", "bikeselection", "StuntLevelselection", "LEVELS"})
     EXPECT_TRUE(seen.count(must)) << must << " was not found in the code: the walk misses a load";
 }
 

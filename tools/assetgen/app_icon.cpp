@@ -12,10 +12,10 @@ namespace assetgen {
 
 namespace {
 // The wheelie: rear wheel, front wheel (raised), frame corners — in 100-unit icon space.
-constexpr float kRear[3] = {33, 68, 13};   // cx, cy, r
+constexpr float kRear[3] = {33, 68, 13};  // cx, cy, r
 constexpr float kFront[3] = {70, 50, 13};
 constexpr float kFrame[5][2] = {{33, 68}, {42, 47}, {62, 41}, {72, 50}, {56, 64}};  // tank and engine
-constexpr float kRider[3] = {47, 30, 7};  // helmet
+constexpr float kRider[3] = {47, 30, 7};                                            // helmet
 constexpr float kGround = 83;
 
 void drawAppIcon(Image& img, const Fonts&) {
@@ -55,15 +55,17 @@ std::string appIconSvg() {
   };
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" viewBox=\"0 0 100 100\">\n";
-  svg += "  <defs><linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-         "<stop offset=\"0\" stop-color=\"#FFA040\"/><stop offset=\"1\" stop-color=\"#E06A08\"/>"
-         "</linearGradient></defs>\n";
+  svg +=
+      "  <defs><linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+      "<stop offset=\"0\" stop-color=\"#FFA040\"/><stop offset=\"1\" stop-color=\"#E06A08\"/>"
+      "</linearGradient></defs>\n";
   svg += "  <rect x=\"2\" y=\"2\" width=\"96\" height=\"96\" rx=\"20\" fill=\"url(#tile)\"/>\n";
-  add("  <rect x=\"10\" y=\"%g\" width=\"80\" height=\"5\" rx=\"2.5\" fill=\"#0B1528\" fill-opacity=\"0.55\"/>\n",
+  add("  <rect x=\"10\" y=\"%g\" width=\"80\" height=\"5\" rx=\"2.5\" fill=\"#0B1528\" "
+      "fill-opacity=\"0.55\"/>\n",
       kGround);
   for (const float* c : {kRear, kFront}) {
-    add("  <circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"none\" stroke=\"#0B1528\" stroke-width=\"4.5\"/>\n", c[0],
-        c[1], c[2] - 2.25f);
+    add("  <circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"none\" stroke=\"#0B1528\" stroke-width=\"4.5\"/>\n",
+        c[0], c[1], c[2] - 2.25f);
     add("  <circle cx=\"%g\" cy=\"%g\" r=\"2.5\" fill=\"#0B1528\"/>\n", c[0], c[1]);
   }
   svg += "  <polygon points=\"";

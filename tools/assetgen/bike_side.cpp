@@ -31,11 +31,15 @@ Q axisAngle(double deg, V3 n) {
   double h = deg * 3.14159265358979 / 360.0, s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
-Q euler(V3 d) { return mul(mul(axisAngle(d.y, {0, 1, 0}), axisAngle(d.x, {1, 0, 0})), axisAngle(d.z, {0, 0, 1})); }
+Q euler(V3 d) {
+  return mul(mul(axisAngle(d.y, {0, 1, 0}), axisAngle(d.x, {1, 0, 0})), axisAngle(d.z, {0, 0, 1}));
+}
 V3 turn(Q q, V3 v) {
   // v' = q v q*
   V3 u{q.x, q.y, q.z};
-  auto cross = [](V3 a, V3 b) { return V3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+  auto cross = [](V3 a, V3 b) {
+    return V3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
   V3 t = cross(u, v);
   t = {2 * t.x, 2 * t.y, 2 * t.z};
   V3 c = cross(u, t);
@@ -99,13 +103,15 @@ std::vector<Vec2> hull(std::vector<Vec2> pts) {
 }
 
 void walk(const nlohmann::json& o, const Pose& parent, BikeSheet& sheet) {
-  Pose local{vec(o.value("position", nlohmann::json()), {}), euler(vec(o.value("rotation", nlohmann::json()), {})),
+  Pose local{vec(o.value("position", nlohmann::json()), {}),
+             euler(vec(o.value("rotation", nlohmann::json()), {})),
              vec(o.value("scale", nlohmann::json()), {1, 1, 1})};
   V3 sp{parent.scale.x * local.pos.x, parent.scale.y * local.pos.y, parent.scale.z * local.pos.z};
   V3 wp = turn(parent.rot, sp);
-  Pose world{{parent.pos.x + wp.x, parent.pos.y + wp.y, parent.pos.z + wp.z},
-             mul(parent.rot, local.rot),
-             {parent.scale.x * local.scale.x, parent.scale.y * local.scale.y, parent.scale.z * local.scale.z}};
+  Pose world{
+      {parent.pos.x + wp.x, parent.pos.y + wp.y, parent.pos.z + wp.z},
+      mul(parent.rot, local.rot),
+      {parent.scale.x * local.scale.x, parent.scale.y * local.scale.y, parent.scale.z * local.scale.z}};
   for (const auto& c : o.value("components", nlohmann::json::array())) {
     if (c.value("type", "") != "MeshRenderer") continue;
     SidePart part;
@@ -127,7 +133,8 @@ std::array<BikeSheet, 8> g_sheets;
 
 }  // namespace
 
-bool loadBikeSheets(const std::filesystem::path& assets, const std::filesystem::path& table, std::string* error) {
+bool loadBikeSheets(const std::filesystem::path& assets, const std::filesystem::path& table,
+                    std::string* error) {
   for (int k = 1; k <= 8; ++k) {
     std::filesystem::path file = assets / "prefabs" / ("Playerbike" + std::to_string(k) + ".json");
     std::ifstream in(file);
@@ -144,7 +151,8 @@ bool loadBikeSheets(const std::filesystem::path& assets, const std::filesystem::
       return false;
     }
     // Far parts first; equal depths keep the prefab's order.
-    std::stable_sort(s.parts.begin(), s.parts.end(), [](const SidePart& a, const SidePart& b) { return a.depth > b.depth; });
+    std::stable_sort(s.parts.begin(), s.parts.end(),
+                     [](const SidePart& a, const SidePart& b) { return a.depth > b.depth; });
     s.minX = s.minY = 1e9f;
     s.maxX = s.maxY = -1e9f;
     for (const SidePart& p : s.parts)
@@ -179,7 +187,8 @@ bool loadBikeSheets(const std::filesystem::path& assets, const std::filesystem::
     if (k < 1 || k > 8 || seen[size_t(k - 1)]) continue;  // the handling table comes first
     BikeSheet& s = g_sheets[size_t(k - 1)];
     if (!number(3, s.top) || !number(4, s.flip) || !number(5, s.wheelie)) {
-      *error = table.string() + ":" + std::to_string(lineNo) + ": expected positive top speed, flip and wheelie figures";
+      *error = table.string() + ":" + std::to_string(lineNo) +
+               ": expected positive top speed, flip and wheelie figures";
       return false;
     }
     seen[size_t(k - 1)] = true;
@@ -201,7 +210,8 @@ void drawBikeSide(Image& img, int k, float cx, float groundY, float metre) {
   // A soft shadow under the wheels, then every part with a thin dark rim so touching parts
   // of one colour still read apart.
   img.fill(blur(rasterize(img.width(), img.height(),
-                          roundRect(cx - 0.5f * (s.maxX - s.minX) * metre, groundY - 3, (s.maxX - s.minX) * metre, 6, 3)),
+                          roundRect(cx - 0.5f * (s.maxX - s.minX) * metre, groundY - 3,
+                                    (s.maxX - s.minX) * metre, 6, 3)),
                 4),
            Rgba{0, 0, 0, 0.4f});
   for (const SidePart& p : s.parts) {

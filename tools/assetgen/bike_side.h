@@ -21,16 +21,17 @@ struct SidePart {
 
 /// A bike's side view and figures.
 struct BikeSheet {
-  std::vector<SidePart> parts;  ///< far to near
+  std::vector<SidePart> parts;                   ///< far to near
   float minX = 0, maxX = 0, minY = 0, maxY = 0;  ///< bounds of all outlines (m)
-  float top = 0;      ///< top speed (m/s)
-  float flip = 0;     ///< back flip time in the air (s)
-  float wheelie = 0;  ///< longest wheelie (s)
+  float top = 0;                                 ///< top speed (m/s)
+  float flip = 0;                                ///< back flip time in the air (s)
+  float wheelie = 0;                             ///< longest wheelie (s)
 };
 
 /// Reads PlayerbikeK.json (k = 1..8) under `assets`/prefabs and the figure rows of `table`
 /// (docs/bikes.md). False with *error naming the file and what is wrong.
-bool loadBikeSheets(const std::filesystem::path& assets, const std::filesystem::path& table, std::string* error);
+bool loadBikeSheets(const std::filesystem::path& assets, const std::filesystem::path& table,
+                    std::string* error);
 /// Bike k's sheet (after loadBikeSheets).
 const BikeSheet& bikeSheet(int k);
 /// Draws bike k's side view with its wheels on groundY, `metre` pixels per metre, its middle at cx.

@@ -46,8 +46,7 @@ struct Stop {
 Rgba ramp(const std::vector<Stop>& stops, float y) {
   if (y <= stops.front().y) return stops.front().c;
   for (size_t i = 1; i < stops.size(); ++i)
-    if (y <= stops[i].y)
-      return mix(stops[i - 1].c, stops[i].c, smooth(stops[i - 1].y, stops[i].y, y));
+    if (y <= stops[i].y) return mix(stops[i - 1].c, stops[i].c, smooth(stops[i - 1].y, stops[i].y, y));
   return stops.back().c;
 }
 
@@ -73,7 +72,8 @@ float skyNoise(float u, float y, int cells, float yScale, uint32_t seed) {
 
 // A skyline's height (m) along the tile: whole waves across it, so the tile's ends meet.
 using Height = std::function<float(float u)>;
-Height waves(float base, float amp, std::initializer_list<std::pair<int, float>> ws, float rough, uint32_t seed) {
+Height waves(float base, float amp, std::initializer_list<std::pair<int, float>> ws, float rough,
+             uint32_t seed) {
   std::vector<std::pair<int, float>> w(ws);
   return [=](float u) {
     float t = u / kSkyW, h = 0;
@@ -99,7 +99,8 @@ void land(Image& img, const Height& h, const Ground& colour) {
 void disc(Image& img, float cu, float cy, float r, Rgba c, float glow = 0, Rgba glowC = {}, float glowA = 0) {
   float k = pxPerMetreY(img);
   float reach = std::max(r, glow * 2.5f) + 1;
-  int y0 = std::max(0, int((kSkyTop - cy - reach) * k)), y1 = std::min(img.height() - 1, int((kSkyTop - cy + reach) * k) + 1);
+  int y0 = std::max(0, int((kSkyTop - cy - reach) * k)),
+      y1 = std::min(img.height() - 1, int((kSkyTop - cy + reach) * k) + 1);
   for (int py = y0; py <= y1; ++py)
     for (int px = 0; px < img.width(); ++px) {
       float du = std::fabs(skyU(img, px) - cu);
@@ -112,7 +113,8 @@ void disc(Image& img, float cu, float cy, float r, Rgba c, float glow = 0, Rgba 
 }
 
 // A band of soft clouds around height yc (m), lit from above.
-void clouds(Image& img, float yc, float half, float cover, Rgba lit, Rgba shadow, uint32_t seed, float yScale = 6) {
+void clouds(Image& img, float yc, float half, float cover, Rgba lit, Rgba shadow, uint32_t seed,
+            float yScale = 6) {
   for (int py = 0; py < img.height(); ++py) {
     float y = skyY(img, py), env = std::exp(-(y - yc) * (y - yc) / (half * half));
     if (env < 0.02f) continue;
@@ -137,7 +139,10 @@ float surfNoise(int x, int y, int w, int cell, uint32_t seed) {
 // ---- skies ----
 
 void meadowSky(Image& img, const Fonts&) {
-  skyGradient(img, {{-12, hex(0xD8F0FB)}, {6, hex(0xC4E7FB)}, {35, hex(0x86C4F0)}, {90, hex(0x3F93E0)},
+  skyGradient(img, {{-12, hex(0xD8F0FB)},
+                    {6, hex(0xC4E7FB)},
+                    {35, hex(0x86C4F0)},
+                    {90, hex(0x3F93E0)},
                     {228, hex(0x1C64C4)}});
   disc(img, 170, 50, 3.2f, hex(0xFFFDF0), 9, hex(0xFFF6C8), 0.55f);
   clouds(img, 30, 7, 0.56f, hex(0xFFFFFF), hex(0xB8D2EA), 31);
@@ -160,8 +165,12 @@ void meadowSky(Image& img, const Fonts&) {
 }
 
 void duskSky(Image& img, const Fonts&) {
-  skyGradient(img, {{-12, hex(0xFFC07A)}, {4, hex(0xFFA45A)}, {14, hex(0xF47A4E)}, {30, hex(0xC2506A)},
-                    {62, hex(0x5E3473)}, {228, hex(0x1A1C48)}});
+  skyGradient(img, {{-12, hex(0xFFC07A)},
+                    {4, hex(0xFFA45A)},
+                    {14, hex(0xF47A4E)},
+                    {30, hex(0xC2506A)},
+                    {62, hex(0x5E3473)},
+                    {228, hex(0x1A1C48)}});
   // A low sun sinking behind the hills.
   disc(img, 120, 9, 5.5f, hex(0xFFE49A), 16, hex(0xFFB062), 0.7f);
   clouds(img, 24, 3.5f, 0.55f, hex(0xFFB08A), hex(0x9A4A6A), 61, 2.5f);
@@ -177,7 +186,10 @@ void duskSky(Image& img, const Fonts&) {
 }
 
 void desertSky(Image& img, const Fonts&) {
-  skyGradient(img, {{-12, hex(0xF6E8CA)}, {5, hex(0xF3E3C4)}, {24, hex(0xDCE6EA)}, {80, hex(0xAACCE3)},
+  skyGradient(img, {{-12, hex(0xF6E8CA)},
+                    {5, hex(0xF3E3C4)},
+                    {24, hex(0xDCE6EA)},
+                    {80, hex(0xAACCE3)},
                     {228, hex(0x78AAD6)}});
   disc(img, 60, 54, 3.4f, hex(0xFFFFF4), 14, hex(0xFFF4D8), 0.6f);
   clouds(img, 46, 4, 0.66f, hex(0xFFFBF2), hex(0xE2DCD4), 89, 3);
@@ -245,12 +257,16 @@ void quarrySky(Image& img, const Fonts&) {
   // Spoil heaps at the foot of the wall.
   Height heaps = waves(1.5f, 3, {{5, 0.3f}, {8, 1.9f}}, 0.8f, 131);
   land(img, heaps, [](float u, float y, float below) {
-    return mix(hex(0x8E8C88), hex(0x6E6E6E), clamp01(below / 4) * 0.6f + 0.4f * skyNoise(u, y, 96, 0.5f, 137));
+    return mix(hex(0x8E8C88), hex(0x6E6E6E),
+               clamp01(below / 4) * 0.6f + 0.4f * skyNoise(u, y, 96, 0.5f, 137));
   });
 }
 
 void nightSky(Image& img, const Fonts&) {
-  skyGradient(img, {{-12, hex(0x22325E)}, {4, hex(0x1E2C58)}, {20, hex(0x142046)}, {60, hex(0x0B1234)},
+  skyGradient(img, {{-12, hex(0x22325E)},
+                    {4, hex(0x1E2C58)},
+                    {20, hex(0x142046)},
+                    {60, hex(0x0B1234)},
                     {228, hex(0x050818)}});
   // A faint band of the galaxy, then the stars over it.
   clouds(img, 48, 14, 0.6f, hex(0x34406E), hex(0x222C58), 139, 8);
@@ -270,7 +286,8 @@ void nightSky(Image& img, const Fonts&) {
     return mix(hex(0x1A2448), hex(0x121A36), clamp01(below / 6) + 0.1f * (skyNoise(u, y, 32, 2, 163) - 0.5f));
   });
   Height near = waves(2, 2.5f, {{4, 0.6f}, {7, 2.2f}}, 1, 167);
-  land(img, near, [](float, float, float below) { return mix(hex(0x0E1428), hex(0x090D1C), clamp01(below / 4)); });
+  land(img, near,
+       [](float, float, float below) { return mix(hex(0x0E1428), hex(0x090D1C), clamp01(below / 4)); });
   // A few lit windows of farms on the far hills.
   Rng win(173);
   for (int i = 0; i < 9; ++i) {
@@ -290,11 +307,13 @@ void dirtTrackSurface(Image& img, const Fonts&) {
       float n = surfNoise(x, y, w, 16, 191) * 0.6f + surfNoise(x, y, w, 4, 193) * 0.4f;
       Rgba c = mix(hex(0x8C5A3A), hex(0xB27A50), n * 0.8f + rng.uniform() * 0.2f);
       // two ruts worn by the wheels, darker and smoother
-      float rut = std::exp(-std::pow((fy - 0.36f) / 0.06f, 2.0f)) + std::exp(-std::pow((fy - 0.64f) / 0.06f, 2.0f));
+      float rut =
+          std::exp(-std::pow((fy - 0.36f) / 0.06f, 2.0f)) + std::exp(-std::pow((fy - 0.64f) / 0.06f, 2.0f));
       c = mix(c, hex(0x6A4028), clamp01(rut) * 0.55f);
       // stones along the edges
       float edge = std::min(fy, 1 - fy);
-      if (edge < 0.14f && surfNoise(x, y, w, 4, 197) > 0.68f) c = mix(hex(0xA89A88), hex(0xD0C6B4), rng.uniform());
+      if (edge < 0.14f && surfNoise(x, y, w, 4, 197) > 0.68f)
+        c = mix(hex(0xA89A88), hex(0xD0C6B4), rng.uniform());
       if (edge < 0.05f) c = mix(c, hex(0x5A3A24), 0.5f);
       img.px(x, y) = c;
     }
@@ -414,9 +433,12 @@ void gravelSurface(Image& img, const Fonts&) {
       for (int oy = -1; oy <= 1; ++oy)
         for (int ox = -1; ox <= 1; ++ox) {
           int cx = (ix + ox + cells) % cells, cy = (iy + oy + cells) % cells, k = cy * cells + cx;
-          float d = std::hypot(float(ix + ox) + pts[size_t(k)].x - gx, float(iy + oy) + pts[size_t(k)].y - gy);
-          if (d < d1) d2 = d1, d1 = d, best = k;
-          else if (d < d2) d2 = d;
+          float d =
+              std::hypot(float(ix + ox) + pts[size_t(k)].x - gx, float(iy + oy) + pts[size_t(k)].y - gy);
+          if (d < d1)
+            d2 = d1, d1 = d, best = k;
+          else if (d < d2)
+            d2 = d;
         }
       float t = tone[size_t(best)];
       Rgba stone = mix(hex(0x7E8084), hex(0xB4B2AC), t);

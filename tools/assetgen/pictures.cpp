@@ -6,11 +6,11 @@
 
 #include "pictures.h"
 
-#include "bike_side.h"
-#include "level_looks.h"
-
 #include <cmath>
 #include <cstdio>
+
+#include "bike_side.h"
+#include "level_looks.h"
 
 namespace assetgen {
 
@@ -350,8 +350,8 @@ void helpScreen(Image& img, const Fonts& f) {
   }
   TextStyle tip = bodyStyle(18, withAlpha(pal::cream, 0.9f));
   tip.maxWidth = p.w * 0.9f;
-  drawText(img, f.regular, "Land on both wheels. Flip in the air for a BACK FLIP or a FRONT FLIP!", W * 0.5f, 238,
-           tip);
+  drawText(img, f.regular, "Land on both wheels. Flip in the air for a BACK FLIP or a FRONT FLIP!", W * 0.5f,
+           238, tip);
   // The lower band is the close button's; its ends, which the button never reaches, carry hints.
   TextStyle hint = bodyStyle(17, withAlpha(pal::cream, 0.75f));
   hint.maxWidth = 240;
@@ -941,7 +941,8 @@ std::vector<Picture> allPictures() {
                 "level scenes of the dusk look: the sky quads", duskSky, true));
   v.push_back(P("backgrounds/desert_sky", 1280, 720, "pale sky over red mesas and sand dunes",
                 "level scenes of the desert look: the sky quads", desertSky, true));
-  v.push_back(P("backgrounds/quarry_sky", 1280, 720, "overcast sky, terraced rock faces, a crane and a conveyor",
+  v.push_back(P("backgrounds/quarry_sky", 1280, 720,
+                "overcast sky, terraced rock faces, a crane and a conveyor",
                 "level scenes of the quarry look: the sky quads", quarrySky, true));
   v.push_back(P("backgrounds/night_sky", 1280, 720, "dark sky with stars and the moon over black hills",
                 "level scenes of the night look: the sky quads", nightSky, true));
@@ -990,16 +991,17 @@ std::vector<Picture> allPictures() {
   v.push_back(P("popups/tryagain_screen", 1280, 720, "translucent navy veil over the level",
                 "level scenes: \"TryAgainScreen\" (`camer.levelFailBg`)",
                 [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::navyDeep, 0.45f))); }));
-  v.push_back(P("popups/tryagain_tint", 64, 64, "faint red tint", "level scenes: \"blk\" (`TryAgainPop.menuBg`)",
-                veil(withAlpha(pal::red, 0.12f))));
+  v.push_back(P("popups/tryagain_tint", 64, 64, "faint red tint",
+                "level scenes: \"blk\" (`TryAgainPop.menuBg`)", veil(withAlpha(pal::red, 0.12f))));
   v.push_back(P("popups/tryagain_bg", 600, 360, "navy panel with an orange rim", "level scenes: \"lfpanel\"",
                 plainPanel));
   v.push_back(P("popups/tryagain_title", 480, 110, "red ribbon \"CRASHED!\"",
                 "level scenes: \"lftitle\" (`TryAgainPop.lftitle`)",
                 [](Image& img, const Fonts& f) { ribbon(img, f, "CRASHED!", pal::red); }));
-  v.push_back(P("popups/help", 1040, 420,
-                "HOW TO RIDE card: the four buttons and their keys (Up/W, Down/S, Left/A, Right/D), a flip tip",
-                "TraxLevel-1: \"helpCard\"", helpScreen));
+  v.push_back(
+      P("popups/help", 1040, 420,
+        "HOW TO RIDE card: the four buttons and their keys (Up/W, Down/S, Left/A, Right/D), a flip tip",
+        "TraxLevel-1: \"helpCard\"", helpScreen));
   v.push_back(P("popups/help_close", 320, 88, "green button \"TAP OR PRESS SPACE\"",
                 "TraxLevel-1: \"helpClose\"", wordBtn("TAP OR PRESS SPACE", pal::green)));
 
@@ -1071,9 +1073,10 @@ std::vector<Picture> allPictures() {
   v.push_back(P("menu/title", 640, 260, "STUNT BIKE logo with an orange swoosh",
                 "main page \"Menu3DTitle\", \"MenuVelkoraTitle\"",
                 [](Image& img, const Fonts& f) { logo(img, f, 1.0f); }));
-  v.push_back(P("menu/top_patch", 1280, 192, "navy band with an orange lower edge, its lower quarter clear", "\"MenutopPatch\"",
-                [](Image& img, const Fonts&) { band(img, true); }));
-  v.push_back(P("menu/bottom_patch", 1280, 192, "navy band with an orange upper edge, its upper quarter clear", "\"MenudownPatch\"",
+  v.push_back(P("menu/top_patch", 1280, 192, "navy band with an orange lower edge, its lower quarter clear",
+                "\"MenutopPatch\"", [](Image& img, const Fonts&) { band(img, true); }));
+  v.push_back(P("menu/bottom_patch", 1280, 192,
+                "navy band with an orange upper edge, its upper quarter clear", "\"MenudownPatch\"",
                 [](Image& img, const Fonts&) { band(img, false); }));
   v.push_back(P("menu/black", 64, 64, "solid near-black",
                 "\"MenuBlackPatch\", \"MenuBlack\" (faded in and out)",
@@ -1113,8 +1116,10 @@ std::vector<Picture> allPictures() {
                 [](Image& img, const Fonts&) { img.clear(solid(withAlpha(pal::ink, 0.8f))); }));
   v.push_back(P("options/fill", 16, 16, "solid orange", "a volume slider's filled part",
                 [](Image& img, const Fonts&) { img.clear(solid(pal::orange)); }));
-  v.push_back(P("options/button", 300, 90, "navy pill", "the options page's buttons",
-                [](Image& img, const Fonts&) { pill(img, Box{6, 6, 288, 78}, pal::navyLight, 30); }));
+  v.push_back(
+      P("options/button", 300, 90, "navy pill", "the options page's buttons", [](Image& img, const Fonts&) {
+        pill(img, Box{6, 6, 288, 78}, pal::navyLight, 30);
+      }));
   v.push_back(P("menu/bike_stage", 900, 160, "glowing oval platform", "bike page \"Ugbase\", \"Ugground\"",
                 bikeStage));
   v.push_back(P("menu/details_bg", 540, 360, "empty navy card with an orange rim", "bike page \"detailsbg\"",
@@ -1123,10 +1128,13 @@ std::vector<Picture> allPictures() {
   v.push_back(P("menu/level_hint", 420, 44, "the words CHOOSE A LEVEL", "level page \"Lvlselectionareas\"",
                 plainLabel("CHOOSE A LEVEL", pal::cream)));
   v.push_back(P("menu/underline", 420, 8, "orange bar with round ends", "\"Lvlselectionarrow\", \"Ugarrow\"",
-                [](Image& img, const Fonts&) { pill(img, Box{0, 0, 420, 8}, pal::orange, 4); }));
+                [](Image& img, const Fonts&) {
+                  pill(img, Box{0, 0, 420, 8}, pal::orange, 4);
+                }));
   v.push_back(P("menu/focus", 8, 8, "solid gold", "the keyboard focus frame drawn around a menu button",
                 [](Image& img, const Fonts&) { img.clear(solid(pal::gold)); }));
-  v.push_back(P("menu/quit_panel", 640, 300, "navy panel titled QUIT THE GAME?", "the main page's quit question",
+  v.push_back(P("menu/quit_panel", 640, 300, "navy panel titled QUIT THE GAME?",
+                "the main page's quit question",
                 [](Image& img, const Fonts& f) { panel(img, inset(img, 16), f, "QUIT THE GAME?"); }));
   v.push_back(P("buttons/quit", 140, 140, "red button, cross, QUIT", "main page \"Menuquitbtn\"",
                 iconBtn([](float x, float y, float s) { return icon::cross(x, y, s); }, "QUIT", pal::red)));
@@ -1159,7 +1167,8 @@ std::vector<Picture> allPictures() {
   for (int k = 1; k <= 8; ++k) {
     char name[24];
     std::snprintf(name, sizeof name, "Details/BD%02d", k);
-    v.push_back(P(name, 540, 360, "card: " + bikeLook(k).name + ", the bike side on, SPEED/FLIP/GRIP bars from docs/bikes.md",
+    v.push_back(P(name, 540, 360,
+                  "card: " + bikeLook(k).name + ", the bike side on, SPEED/FLIP/GRIP bars from docs/bikes.md",
                   "bike page \"Ugbikedetails\" for bike " + std::to_string(k), bikeCard(k)));
   }
   struct Hint {
@@ -1304,7 +1313,8 @@ std::vector<Picture> allPictures() {
                 "gameWin (older) \"ShareonFB\" (W/5 × W/30)", wordBtn("SHARE", pal::navyLight)));
 
   v.push_back(P("legacy/lock", 160, 160, "grey button with a padlock",
-                "bikeselection lock markers \"lock2\" … \"lock8\"", iconBtn([](float x, float y, float s) { return icon::lock(x, y, s); }, "", pal::greyDark)));
+                "bikeselection lock markers \"lock2\" … \"lock8\"",
+                iconBtn([](float x, float y, float s) { return icon::lock(x, y, s); }, "", pal::greyDark)));
   v.push_back(P("legacy/start_button", 256, 144, "green button face without a word",
                 "START: the background of the GUI button \"START\"", wordBtn("", pal::green)));
 
@@ -1314,13 +1324,17 @@ std::vector<Picture> allPictures() {
                 "track pieces tagged \"Ground\"", trackSurface, true));
   v.push_back(P("surfaces/grass", 256, 256, "green grass (tiles both ways)", "ground fill under the track",
                 grassSurface, true));
-  v.push_back(P("surfaces/dirt_track", 512, 128, "packed red-brown dirt with wheel ruts, stony edges (tiles along x)",
+  v.push_back(P("surfaces/dirt_track", 512, 128,
+                "packed red-brown dirt with wheel ruts, stony edges (tiles along x)",
                 "track pieces of the dusk look", dirtTrackSurface, true));
-  v.push_back(P("surfaces/sand_track", 512, 128, "sandstone slabs in a running bond, ochre edges (tiles along x)",
+  v.push_back(P("surfaces/sand_track", 512, 128,
+                "sandstone slabs in a running bond, ochre edges (tiles along x)",
                 "track pieces of the desert look", sandTrackSurface, true));
-  v.push_back(P("surfaces/stone_track", 512, 128, "cracked concrete slabs between riveted steel strips (tiles along x)",
+  v.push_back(P("surfaces/stone_track", 512, 128,
+                "cracked concrete slabs between riveted steel strips (tiles along x)",
                 "track pieces of the quarry look", stoneTrackSurface, true));
-  v.push_back(P("surfaces/night_track", 512, 128, "light asphalt, white edge lines, yellow dashes, cat's eyes (tiles along x)",
+  v.push_back(P("surfaces/night_track", 512, 128,
+                "light asphalt, white edge lines, yellow dashes, cat's eyes (tiles along x)",
                 "track pieces of the night look", nightTrackSurface, true));
   v.push_back(P("surfaces/dry_grass", 256, 256, "ochre grass with red-brown tufts (tiles both ways)",
                 "ground fill of the dusk look", dryGrassSurface, true));

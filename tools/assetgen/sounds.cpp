@@ -398,7 +398,8 @@ std::vector<float> springBoing(int rate) {
   double phase = 0;
   for (long i = 0; i < long(t.s.size()); ++i) {
     double tt = double(i) / rate;
-    double f = (220 + 260 * (1 - std::exp(-tt * 9))) * (1 + 0.06 * std::sin(kTau * 28 * tt) * std::exp(-tt * 4));
+    double f =
+        (220 + 260 * (1 - std::exp(-tt * 9))) * (1 + 0.06 * std::sin(kTau * 28 * tt) * std::exp(-tt * 4));
     phase += kTau * f / rate;
     double v = std::sin(phase) + 0.35 * std::sin(2 * phase) + 0.15 * std::sin(3 * phase);
     t.add(i, std::min(1.0, tt / 0.004) * std::exp(-tt * 6) * v);
@@ -417,7 +418,8 @@ std::vector<float> bridgeCollapse(int rate) {
     if (tt < 0.35) {  // the creak: a rough, wavering low tone
       phase += kTau * (95 + 25 * std::sin(kTau * 3 * tt)) / rate;
       double rough = 0.5 + 0.5 * std::pow(0.5 + 0.5 * std::sin(kTau * 31 * tt), 4);
-      t.add(i, std::sin(std::min(1.0, tt / 0.35) * 3.14159) * rough * (std::sin(phase) + 0.4 * std::sin(3 * phase)));
+      t.add(i, std::sin(std::min(1.0, tt / 0.35) * 3.14159) * rough *
+                   (std::sin(phase) + 0.4 * std::sin(3 * phase)));
     }
     lp += (rng.range(-1, 1) - lp) * 0.08;
     double rumble = tt < 0.25 ? 0.0 : std::min(1.0, (tt - 0.25) / 0.05) * std::exp(-(tt - 0.25) * 4);
@@ -463,11 +465,12 @@ std::vector<Sound> allSounds() {
       {"sfx/stunt", r, false, "whoosh with a four-note sparkle", "`justSound.stuntSound` (flips)", stunt},
       {"sfx/checkpoint", r, false, "two-note chime", "`RideSounds.savePointClip`", checkpoint},
       {"sfx/land", r, false, "short low thump with grit", "`RideSounds.landClip`", landThud},
-      {"sfx/flip", r, false, "three quick rising bell notes", "`RideSounds.flipClip` (front flip a third higher)",
-       flipChime},
+      {"sfx/flip", r, false, "three quick rising bell notes",
+       "`RideSounds.flipClip` (front flip a third higher)", flipChime},
       {"sfx/block", r, false, "hollow wooden knock", "`RideSounds.blockClip`", blockKnock},
       {"sfx/spring", r, false, "metal spring boing", "`RideSounds.springClip`", springBoing},
-      {"sfx/bridge", r, false, "timber creak, then falling planks", "`RideSounds.bridgeClip`", bridgeCollapse},
+      {"sfx/bridge", r, false, "timber creak, then falling planks", "`RideSounds.bridgeClip`",
+       bridgeCollapse},
   };
 }
 

@@ -25,9 +25,9 @@ std::string loadedLevelName();
 int loadedLevel();
 /// True in a headless run (no window, GL or sound).
 bool isHeadless();
-/// The folder of the game's saved data (where the saved preferences live); empty when they are kept in memory.
+/// The folder of the game's saved data (where the saved preferences live); empty when they are kept in
+/// memory.
 std::string persistentDataPath();
 }  // namespace Application
-
 
 }  // namespace engine

@@ -29,8 +29,8 @@ class AudioSource : public Component {
   bool loop = false;                ///< repeat the clip until Stop (read while playing)
   bool playOnAwake = true;          ///< plays each time it becomes enabled on an active object
   bool mute = false;                ///< silences this source (it keeps playing)
-  float pitch = 1;                  ///< playback rate, 1 = as recorded, clamped to [0.25, 4]; a one-shot lasts its
-                                    ///< clip's length over the pitch it started with
+  float pitch = 1;  ///< playback rate, 1 = as recorded, clamped to [0.25, 4]; a one-shot lasts its
+                    ///< clip's length over the pitch it started with
   AudioGroup group = AudioGroup::Effects;  ///< the mix whose gain applies to this source
 
   /// Plays the clip from the start (restarts it when already playing); no clip: nothing.
@@ -79,7 +79,7 @@ class AudioSource : public Component {
  private:
   bool requested_ = false;  // Play / PlayDelayed was called and no Stop since
   double startTime_ = 0;
-  float startRate_ = 1;     // playRate(pitch) at the last Play: a one-shot's length follows it
+  float startRate_ = 1;  // playRate(pitch) at the last Play: a one-shot's length follows it
   uint32_t serial_ = 0;
 };
 

@@ -21,7 +21,7 @@ class Rigidbody;
 namespace physics {
 struct ColliderRec;
 class WorldImpl;
-}
+}  // namespace physics
 
 /// An axis-aligned box in world space (m).
 struct Bounds {
@@ -39,9 +39,9 @@ struct Bounds {
 
 /// One point of a contact, as seen by the object receiving the event.
 struct ContactPoint {
-  Vector3 point;                    ///< world position of the contact (m)
-  Vector3 normal;                   ///< unit normal, pointing from the other collider towards this one
-  float separation = 0;             ///< signed distance of the surfaces (m, negative when overlapping)
+  Vector3 point;                      ///< world position of the contact (m)
+  Vector3 normal;                     ///< unit normal, pointing from the other collider towards this one
+  float separation = 0;               ///< signed distance of the surfaces (m, negative when overlapping)
   Collider* thisCollider = nullptr;   ///< the receiver's collider
   Collider* otherCollider = nullptr;  ///< the other collider
 };
@@ -50,9 +50,9 @@ struct ContactPoint {
 struct Collision {
   /// The touching object: the one carrying the other collider's rigid body, or the collider's own object.
   GameObject* gameObject = nullptr;
-  Transform* transform = nullptr;    ///< transform of `gameObject`
-  Rigidbody* rigidbody = nullptr;    ///< the other collider's rigid body, or nullptr for a static collider
-  Collider* collider = nullptr;      ///< the other collider
+  Transform* transform = nullptr;      ///< transform of `gameObject`
+  Rigidbody* rigidbody = nullptr;      ///< the other collider's rigid body, or nullptr for a static collider
+  Collider* collider = nullptr;        ///< the other collider
   std::vector<ContactPoint> contacts;  ///< contact points of the pair (empty for an ended contact)
   /// Velocity of the other party relative to the receiver, before the step (m/s).
   Vector3 relativeVelocity;
@@ -87,7 +87,7 @@ class Collider : public Component {
 /// A box of `size` around `center`.
 class BoxCollider final : public Collider {
  public:
-  Vector3 size{1, 1, 1};  ///< edge lengths in local space (m)
+  Vector3 size{1, 1, 1};                                  ///< edge lengths in local space (m)
   Bounds localBounds(Vector3 lossyScale) const override;  ///< see Collider
 };
 
@@ -101,9 +101,9 @@ class SphereCollider final : public Collider {
 /// A capsule: a cylinder of `height` (end caps included) and `radius` along one local axis.
 class CapsuleCollider final : public Collider {
  public:
-  float radius = 0.5f;  ///< radius of the caps and the cylinder (m)
-  float height = 2.0f;  ///< total length including both caps (m)
-  int direction = 1;    ///< axis of the length: 0 = x, 1 = y, 2 = z
+  float radius = 0.5f;                                    ///< radius of the caps and the cylinder (m)
+  float height = 2.0f;                                    ///< total length including both caps (m)
+  int direction = 1;                                      ///< axis of the length: 0 = x, 1 = y, 2 = z
   Bounds localBounds(Vector3 lossyScale) const override;  ///< see Collider
 };
 
@@ -113,13 +113,13 @@ class CapsuleCollider final : public Collider {
 /// On a dynamic rigid body a mesh is always used as its convex hull.
 class MeshCollider final : public Collider {
  public:
-  bool convex = false;             ///< use the convex hull of the vertices
+  bool convex = false;  ///< use the convex hull of the vertices
   /// Static triangle meshes only: contacts near an edge shared by two triangles take the normal of the
   /// surface they share, so a wheel rolling across the seam of a ground made of many triangles feels no bump.
   bool smoothEdges = false;
-  std::string mesh;                ///< primitive name; empty when `vertices` is given
-  std::vector<Vector3> vertices;   ///< local vertex positions (m)
-  std::vector<int> triangles;      ///< three vertex indices per triangle, cross(b − a, c − a) facing out
+  std::string mesh;               ///< primitive name; empty when `vertices` is given
+  std::vector<Vector3> vertices;  ///< local vertex positions (m)
+  std::vector<int> triangles;     ///< three vertex indices per triangle, cross(b − a, c − a) facing out
   Bounds localBounds(Vector3 lossyScale) const override;  ///< see Collider
   /// The vertices and triangles in use (the primitive's or the inline lists); empty on bad data.
   void geometry(std::vector<Vector3>& verts, std::vector<int>& tris) const;

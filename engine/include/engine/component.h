@@ -70,23 +70,23 @@ class Component : public Object {
   virtual std::string validate() const { return {}; }
 
   // ---- hooks (override the ones a type needs; the engine calls only those) ----
-  virtual void Awake() {}                          ///< once, when first active
-  virtual void OnEnable() {}                       ///< each time it becomes active and enabled
-  virtual void Start() {}                          ///< once, before its first Update
-  virtual void Update() {}                         ///< every frame
-  virtual void FixedUpdate() {}                    ///< every physics step, before the step
-  virtual void LateUpdate() {}                     ///< every frame, after tweens
-  virtual void OnGUI() {}                          ///< every frame, immediate-mode GUI
-  virtual void OnDisable() {}                      ///< each time it stops being active and enabled
-  virtual void OnDestroy() {}                      ///< once, before it is freed
-  virtual void OnLevelWasLoaded(int /*sceneIndex*/) {}      ///< after every scene load
-  virtual void OnApplicationQuit() {}              ///< when the game quits
-  virtual void OnMouseDown() {}                    ///< the primary pointer went down on this object
-  virtual void OnMouseUp() {}                      ///< the press that began on this object ended
-  virtual void OnCollisionEnter(const Collision&) {}  ///< a contact with another collider began
-  virtual void OnCollisionExit(const Collision&) {}   ///< that contact ended
-  virtual void OnTriggerEnter(Collider*) {}        ///< another collider entered this trigger (or this entered one)
-  virtual void OnTriggerExit(Collider*) {}         ///< it left
+  virtual void Awake() {}                               ///< once, when first active
+  virtual void OnEnable() {}                            ///< each time it becomes active and enabled
+  virtual void Start() {}                               ///< once, before its first Update
+  virtual void Update() {}                              ///< every frame
+  virtual void FixedUpdate() {}                         ///< every physics step, before the step
+  virtual void LateUpdate() {}                          ///< every frame, after tweens
+  virtual void OnGUI() {}                               ///< every frame, immediate-mode GUI
+  virtual void OnDisable() {}                           ///< each time it stops being active and enabled
+  virtual void OnDestroy() {}                           ///< once, before it is freed
+  virtual void OnLevelWasLoaded(int /*sceneIndex*/) {}  ///< after every scene load
+  virtual void OnApplicationQuit() {}                   ///< when the game quits
+  virtual void OnMouseDown() {}                         ///< the primary pointer went down on this object
+  virtual void OnMouseUp() {}                           ///< the press that began on this object ended
+  virtual void OnCollisionEnter(const Collision&) {}    ///< a contact with another collider began
+  virtual void OnCollisionExit(const Collision&) {}     ///< that contact ended
+  virtual void OnTriggerEnter(Collider*) {}  ///< another collider entered this trigger (or this entered one)
+  virtual void OnTriggerExit(Collider*) {}   ///< it left
 
  private:
   friend class World;
@@ -97,7 +97,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
   bool started_ = false;
-  bool destroyed_ = false;     // OnDestroy has run
+  bool destroyed_ = false;  // OnDestroy has run
 };
 
 /// Base of the game's behaviour components: adds timed calls, delayed routines and messages.

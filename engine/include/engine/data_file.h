@@ -21,6 +21,7 @@ enum class Links {
 
 /// The whole file, at most `maxBytes` bytes; errors name the path and say why (missing, a folder, not a
 /// regular file, a link when `links` refuses them, too large, a read error).
-Result<std::string> readDataFile(const std::filesystem::path& path, size_t maxBytes, Links links = Links::Follow);
+Result<std::string> readDataFile(const std::filesystem::path& path, size_t maxBytes,
+                                 Links links = Links::Follow);
 
 }  // namespace engine

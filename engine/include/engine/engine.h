@@ -25,24 +25,24 @@ class World;
 /// The game the engine runs: its name names the saved-data and screenshot folders, the window, the
 /// usage text, its files' first lines and its web requests.
 struct Product {
-  std::string name = "game";    ///< one word, usable as a folder name
-  std::string version = "0";    ///< the game's version
+  std::string name = "game";  ///< one word, usable as a folder name
+  std::string version = "0";  ///< the game's version
 };
 
 /// How an Engine is set up.
 struct EngineOptions {
-  Product product;                        ///< the game being run
-  int width = 1280;                       ///< screen width (pixels)
-  int height = 720;                       ///< screen height (pixels)
-  uint64_t seed = 1;                      ///< shared random source seed
-  bool headless = true;                   ///< no window, GL or sound device
-  std::filesystem::path assetDir;         ///< empty: the default asset folder
-  std::filesystem::path dataDir;          ///< saved preferences folder; empty: in-memory store (or, persistent, $XDG_DATA_HOME/<product name>)
-  bool persistentPrefs = false;           ///< open the on-disk store in dataDir (or the user data dir)
+  Product product;                 ///< the game being run
+  int width = 1280;                ///< screen width (pixels)
+  int height = 720;                ///< screen height (pixels)
+  uint64_t seed = 1;               ///< shared random source seed
+  bool headless = true;            ///< no window, GL or sound device
+  std::filesystem::path assetDir;  ///< empty: the default asset folder
+  std::filesystem::path dataDir;   ///< saved preferences folder; empty: in-memory store (or, persistent,
+                                   ///< $XDG_DATA_HOME/<product name>)
+  bool persistentPrefs = false;    ///< open the on-disk store in dataDir (or the user data dir)
   /// Registers the game's component types (the engine's own are always registered).
   std::function<void(TypeRegistry&)> registerTypes;
 };
-
 
 /// The engine: owns the world, clocks, schedulers and plugged-in systems.
 class Engine {

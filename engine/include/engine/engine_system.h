@@ -9,13 +9,13 @@ namespace engine {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void readInput() {}            ///< start of frame: feed real devices into Input
+  virtual void readInput() {}                     ///< start of frame: feed real devices into Input
   virtual void fixedStep(float dt) { (void)dt; }  ///< one physics step of dt seconds, after the FixedUpdates
-  virtual void afterFixedStep() {}       ///< deliver contact and trigger callbacks of that step
-  virtual void render() {}               ///< draw the 3D scene and screen images (before OnGUI)
-  virtual void present() {}              ///< after OnGUI: draw the GUI list, swap buffers
-  virtual void endFrame() {}             ///< after deferred destroys and a scene load
-  virtual void sceneUnloading() {}       ///< the scene's objects are about to be destroyed
+  virtual void afterFixedStep() {}                ///< deliver contact and trigger callbacks of that step
+  virtual void render() {}                        ///< draw the 3D scene and screen images (before OnGUI)
+  virtual void present() {}                       ///< after OnGUI: draw the GUI list, swap buffers
+  virtual void endFrame() {}                      ///< after deferred destroys and a scene load
+  virtual void sceneUnloading() {}                ///< the scene's objects are about to be destroyed
 };
 
 }  // namespace engine

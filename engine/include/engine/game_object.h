@@ -19,9 +19,9 @@ class GameObject : public Object {
  public:
   ~GameObject() override;
 
-  std::string name;                ///< object name (finding by name uses it)
-  std::string tag = "Untagged";    ///< tag ("MainCamera", "Ground", "Finish", …)
-  int layer = 0;                   ///< physics / ray-cast layer, 0 to 31
+  std::string name;              ///< object name (finding by name uses it)
+  std::string tag = "Untagged";  ///< tag ("MainCamera", "Ground", "Finish", …)
+  int layer = 0;                 ///< physics / ray-cast layer, 0 to 31
 
   /// The object's transform (always present).
   Transform* transform() const { return transform_; }
@@ -106,7 +106,8 @@ class GameObject : public Object {
 void Destroy(Object* obj, float delaySeconds = 0);
 /// Marks a root object (and so its children) to survive scene loads.
 void DontDestroyOnLoad(GameObject* obj);
-/// Creates the prefab asset `prefabName` now; the new objects have had Awake when this returns. Null on failure.
+/// Creates the prefab asset `prefabName` now; the new objects have had Awake when this returns. Null on
+/// failure.
 GameObject* Instantiate(std::string_view prefabName, Vector3 position, Quaternion rotation);
 /// Creates the prefab asset `prefabName` at its own position and rotation.
 GameObject* Instantiate(std::string_view prefabName);

@@ -45,8 +45,8 @@ struct GUIStyle {
   Color textColor = Color::white();     ///< text colour
   std::shared_ptr<Texture> background;  ///< picture stretched over the control's rectangle (null: none)
   TextAnchor alignment = TextAnchor::UpperLeft;  ///< where the text sits in the rectangle
-  float outlineWidth = 0;               ///< pixels of outline drawn around each glyph (0: none)
-  Color outlineColor = Color::black();  ///< colour of that outline
+  float outlineWidth = 0;                        ///< pixels of outline drawn around each glyph (0: none)
+  Color outlineColor = Color::black();           ///< colour of that outline
   bool operator==(const GUIStyle&) const = default;
 };
 

@@ -59,9 +59,9 @@ class HttpRequest {
 
 /// A request other than a plain GET: its method, body and extra headers.
 struct HttpCall {
-  std::string method = "GET";  ///< "GET", "POST" or "PUT"
-  std::string url;             ///< an http:// or https:// address
-  std::string body;            ///< sent as is with POST and PUT, bytes
+  std::string method = "GET";        ///< "GET", "POST" or "PUT"
+  std::string url;                   ///< an http:// or https:// address
+  std::string body;                  ///< sent as is with POST and PUT, bytes
   std::vector<std::string> headers;  ///< "Name: value" lines, each without CR or LF
 };
 

@@ -96,7 +96,6 @@ class Input {
   /// script's key line does: recorded and held back a frame like any key change. Unknown names are
   /// logged and dropped.
   static void PostKey(std::string_view name, bool down);
-
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class Rigidbody;
 namespace physics {
 struct JointRec;
 class WorldImpl;
-}
+}  // namespace physics
 
 /// Base of the joints: which bodies, and where.
 class Joint : public Component {
@@ -44,10 +44,10 @@ class Joint : public Component {
 /// Lets the bodies turn about `axis` through `anchor` only.
 class HingeJoint final : public Joint {
  public:
-  bool useLimits = false;  ///< keep the angle within [limitMin, limitMax]
-  float limitMin = 0;      ///< lowest angle (degrees; the angle is 0 when the joint starts)
-  float limitMax = 0;      ///< highest angle (degrees)
-  bool useSpring = false;  ///< pull the angle towards springTargetPosition
+  bool useLimits = false;          ///< keep the angle within [limitMin, limitMax]
+  float limitMin = 0;              ///< lowest angle (degrees; the angle is 0 when the joint starts)
+  float limitMax = 0;              ///< highest angle (degrees)
+  bool useSpring = false;          ///< pull the angle towards springTargetPosition
   float springStrength = 0;        ///< spring torque per radian off target (N·m/rad)
   float springDamper = 0;          ///< damping torque per rad/s of relative turning (N·m·s/rad)
   float springTargetPosition = 0;  ///< target angle (degrees)

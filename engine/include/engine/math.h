@@ -10,10 +10,10 @@ namespace engine {
 
 /// Scalar helpers (angles in degrees unless a name says otherwise).
 namespace Mathf {
-inline constexpr float PI = 3.14159265358979f;    ///< π
-inline constexpr float Deg2Rad = PI / 180.0f;     ///< degrees → radians factor
-inline constexpr float Rad2Deg = 180.0f / PI;     ///< radians → degrees factor
-inline constexpr float Epsilon = 1.401298e-45f;   ///< smallest positive float
+inline constexpr float PI = 3.14159265358979f;   ///< π
+inline constexpr float Deg2Rad = PI / 180.0f;    ///< degrees → radians factor
+inline constexpr float Rad2Deg = 180.0f / PI;    ///< radians → degrees factor
+inline constexpr float Epsilon = 1.401298e-45f;  ///< smallest positive float
 /// Clamps v to [lo, hi].
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 /// Clamps v to [0, 1].
@@ -131,7 +131,9 @@ struct Quaternion {
   /// Inverse of a unit quaternion.
   static constexpr Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
   /// Dot product of the components.
-  static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static constexpr float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   /// Angle between two rotations in degrees.
   static float Angle(Quaternion a, Quaternion b);
   /// Euler angles in degrees, each in [0, 360).
@@ -139,7 +141,9 @@ struct Quaternion {
   /// Unit-length copy.
   Quaternion normalized() const;
   /// True when no component is NaN or infinite.
-  bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
+  bool isFinite() const {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
+  }
 
   /// Composition: apply o, then this.
   constexpr Quaternion operator*(Quaternion o) const {
@@ -160,9 +164,9 @@ struct Color {
   constexpr Color() = default;
   constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
   constexpr bool operator==(const Color&) const = default;
-  static constexpr Color white() { return {1, 1, 1, 1}; }  ///< opaque white
-  static constexpr Color black() { return {0, 0, 0, 1}; }  ///< opaque black
-  static constexpr Color clear() { return {0, 0, 0, 0}; }  ///< transparent black
+  static constexpr Color white() { return {1, 1, 1, 1}; }          ///< opaque white
+  static constexpr Color black() { return {0, 0, 0, 1}; }          ///< opaque black
+  static constexpr Color clear() { return {0, 0, 0, 0}; }          ///< transparent black
   static constexpr Color grey() { return {0.5f, 0.5f, 0.5f, 1}; }  ///< mid grey
 };
 
@@ -172,10 +176,10 @@ struct Rect {
   constexpr Rect() = default;
   constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
   constexpr bool operator==(const Rect&) const = default;
-  constexpr float xMin() const { return width < 0 ? x + width : x; }   ///< smaller x edge
-  constexpr float xMax() const { return width < 0 ? x : x + width; }   ///< larger x edge
-  constexpr float yMin() const { return height < 0 ? y + height : y; } ///< smaller y edge
-  constexpr float yMax() const { return height < 0 ? y : y + height; } ///< larger y edge
+  constexpr float xMin() const { return width < 0 ? x + width : x; }            ///< smaller x edge
+  constexpr float xMax() const { return width < 0 ? x : x + width; }            ///< larger x edge
+  constexpr float yMin() const { return height < 0 ? y + height : y; }          ///< smaller y edge
+  constexpr float yMax() const { return height < 0 ? y : y + height; }          ///< larger y edge
   constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }  ///< centre point
   /// True when p lies inside: min edges inclusive, max edges exclusive (negative sizes allowed).
   constexpr bool Contains(Vector2 p) const {

@@ -32,13 +32,13 @@ enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 /// Draws one primitive mesh, or a mesh made in code, with a material.
 class MeshRenderer : public Component {
  public:
-  std::string mesh = "box";    ///< primitive name: box, sphere, cylinder, capsule, plane, quad
+  std::string mesh = "box";  ///< primitive name: box, sphere, cylinder, capsule, plane, quad
   /// Triangles made in code, drawn instead of the primitive when set (local space, m; not a scene field).
   std::shared_ptr<const Mesh> sharedMesh;
-  Material material;           ///< scene fields "color", "mainTexture", "mainTextureScale", "…Offset" set it
-  bool castShadows = true;     ///< darkens what lies below it in the light
+  Material material;        ///< scene fields "color", "mainTexture", "mainTextureScale", "…Offset" set it
+  bool castShadows = true;  ///< darkens what lies below it in the light
   bool receiveShadows = true;  ///< shows shadows cast onto it
-  bool unlit = false;          ///< shows its colour and picture as they are, lit by nothing (skies, lamp heads)
+  bool unlit = false;  ///< shows its colour and picture as they are, lit by nothing (skies, lamp heads)
 
   /// The parsed primitive (an unknown name reads as Box, with one warning per renderer).
   PrimitiveMesh primitive() const;

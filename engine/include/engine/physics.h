@@ -41,9 +41,9 @@ int GetMask(std::initializer_list<std::string_view> names);
 
 /// World-wide physics.
 namespace Physics {
-inline constexpr int IgnoreRaycastLayer = 1 << 2;        ///< the bit of "Ignore Raycast"
+inline constexpr int IgnoreRaycastLayer = 1 << 2;                 ///< the bit of "Ignore Raycast"
 inline constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;  ///< every layer but "Ignore Raycast"
-inline constexpr int AllLayers = ~0;                     ///< every layer
+inline constexpr int AllLayers = ~0;                              ///< every layer
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();  ///< no distance limit
 
 /// Casts a ray; true and `hit` filled when it meets a collider of a layer in `layerMask`
@@ -51,9 +51,11 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();  ///< 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
              int layerMask = DefaultRaycastLayers);
 /// Raycast without a hit record.
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
+             int layerMask = DefaultRaycastLayers);
 /// Raycast along a Ray.
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+             int layerMask = DefaultRaycastLayers);
 
 /// The function that turns a screen point (pixels, origin lower left) into a ray of the main camera.
 using ScreenRayProvider = std::function<bool(Vector2 screenPoint, Ray& ray)>;

@@ -16,7 +16,8 @@ namespace engine {
 
 /// Decodes a PNG or JPEG on the calling thread; an error for bytes that do not decode, a picture over
 /// 4096 × 4096 pixels or over 16 MiB (docs/limits.md).
-std::shared_ptr<Texture> TextureFromBytes(const uint8_t* data, size_t size, std::string name, std::string* error);
+std::shared_ptr<Texture> TextureFromBytes(const uint8_t* data, size_t size, std::string name,
+                                          std::string* error);
 
 /// One picture being decoded; every member is for the main thread only.
 class PictureDecode {

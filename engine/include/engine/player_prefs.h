@@ -34,7 +34,8 @@ void DeleteKey(std::string_view key);
 /// Removes every key.
 void DeleteAll();
 /// Adds `by` to the int under `key` (absent or a string counts as 0) in one step no other process can split
-/// (two games adding at once both count); the sum is clamped to the int range. Never blocks the frame for long.
+/// (two games adding at once both count); the sum is clamped to the int range. Never blocks the frame for
+/// long.
 void AddInt(std::string_view key, int by);
 /// True when the values outlive the run (false: a memory-only store, by choice or because the file failed).
 bool IsSaved();

@@ -46,8 +46,8 @@ class PrefsTransaction {
 
 namespace PlayerPrefs {
 /// Runs `body` as one transaction of the current store, waiting at most `waitMs` (ms) for another process's
-/// lock. True when it committed, false when `body` returned false (nothing written); an error (nothing written)
-/// when the lock stayed taken, the disk is full or the file cannot be written.
+/// lock. True when it committed, false when `body` returned false (nothing written); an error (nothing
+/// written) when the lock stayed taken, the disk is full or the file cannot be written.
 Result<bool> Transact(const std::function<bool(PrefsTransaction&)>& body, int waitMs);
 }  // namespace PlayerPrefs
 

@@ -40,14 +40,14 @@ class GameObject;
 /// float, string, a scene object, or a game-defined record (any copyable type).
 class Value {
  public:
-  Value() = default;                                          ///< no argument
-  Value(bool v) : v_(v) {}                                    ///< a bool
-  Value(int v) : v_(v) {}                                     ///< an int
-  Value(float v) : v_(v) {}                                   ///< a float
-  Value(double v) : v_(static_cast<float>(v)) {}              ///< a float (narrowed)
-  Value(const char* v) : v_(std::string(v)) {}                ///< a string
-  Value(std::string v) : v_(std::move(v)) {}                  ///< a string
-  Value(GameObject* v) : v_(Ref<GameObject>(v)) {}            ///< a scene object
+  Value() = default;                                ///< no argument
+  Value(bool v) : v_(v) {}                          ///< a bool
+  Value(int v) : v_(v) {}                           ///< an int
+  Value(float v) : v_(v) {}                         ///< a float
+  Value(double v) : v_(static_cast<float>(v)) {}    ///< a float (narrowed)
+  Value(const char* v) : v_(std::string(v)) {}      ///< a string
+  Value(std::string v) : v_(std::move(v)) {}        ///< a string
+  Value(GameObject* v) : v_(Ref<GameObject>(v)) {}  ///< a scene object
   /// A game-defined record, e.g. an event.
   template <class R, class = std::enable_if_t<!std::is_arithmetic_v<std::decay_t<R>> &&
                                               !std::is_convertible_v<R, std::string> &&
@@ -97,7 +97,15 @@ class Value {
 
 /// The kinds of configurable field a scene file can set.
 enum class FieldKind {
-  Bool, Int, Float, String, Vector2, Vector3, Color, Rect, Quaternion,
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Color,
+  Rect,
+  Quaternion,
   ObjectRef,     ///< Ref<GameObject>: an object path
   ComponentRef,  ///< Ref<T> for a component type T (Transform included): an object path
   ResourceRef,   ///< std::shared_ptr<Texture | AudioClip | Font | Prefab>: a resource name
@@ -107,14 +115,14 @@ enum class FieldKind {
 /// Describes the C++ type of a field so the loader can write it without knowing it.
 struct FieldType {
   FieldKind kind;
-  const FieldType* element = nullptr;                  ///< Array: element type
-  size_t (*arraySize)(const void*) = nullptr;          ///< Array: current size
-  void (*arrayResize)(void*, size_t) = nullptr;        ///< Array: resize
-  void* (*arrayAt)(void*, size_t) = nullptr;           ///< Array: element address
+  const FieldType* element = nullptr;            ///< Array: element type
+  size_t (*arraySize)(const void*) = nullptr;    ///< Array: current size
+  void (*arrayResize)(void*, size_t) = nullptr;  ///< Array: resize
+  void* (*arrayAt)(void*, size_t) = nullptr;     ///< Array: element address
   /// ObjectRef / ComponentRef: points the field at `go` (or at T on it); false if `go` lacks T.
   bool (*assignRef)(void* field, GameObject* go) = nullptr;
-  const char* refTypeName = nullptr;                   ///< ComponentRef: wanted type, for messages
-  ResourceKind resource = ResourceKind::Texture;       ///< ResourceRef: which kind
+  const char* refTypeName = nullptr;              ///< ComponentRef: wanted type, for messages
+  ResourceKind resource = ResourceKind::Texture;  ///< ResourceRef: which kind
   /// ResourceRef: stores a loaded resource (already of the right kind).
   void (*assignResource)(void* field, std::shared_ptr<Resource> r) = nullptr;
 };
@@ -124,8 +132,8 @@ const FieldType* fieldTypeOf();
 
 /// One configurable field of a component type.
 struct FieldInfo {
-  std::string name;                        ///< name in scene files
-  const FieldType* type;                   ///< how to write it
+  std::string name;                          ///< name in scene files
+  const FieldType* type;                     ///< how to write it
   std::function<void*(Component*)> address;  ///< address of the field in a component
 };
 
@@ -140,13 +148,13 @@ struct MethodInfo {
 
 /// A registered component type.
 struct TypeInfo {
-  std::string name;                               ///< type name in scene files
+  std::string name;                                    ///< type name in scene files
   std::function<std::unique_ptr<Component>()> create;  ///< new default instance
   std::function<bool(const Component*)> isInstance;    ///< true for this type or a subclass
-  uint32_t hooks = 0;                             ///< Hook bits the type defines
-  std::vector<FieldInfo> fields;                  ///< configurable fields, base types' first
-  std::vector<MethodInfo> methods;                ///< callable methods, base types' included
-  const TypeInfo* base = nullptr;                 ///< registered base type, if any
+  uint32_t hooks = 0;                                  ///< Hook bits the type defines
+  std::vector<FieldInfo> fields;                       ///< configurable fields, base types' first
+  std::vector<MethodInfo> methods;                     ///< callable methods, base types' included
+  const TypeInfo* base = nullptr;                      ///< registered base type, if any
   /// Field by name, or nullptr.
   const FieldInfo* findField(std::string_view n) const;
   /// Method by name, or nullptr.
@@ -155,12 +163,16 @@ struct TypeInfo {
 
 namespace detail {
 template <class C, class R, class... A>
-constexpr bool definesHook(R (C::*)(A...)) { return !std::is_same_v<C, Component>; }
+constexpr bool definesHook(R (C::*)(A...)) {
+  return !std::is_same_v<C, Component>;
+}
 
 template <class T>
 uint32_t hookMaskOf() {
   uint32_t m = 0;
-  auto set = [&m](bool on, Hook h) { if (on) m |= h; };
+  auto set = [&m](bool on, Hook h) {
+    if (on) m |= h;
+  };
   set(definesHook(&T::Awake), HookAwake);
   set(definesHook(&T::OnEnable), HookOnEnable);
   set(definesHook(&T::Start), HookStart);
@@ -286,7 +298,9 @@ class TypeRegistry {
   const TypeInfo* find(std::string_view name) const;
   /// Type registered for the C++ type T, or nullptr.
   template <class T>
-  const TypeInfo* of() const { return byCppName(typeid(T).name()); }
+  const TypeInfo* of() const {
+    return byCppName(typeid(T).name());
+  }
   /// Type registered for a dynamic C++ type, or nullptr.
   const TypeInfo* of(const std::type_info& t) const { return byCppName(t.name()); }
   /// Every registered type in registration order.

@@ -15,15 +15,24 @@ struct PlainField {
     return &t;
   }
 };
-template <> struct FieldTypeFor<bool> : PlainField<FieldKind::Bool> {};
-template <> struct FieldTypeFor<int> : PlainField<FieldKind::Int> {};
-template <> struct FieldTypeFor<float> : PlainField<FieldKind::Float> {};
-template <> struct FieldTypeFor<std::string> : PlainField<FieldKind::String> {};
-template <> struct FieldTypeFor<Vector2> : PlainField<FieldKind::Vector2> {};
-template <> struct FieldTypeFor<Vector3> : PlainField<FieldKind::Vector3> {};
-template <> struct FieldTypeFor<Color> : PlainField<FieldKind::Color> {};
-template <> struct FieldTypeFor<Rect> : PlainField<FieldKind::Rect> {};
-template <> struct FieldTypeFor<Quaternion> : PlainField<FieldKind::Quaternion> {};
+template <>
+struct FieldTypeFor<bool> : PlainField<FieldKind::Bool> {};
+template <>
+struct FieldTypeFor<int> : PlainField<FieldKind::Int> {};
+template <>
+struct FieldTypeFor<float> : PlainField<FieldKind::Float> {};
+template <>
+struct FieldTypeFor<std::string> : PlainField<FieldKind::String> {};
+template <>
+struct FieldTypeFor<Vector2> : PlainField<FieldKind::Vector2> {};
+template <>
+struct FieldTypeFor<Vector3> : PlainField<FieldKind::Vector3> {};
+template <>
+struct FieldTypeFor<Color> : PlainField<FieldKind::Color> {};
+template <>
+struct FieldTypeFor<Rect> : PlainField<FieldKind::Rect> {};
+template <>
+struct FieldTypeFor<Quaternion> : PlainField<FieldKind::Quaternion> {};
 
 template <>
 struct FieldTypeFor<Ref<GameObject>> {
@@ -63,10 +72,14 @@ struct FieldTypeFor<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resou
   static const FieldType* get() {
     static const FieldType t = [] {
       FieldType f{FieldKind::ResourceRef};
-      if constexpr (std::is_same_v<R, Texture>) f.resource = ResourceKind::Texture;
-      else if constexpr (std::is_same_v<R, AudioClip>) f.resource = ResourceKind::AudioClip;
-      else if constexpr (std::is_same_v<R, Font>) f.resource = ResourceKind::Font;
-      else f.resource = ResourceKind::Prefab;
+      if constexpr (std::is_same_v<R, Texture>)
+        f.resource = ResourceKind::Texture;
+      else if constexpr (std::is_same_v<R, AudioClip>)
+        f.resource = ResourceKind::AudioClip;
+      else if constexpr (std::is_same_v<R, Font>)
+        f.resource = ResourceKind::Font;
+      else
+        f.resource = ResourceKind::Prefab;
       f.assignResource = [](void* field, std::shared_ptr<Resource> r) {
         *static_cast<std::shared_ptr<R>*>(field) = std::static_pointer_cast<R>(std::move(r));
       };

@@ -1,7 +1,7 @@
 #pragma once
 // Resources loaded by name from the asset folder: textures, audio clips, fonts
-// and prefabs (their types are in resource.h). Names may hold folders and spaces ("Details/SHARE ON FB UNLK").
-// A missing resource at run time gives one warning and a null result.
+// and prefabs (their types are in resource.h). Names may hold folders and spaces ("Details/SHARE ON FB
+// UNLK"). A missing resource at run time gives one warning and a null result.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +16,8 @@ namespace engine {
 
 /// Resource look-up by name.
 namespace Resources {
-/// The asset folder: what the program set (the app finds the game's data), else "assets" under the working folder.
+/// The asset folder: what the program set (the app finds the game's data), else "assets" under the working
+/// folder.
 const std::filesystem::path& assetDir();
 /// Changes the asset folder (tests, --assets).
 void setAssetDir(std::filesystem::path dir);

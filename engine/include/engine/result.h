@@ -18,17 +18,26 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}                       ///< success
-  Result(Error error) : error_(std::move(error.message)) {}           ///< failure
+  Result(T value) : value_(std::move(value)) {}              ///< success
+  Result(Error error) : error_(std::move(error.message)) {}  ///< failure
   /// True on success.
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
   /// The value; asserts on failure.
-  T& value() & { assert(ok()); return *value_; }
+  T& value() & {
+    assert(ok());
+    return *value_;
+  }
   /// The value; asserts on failure.
-  const T& value() const& { assert(ok()); return *value_; }
+  const T& value() const& {
+    assert(ok());
+    return *value_;
+  }
   /// Moves the value out; asserts on failure.
-  T&& value() && { assert(ok()); return std::move(*value_); }
+  T&& value() && {
+    assert(ok());
+    return std::move(*value_);
+  }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   /// The error message (empty on success).
@@ -43,11 +52,11 @@ class [[nodiscard]] Result {
 template <>
 class [[nodiscard]] Result<void> {
  public:
-  Result() = default;                                        ///< success
+  Result() = default;                                                    ///< success
   Result(Error error) : error_(std::move(error.message)), ok_(false) {}  ///< failure
-  bool ok() const { return ok_; }                            ///< true on success
+  bool ok() const { return ok_; }                                        ///< true on success
   explicit operator bool() const { return ok_; }
-  const std::string& error() const { return error_; }        ///< the error message
+  const std::string& error() const { return error_; }  ///< the error message
  private:
   std::string error_;
   bool ok_ = true;

@@ -18,18 +18,18 @@ namespace engine {
 namespace physics {
 struct BodyRec;
 class WorldImpl;
-}
+}  // namespace physics
 
 /// Axes a body may not move along or turn about (world axes), as bits of Rigidbody::constraints.
 namespace RigidbodyConstraints {
 enum : int {
-  None = 0,                  ///< free
-  FreezePositionX = 1 << 1,  ///< no motion along world x
-  FreezePositionY = 1 << 2,  ///< no motion along world y
-  FreezePositionZ = 1 << 3,  ///< no motion along world z
-  FreezeRotationX = 1 << 4,  ///< no turning about world x
-  FreezeRotationY = 1 << 5,  ///< no turning about world y
-  FreezeRotationZ = 1 << 6,  ///< no turning about world z
+  None = 0,                                                              ///< free
+  FreezePositionX = 1 << 1,                                              ///< no motion along world x
+  FreezePositionY = 1 << 2,                                              ///< no motion along world y
+  FreezePositionZ = 1 << 3,                                              ///< no motion along world z
+  FreezeRotationX = 1 << 4,                                              ///< no turning about world x
+  FreezeRotationY = 1 << 5,                                              ///< no turning about world y
+  FreezeRotationZ = 1 << 6,                                              ///< no turning about world z
   FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,  ///< no motion at all
   FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,  ///< no turning at all
   FreezeAll = FreezePosition | FreezeRotation,                           ///< neither
@@ -49,18 +49,18 @@ class Rigidbody final : public Component {
  public:
   ~Rigidbody() override;
 
-  float mass = 1;                 ///< kg; must be positive (zero or negative is a scene error)
+  float mass = 1;  ///< kg; must be positive (zero or negative is a scene error)
   /// "field \"mass\": …" when the mass is not a positive finite number.
   std::string validate() const override;
-  float drag = 0;                 ///< linear damping (1/s): v shrinks by 1 / (1 + drag·Δt) per step
-  float angularDrag = 0.05f;      ///< angular damping (1/s), same law
+  float drag = 0;             ///< linear damping (1/s): v shrinks by 1 / (1 + drag·Δt) per step
+  float angularDrag = 0.05f;  ///< angular damping (1/s), same law
   /// Rolling resistance (m): a rolling contact resists with at most this × the normal force as a
   /// torque, so a wheel at rest stays at rest under tiny pushes. 0: rolls freely.
   float rollingFriction = 0;
-  bool useGravity = true;         ///< gravity acts on the body
-  bool isKinematic = false;       ///< driven by its transform only; pushes dynamic bodies, is not pushed
+  bool useGravity = true;    ///< gravity acts on the body
+  bool isKinematic = false;  ///< driven by its transform only; pushes dynamic bodies, is not pushed
   int constraints = RigidbodyConstraints::None;  ///< RigidbodyConstraints bits (world axes)
-  float maxAngularVelocity = 7;   ///< rad/s; the angular speed is clamped to it every step
+  float maxAngularVelocity = 7;                  ///< rad/s; the angular speed is clamped to it every step
   /// Centre of mass in the object's local space (m). While `automaticCenterOfMass` is true it is
   /// computed from the colliders (volume-weighted) and written here; writing another value turns
   /// the automatic computation off.
@@ -89,8 +89,8 @@ class Rigidbody final : public Component {
   /// Pushes the body away from `position` (m) along the line from that point, lowered by
   /// `upwardsModifier` (m), to the centre of mass, with `explosionForce` × (1 − distance ÷ radius);
   /// nothing beyond `explosionRadius` (m). A radius of 0 reaches everywhere without falloff.
-  void AddExplosionForce(float explosionForce, Vector3 position, float explosionRadius, float upwardsModifier = 0,
-                         ForceMode mode = ForceMode::Force);
+  void AddExplosionForce(float explosionForce, Vector3 position, float explosionRadius,
+                         float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
   /// World position of the body's object as simulated (m).
   Vector3 position() const;

@@ -41,8 +41,8 @@ struct NextFrame {};
 /// captures would leak or be freed twice. This awaitable holds only two pointers.
 template <class T>
 struct WaitUntil {
-  const T* object;              ///< what is polled
-  bool (T::*isDone)() const;    ///< the test
+  const T* object;            ///< what is polled
+  bool (T::*isDone)() const;  ///< the test
   WaitUntil(const T& o, bool (T::*test)() const) : object(&o), isDone(test) {}
 };
 
@@ -50,13 +50,13 @@ struct WaitUntil {
 class Routine {
  public:
   struct promise_type {
-    double resumeAt = 0;             // game time to resume at (seconds)
-    int afterFrame = -1;             // resume in a frame later than this one (-1: no frame wait)
-    std::function<bool()> until;     // resume when true
+    double resumeAt = 0;          // game time to resume at (seconds)
+    int afterFrame = -1;          // resume in a frame later than this one (-1: no frame wait)
+    std::function<bool()> until;  // resume when true
     /// The wait the last co_await asked for; the scheduler turns it into resumeAt / afterFrame with its
     /// clock once the routine has suspended (the clock does not move while a routine runs).
     enum class Asked : uint8_t { Nothing, Seconds, Frame } asked = Asked::Nothing;
-    float askedSeconds = 0;          ///< wait asked for (s of game time; Asked::Seconds)
+    float askedSeconds = 0;  ///< wait asked for (s of game time; Asked::Seconds)
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

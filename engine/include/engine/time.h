@@ -41,12 +41,12 @@ bool timeScaleHeld();
 int frameCount();
 /// Everything the clocks hold at one moment, to repeat a stretch of the run exactly (replays).
 struct Clocks {
-  double time = 0;          ///< scaled game time (s)
-  double unscaledTime = 0;  ///< unscaled run time (s)
-  double accumulator = 0;   ///< scaled time not yet stepped by physics (s)
-  long long fixedSteps = 0; ///< physics steps taken
-  int frameCount = 0;       ///< frames completed
-  float timeScale = 1;      ///< the time scale asked for
+  double time = 0;           ///< scaled game time (s)
+  double unscaledTime = 0;   ///< unscaled run time (s)
+  double accumulator = 0;    ///< scaled time not yet stepped by physics (s)
+  long long fixedSteps = 0;  ///< physics steps taken
+  int frameCount = 0;        ///< frames completed
+  float timeScale = 1;       ///< the time scale asked for
 };
 /// The clocks now.
 Clocks SaveClocks();

@@ -66,7 +66,9 @@ class Transform final : public Component {
   /// Turns so that forward points at `target` with `worldUp` as up.
   void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
   /// LookAt another transform.
-  void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { LookAt(target->position(), worldUp); }
+  void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) {
+    LookAt(target->position(), worldUp);
+  }
 
   /// Local point → world point.
   Vector3 TransformPoint(Vector3 p) const;

@@ -15,7 +15,7 @@ class Collider;
 namespace physics {
 struct WheelRec;
 class WorldImpl;
-}
+}  // namespace physics
 
 /// Where a wheel touches the ground.
 struct WheelHit {

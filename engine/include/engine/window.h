@@ -16,12 +16,12 @@ namespace engine {
 
 /// How the window is opened.
 struct WindowOptions {
-  std::string title = "game";  ///< window title (the runner gives the product's name)
+  std::string title = "game";             ///< window title (the runner gives the product's name)
   std::string screenshotPrefix = "game";  ///< F12 screenshots are <prefix>-<time>.png
-  int width = 1280;                 ///< client width (pixels)
-  int height = 720;                 ///< client height (pixels)
-  bool fullscreen = false;          ///< start in desktop fullscreen (F11 / Alt+Enter toggle)
-  bool benchmark = false;           ///< no vsync or frame cap; prints "frames F, seconds S, fps R" at exit
+  int width = 1280;                       ///< client width (pixels)
+  int height = 720;                       ///< client height (pixels)
+  bool fullscreen = false;                ///< start in desktop fullscreen (F11 / Alt+Enter toggle)
+  bool benchmark = false;  ///< no vsync or frame cap; prints "frames F, seconds S, fps R" at exit
   std::filesystem::path screenshotPath;  ///< write a PNG of the screen here (empty: none)
   float screenshotAt = 0;                ///< run time (s, unscaled) of that screenshot
   std::filesystem::path f12Folder;       ///< where F12 writes its screenshots (made when the first is taken)

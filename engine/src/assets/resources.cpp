@@ -4,8 +4,8 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "core/context.h"
@@ -35,10 +35,14 @@ std::map<std::pair<int, std::string>, std::shared_ptr<Resource>>& cache() { retu
 
 const char* kindName(ResourceKind k) {
   switch (k) {
-    case ResourceKind::Texture: return "texture";
-    case ResourceKind::AudioClip: return "audio clip";
-    case ResourceKind::Font: return "font";
-    case ResourceKind::Prefab: return "prefab";
+    case ResourceKind::Texture:
+      return "texture";
+    case ResourceKind::AudioClip:
+      return "audio clip";
+    case ResourceKind::Font:
+      return "font";
+    case ResourceKind::Prefab:
+      return "prefab";
   }
   return "resource";
 }
@@ -133,7 +137,8 @@ std::shared_ptr<Resource> Resources::TryLoad(ResourceKind kind, std::string_view
     if (error) *error = std::string("no ") + kindName(kind) + " \"" + std::string(name) + "\"" + why;
     return nullptr;
   };
-  if (std::string bad = CheckName(name); !bad.empty()) return miss(" (not a valid resource name: " + bad + ")");
+  if (std::string bad = CheckName(name); !bad.empty())
+    return miss(" (not a valid resource name: " + bad + ")");
   const auto& dir = assetDirRef();
   std::shared_ptr<Resource> r;
   std::string err;

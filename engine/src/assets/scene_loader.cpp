@@ -51,15 +51,23 @@ struct Ctx {
 
 const char* jsonTypeName(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "something else";
+    case json::value_t::number_unsigned:
+      return "an integer";
+    case json::value_t::number_float:
+      return "a number";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -97,7 +105,8 @@ std::optional<int64_t> wholeNumber(const json& v, int64_t lo, int64_t hi, bool a
   }
   if (acceptWholeFloat && v.is_number_float()) {
     double d = v.get<double>();
-    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != std::trunc(d)) return std::nullopt;
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != std::trunc(d))
+      return std::nullopt;
     return static_cast<int64_t>(d);
   }
   return std::nullopt;
@@ -157,7 +166,8 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
       float f[4] = {0, 0, 0, 1};
       if (!readFloats(v, 3, 4, f)) return wrong("[r, g, b] or [r, g, b, a]");
       for (float c : f)
-        if (!(c >= 0 && c <= 1)) return ctx.fail(where, "colour components must be from 0 to 1, got " + v.dump());
+        if (!(c >= 0 && c <= 1))
+          return ctx.fail(where, "colour components must be from 0 to 1, got " + v.dump());
       *static_cast<Color*>(addr) = {f[0], f[1], f[2], f[3]};
       return;
     }
@@ -172,10 +182,13 @@ void writeField(Ctx& ctx, const std::string& where, const FieldType* t, void* ad
       if (readFloats(v, 3, 3, f))
         *static_cast<Quaternion*>(addr) = Quaternion::Euler(f[0], f[1], f[2]);
       else if (readFloats(v, 4, 4, f)) {
-        double n = std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
-        if (!(n > 1e-6) || !std::isfinite(n)) return ctx.fail(where, "a quaternion must have a length, got " + v.dump());
+        double n =
+            std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
+        if (!(n > 1e-6) || !std::isfinite(n))
+          return ctx.fail(where, "a quaternion must have a length, got " + v.dump());
         // Normalised in double: squaring components near a float's limit in float would give infinity.
-        *static_cast<Quaternion*>(addr) = Quaternion{float(f[0] / n), float(f[1] / n), float(f[2] / n), float(f[3] / n)};
+        *static_cast<Quaternion*>(addr) =
+            Quaternion{float(f[0] / n), float(f[1] / n), float(f[2] / n), float(f[3] / n)};
       } else
         return wrong("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
       return;
@@ -213,13 +226,15 @@ void buildComponent(Ctx& ctx, GameObject* go, const std::string& objPath, const 
   std::string typeName = typeIt->get<std::string>();
   const TypeInfo* type = context().types.find(typeName);
   if (!type) return ctx.fail("object " + objPath, "unknown component type \"" + typeName + "\"");
-  if (!type->create) return ctx.fail("object " + objPath, "component type \"" + typeName + "\" cannot be created");
+  if (!type->create)
+    return ctx.fail("object " + objPath, "component type \"" + typeName + "\" cannot be created");
   Component* c = go->addComponent(type->create(), type);
   for (auto& [key, value] : entry.items()) {
     if (key == "type") continue;
     std::string where = "object " + objPath + ": " + typeName + "." + key;
     if (key == "enabled") {
-      if (!value.is_boolean()) return ctx.fail(where, std::string("expected a bool, got ") + jsonTypeName(value));
+      if (!value.is_boolean())
+        return ctx.fail(where, std::string("expected a bool, got ") + jsonTypeName(value));
       // Set directly: the object is staged, no hook may run yet.
       if (!value.get<bool>()) c->setEnabled(false);
       continue;
@@ -276,7 +291,8 @@ bool applyHeaderKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const
     go->SetActive(it->get<bool>());
   }
   if (auto it = entry.find("dontDestroyOnLoad"); it != entry.end()) {
-    if (!it->is_boolean()) return ctx.fail("object " + objPath + ": dontDestroyOnLoad", "expected a bool"), false;
+    if (!it->is_boolean())
+      return ctx.fail("object " + objPath + ": dontDestroyOnLoad", "expected a bool"), false;
     if (it->get<bool>()) DontDestroyOnLoad(go);
   }
   applyTransformKeys(ctx, go, objPath, entry);
@@ -286,7 +302,8 @@ bool applyHeaderKeys(Ctx& ctx, GameObject* go, const std::string& objPath, const
 const json* loadPrefabJson(std::string_view name, std::string* error);
 GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath);
 
-GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath) {
+GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent,
+                                const std::string& parentPath) {
   std::string prefabName = entry["prefab"].is_string() ? entry["prefab"].get<std::string>() : "";
   std::string where = "object " + (parentPath.empty() ? "" : parentPath + "/") + prefabName;
   if (prefabName.empty()) return ctx.fail(where, "\"prefab\" must name a prefab"), nullptr;
@@ -294,13 +311,14 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
     return ctx.fail(where, "bad prefab name \"" + prefabName + "\": " + bad), nullptr;
   if (ctx.prefabDepth >= kMaxPrefabDepth)
     return ctx.fail(where, "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) +
-                               " levels (a prefab that contains itself?)"), nullptr;
+                               " levels (a prefab that contains itself?)"),
+           nullptr;
   std::string err;
   const json* doc = loadPrefabJson(prefabName, &err);
   if (!doc) return ctx.fail(where, err), nullptr;
   for (auto& [key, value] : entry.items()) {
-    static constexpr std::string_view allowed[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                    "dontDestroyOnLoad"};
+    static constexpr std::string_view allowed[] = {
+        "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "dontDestroyOnLoad"};
     if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail(where + ": " + key, "unknown key for a prefab instance"), nullptr;
   }
@@ -316,23 +334,29 @@ GameObject* buildPrefabInstance(Ctx& ctx, const json& entry, Transform* parent, 
 }
 
 GameObject* buildObject(Ctx& ctx, const json& entry, Transform* parent, const std::string& parentPath) {
-  if (!entry.is_object()) return ctx.fail(parentPath.empty() ? "objects" : "object " + parentPath, "an object must be a JSON object"), nullptr;
+  if (!entry.is_object())
+    return ctx.fail(parentPath.empty() ? "objects" : "object " + parentPath,
+                    "an object must be a JSON object"),
+           nullptr;
   if (ctx.objectDepth >= kMaxObjectDepth)
-    return ctx.fail("object " + parentPath, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
-                                                " levels"), nullptr;
+    return ctx.fail("object " + parentPath,
+                    "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels"),
+           nullptr;
   if (entry.contains("prefab")) return buildPrefabInstance(ctx, entry, parent, parentPath);
   std::string name = "GameObject";
   if (auto it = entry.find("name"); it != entry.end()) {
     if (!it->is_string()) {
-      std::string where = parentPath.empty() ? std::string("objects: name") : "object " + parentPath + "/?: name";
+      std::string where =
+          parentPath.empty() ? std::string("objects: name") : "object " + parentPath + "/?: name";
       return ctx.fail(where, std::string("expected a string, got ") + jsonTypeName(*it)), nullptr;
     }
     name = it->get<std::string>();
   }
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   for (auto& [key, value] : entry.items()) {
-    static constexpr std::string_view allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                    "components", "children", "dontDestroyOnLoad"};
+    static constexpr std::string_view allowed[] = {
+        "name",     "tag",   "layer",      "active",   "position",
+        "rotation", "scale", "components", "children", "dontDestroyOnLoad"};
     if (std::find(std::begin(allowed), std::end(allowed), std::string_view(key)) == std::end(allowed))
       return ctx.fail("object " + path + ": " + key, "unknown key"), nullptr;
   }
@@ -376,7 +400,8 @@ void resolveRefs(Ctx& ctx) {
   std::vector<GameObject*> outer;
   if (ctx.scope != OuterScope::None)
     for (GameObject* go : context().world.objects())
-      if (!go->destroyRequested() && (ctx.scope == OuterScope::LiveScene || go->survivesLoads())) outer.push_back(go);
+      if (!go->destroyRequested() && (ctx.scope == OuterScope::LiveScene || go->survivesLoads()))
+        outer.push_back(go);
   for (const PendingRef& r : ctx.refs) {
     GameObject* target = findIn(ctx.out.all, r.path);
     if (!target) target = findIn(outer, r.path);

@@ -22,9 +22,9 @@ inline constexpr int kMaxPrefabDepth = 8;
 
 /// Where references that are not found among the file's own objects are looked up.
 enum class OuterScope {
-  None,        ///< only the file's own objects
-  Survivors,   ///< live objects that survive the load in progress
-  LiveScene,   ///< every live object (Instantiate at run time)
+  None,       ///< only the file's own objects
+  Survivors,  ///< live objects that survive the load in progress
+  LiveScene,  ///< every live object (Instantiate at run time)
 };
 
 /// Objects built from one file, staged: not yet in the world.

@@ -25,7 +25,7 @@ struct SceneState : ModuleState {
   std::optional<std::string> pendingName;
   std::optional<int> pendingIndex;
   std::function<void(const std::string&)> startHook;  // told before a loaded scene's objects start
-  std::function<void()> unloading;  // the scene's objects are about to be destroyed
+  std::function<void()> unloading;                    // the scene's objects are about to be destroyed
 };
 
 /// The current context's scene state.

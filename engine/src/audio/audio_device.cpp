@@ -60,7 +60,8 @@ std::unique_ptr<AudioDevice> AudioDevice::open() {
     dev->outChannels_ = channels;
     dev->pitchable_ = true;
   } else {
-    Debug::LogWarning("audio: the mixer does not run 16-bit samples; every sound plays at its recorded pitch");
+    Debug::LogWarning(
+        "audio: the mixer does not run 16-bit samples; every sound plays at its recorded pitch");
   }
   dev->open_ = true;
   if (dev->pitchable_) dev->openEffectsBus(freq);
@@ -85,7 +86,8 @@ void AudioDevice::openEffectsBus(int sampleRate) {
   if (Mix_RegisterEffect(ch, &AudioDevice::busEffect, nullptr, bus_.get()) == 0 ||
       Mix_PlayChannel(ch, busChunk_, -1) < 0) {
     Mix_UnregisterAllEffects(ch);
-    Debug::LogWarning(std::string("audio: no effects bus (") + Mix_GetError() + "); the effects play unlimited");
+    Debug::LogWarning(std::string("audio: no effects bus (") + Mix_GetError() +
+                      "); the effects play unlimited");
     bus_.reset();
     return;
   }
@@ -162,7 +164,8 @@ Mix_Chunk* AudioDevice::chunkFor(const std::string& key) {
     // needs; it frees the buffer with SDL_free, so SDL_realloc may give the rest back.
     if (void* fit = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fit);
   }
-  if (!chunk) Debug::LogWarning("audio: " + key + " does not decode (" + Mix_GetError() + "); it plays silent");
+  if (!chunk)
+    Debug::LogWarning("audio: " + key + " does not decode (" + Mix_GetError() + "); it plays silent");
   chunks_.emplace(key, chunk);
   return chunk;
 }

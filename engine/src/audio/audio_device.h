@@ -64,9 +64,9 @@ class AudioDevice {
   // What the mixer thread's effect on one channel reads: the voice it renders and the pitch the
   // main thread asks for.
   struct Pitched {
-    PitchVoice voice;                 // touched by the mixer thread only, once the effect is registered
-    std::atomic<float> target{1};     // playRate of the source, set every frame
-    std::atomic<bool> ended{false};   // a one-shot has played out
+    PitchVoice voice;                // touched by the mixer thread only, once the effect is registered
+    std::atomic<float> target{1};    // playRate of the source, set every frame
+    std::atomic<bool> ended{false};  // a one-shot has played out
   };
   static void pitchEffect(int channel, void* stream, int len, void* data);
   static void busEffect(int channel, void* stream, int len, void* data);
@@ -87,7 +87,7 @@ class AudioDevice {
   std::vector<int> channelOwner_;                       // source instance id per channel (0 = free)
   std::unique_ptr<Pitched[]> pitched_;                  // one per channel
   int outChannels_ = 2;                                 // interleaved samples per frame of the mixer
-  bool pitchable_ = false;                              // the mixer runs 16-bit samples, which the effect reads
+  bool pitchable_ = false;  // the mixer runs 16-bit samples, which the effect reads
   // The mix of every sound, the effects limited over the music, rendered into one reserved channel.
   std::unique_ptr<EffectsBus> bus_;
   int busChannel_ = -1;

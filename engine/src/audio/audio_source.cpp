@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/live_list.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "core/live_list.h"
 
 namespace engine {
 
@@ -29,7 +29,9 @@ std::string pathOf(GameObject* go) {
 }
 }  // namespace
 
-float AudioSource::playRate(float pitch) { return std::isfinite(pitch) ? Mathf::Clamp(pitch, 0.25f, 4.0f) : 1.0f; }
+float AudioSource::playRate(float pitch) {
+  return std::isfinite(pitch) ? Mathf::Clamp(pitch, 0.25f, 4.0f) : 1.0f;
+}
 const std::deque<AudioSource::PlayRecord>& AudioSource::playHistory() { return history(); }
 uint64_t AudioSource::playsDropped() { return mix().dropped; }
 void AudioSource::clearPlayHistory() {
@@ -40,7 +42,9 @@ void AudioSource::clearPlayHistory() {
 float AudioListener::volume() { return mix().masterVolume; }
 void AudioListener::setVolume(float v) { mix().masterVolume = clampVolume(v); }
 float AudioListener::groupVolume(AudioGroup g) { return mix().groupVolume[static_cast<int>(g) & 1]; }
-void AudioListener::setGroupVolume(AudioGroup g, float v) { mix().groupVolume[static_cast<int>(g) & 1] = clampVolume(v); }
+void AudioListener::setGroupVolume(AudioGroup g, float v) {
+  mix().groupVolume[static_cast<int>(g) & 1] = clampVolume(v);
+}
 float AudioListener::effectiveVolume(const AudioSource& s) {
   if (s.mute) return 0;
   return clampVolume(s.volume) * groupVolume(s.group) * mix().masterVolume;

@@ -50,7 +50,7 @@ class EffectsBus {
  private:
   enum State : int { Free, Live, Ended, Stopping };
   struct Slot {
-    PitchVoice voice;  // written by the main thread while Free, read by the mixer while Live
+    PitchVoice voice;    // written by the main thread while Free, read by the mixer while Live
     bool music = false;  // the same: mixed into the bed, not limited
     std::atomic<float> gain{0};
     std::atomic<float> target{1};

@@ -42,7 +42,8 @@ void Limiter::process(float* x, const float* bed, size_t frames, int channels) {
     // The least gain needed over the window of this frame and the lookahead frames before it: a queue
     // of frame numbers whose needs rise from front to back, the front being the window's least.
     need_[static_cast<size_t>(frame_ % W)] = need;
-    while (qSize_ > 0 && need_[static_cast<size_t>(minq_[static_cast<size_t>((qHead_ + qSize_ - 1) % W)] % W)] >= need)
+    while (qSize_ > 0 &&
+           need_[static_cast<size_t>(minq_[static_cast<size_t>((qHead_ + qSize_ - 1) % W)] % W)] >= need)
       --qSize_;
     minq_[static_cast<size_t>((qHead_ + qSize_) % W)] = frame_;
     ++qSize_;
@@ -69,7 +70,8 @@ void Limiter::process(float* x, const float* bed, size_t frames, int channels) {
     float* held = line_.data() + at;
     float* heldBed = bedLine_.data() + at;
     for (size_t c = 0; c < ch; ++c) {
-      const float out = gain_ == 1 ? heldBed[c] + held[c] : std::clamp(heldBed[c] + held[c] * gain_, -ceiling_, ceiling_);
+      const float out =
+          gain_ == 1 ? heldBed[c] + held[c] : std::clamp(heldBed[c] + held[c] * gain_, -ceiling_, ceiling_);
       held[c] = f[c];
       heldBed[c] = under[c];
       f[c] = out;

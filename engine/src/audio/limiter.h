@@ -39,12 +39,12 @@ class Limiter {
  private:
   float ceiling_;
   int lookahead_;
-  double release_;           // share of the way back to 1 per frame
-  double level_ = 1;         // the gain, kept in double
-  float gain_ = 1;           // the gain applied
-  std::vector<float> line_;  // the delayed effects frames, kMaxChannels samples each
-  std::vector<float> bedLine_;  // the delayed bed frames
-  std::vector<float> need_;  // gain each frame in the window needs (ring of lookahead + 1)
+  double release_;               // share of the way back to 1 per frame
+  double level_ = 1;             // the gain, kept in double
+  float gain_ = 1;               // the gain applied
+  std::vector<float> line_;      // the delayed effects frames, kMaxChannels samples each
+  std::vector<float> bedLine_;   // the delayed bed frames
+  std::vector<float> need_;      // gain each frame in the window needs (ring of lookahead + 1)
   std::vector<long long> minq_;  // frame numbers of the window's rising minima (ring of lookahead + 1)
   int qHead_ = 0, qSize_ = 0;
   std::vector<float> mins_;  // the window's minimum, for the last lookahead frames (ring)

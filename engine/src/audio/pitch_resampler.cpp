@@ -26,7 +26,8 @@ void renderPitched(PitchVoice& v, float target, int16_t* out, size_t outFrames) 
     const float frac = static_cast<float>(v.position - static_cast<double>(a));
     for (int c = 0; c < ch; ++c) {
       const float sa = v.samples[a * static_cast<size_t>(ch) + static_cast<size_t>(c)];
-      const float sb = (bInside || v.loop) ? v.samples[b * static_cast<size_t>(ch) + static_cast<size_t>(c)] : 0.0f;
+      const float sb =
+          (bInside || v.loop) ? v.samples[b * static_cast<size_t>(ch) + static_cast<size_t>(c)] : 0.0f;
       const float x = std::clamp(sa + (sb - sa) * frac, -32768.0f, 32767.0f);
       o[c] = static_cast<int16_t>(x + (x >= 0 ? 0.5f : -0.5f));  // to nearest, on the mixer's thread
     }

@@ -62,10 +62,11 @@ class Context {
  public:
   TypeRegistry types;
   TimeState time;
-  int screenWidth = 1280;   ///< pixels
-  int screenHeight = 720;   ///< pixels
+  int screenWidth = 1280;            ///< pixels
+  int screenHeight = 720;            ///< pixels
   std::mt19937_64 random{20261223};  ///< the shared random source (Random)
-  int nextInstanceId = 1;  ///< objects count from 1 in every run, so a run's ids never depend on an earlier one
+  int nextInstanceId =
+      1;  ///< objects count from 1 in every run, so a run's ids never depend on an earlier one
   std::vector<DelayedDestroy> delayedDestroys;  ///< Destroy(obj, delay) not yet due
   Scheduler scheduler{time};
   World world;  // last: freed first, while everything above is still there

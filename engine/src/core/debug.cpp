@@ -25,8 +25,8 @@ size_t g_dropped = 0;
 // the same one folds, the first printed at once and the count when a different line comes, the
 // echo is switched off, or the program exits. The kept log keeps every line.
 struct Echo {
-  std::string last;  // the last warning or error printed, with its prefix
-  int run = 0;       // how many times in a row it was written (printed once)
+  std::string last;                   // the last warning or error printed, with its prefix
+  int run = 0;                        // how many times in a row it was written (printed once)
   std::unordered_set<uint64_t> seen;  // plain lines printed, by hash of their text
   size_t keptOff = 0;                 // plain repeats not printed
   ~Echo() {
@@ -107,10 +107,14 @@ static size_t utf8Sequence(std::string_view s, size_t i, uint32_t* cp) {
   const unsigned char c = b(0);
   size_t n = 0;
   unsigned char lo = 0x80, hi = 0xbf;
-  if (c >= 0xc2 && c <= 0xdf) n = 2;
-  else if (c >= 0xe0 && c <= 0xef) n = 3, lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
-  else if (c >= 0xf0 && c <= 0xf4) n = 4, lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
-  else return 0;
+  if (c >= 0xc2 && c <= 0xdf)
+    n = 2;
+  else if (c >= 0xe0 && c <= 0xef)
+    n = 3, lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
+  else if (c >= 0xf0 && c <= 0xf4)
+    n = 4, lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
+  else
+    return 0;
   if (s.size() - i < n || b(1) < lo || b(1) > hi) return 0;
   uint32_t v = c & (0xff >> (n + 1));
   for (size_t k = 1; k < n; ++k) {

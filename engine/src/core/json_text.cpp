@@ -22,9 +22,12 @@ size_t tooDeepAt(std::string_view text, size_t maxDepth) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -69,8 +72,10 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, JsonTextError& er
   std::string duplicate;
   auto onEvent = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using E = nlohmann::json::parse_event_t;
-    if (event == E::object_start) keys.emplace_back();
-    else if (event == E::object_end && !keys.empty()) keys.pop_back();
+    if (event == E::object_start)
+      keys.emplace_back();
+    else if (event == E::object_end && !keys.empty())
+      keys.pop_back();
     else if (event == E::key && !keys.empty() && parsed.is_string() && duplicate.empty() &&
              !keys.back().insert(parsed.get<std::string>()).second)
       duplicate = parsed.get<std::string>();

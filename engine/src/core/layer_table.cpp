@@ -40,8 +40,10 @@ Result<LayerTable> LayerTable::fromEntries(const std::vector<Entry>& entries, st
     if (name.size() > kMaxNameBytes)
       return fail(field, "name is " + std::to_string(name.size()) + " bytes, longer than " +
                              std::to_string(kMaxNameBytes));
-    if (!value || !value->is_number_integer() || value->get<int64_t>() < 0 || value->get<int64_t>() >= kLayers)
-      return fail(field, "expected a layer number 0 to 31, got " + (value ? value->dump() : std::string("nothing")));
+    if (!value || !value->is_number_integer() || value->get<int64_t>() < 0 ||
+        value->get<int64_t>() >= kLayers)
+      return fail(field,
+                  "expected a layer number 0 to 31, got " + (value ? value->dump() : std::string("nothing")));
     const int layer = static_cast<int>(value->get<int64_t>());
     if (t.layer(name) >= 0) return fail(field, "listed twice");
     if (!t.names_[layer].empty())

@@ -16,8 +16,8 @@ namespace engine {
 
 class LayerTable {
  public:
-  static constexpr int kLayers = 32;              ///< layers 0 to 31
-  static constexpr size_t kMaxNameBytes = 64;     ///< longest layer name (bytes of UTF-8)
+  static constexpr int kLayers = 32;           ///< layers 0 to 31
+  static constexpr size_t kMaxNameBytes = 64;  ///< longest layer name (bytes of UTF-8)
 
   /// One name → layer pair as read, before checking; the layer is left as parsed JSON.
   using Entry = std::pair<std::string, const nlohmann::json*>;

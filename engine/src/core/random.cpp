@@ -13,7 +13,8 @@ namespace {
 uint64_t below(uint64_t n) {  // uniform in [0, n) without modulo bias
   uint64_t limit = UINT64_MAX - UINT64_MAX % n;
   uint64_t v;
-  do v = context().random(); while (v >= limit);
+  do v = context().random();
+  while (v >= limit);
   return v % n;
 }
 }  // namespace
@@ -28,7 +29,9 @@ int Random::Range(int a, int b) {
   return static_cast<int>(lo + static_cast<int64_t>(below(static_cast<uint64_t>(hi - lo + 1))));
 }
 
-float Random::value() { return static_cast<float>(context().random() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+  return static_cast<float>(context().random() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 
 std::string Random::SaveState() {
   std::ostringstream out;

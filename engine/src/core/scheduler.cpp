@@ -24,7 +24,8 @@ void Scheduler::invoke(Behaviour* target, std::string_view method, double due, d
 
 void Scheduler::cancel(const Component* target, std::string_view method) {
   Handle h = target->handle();
-  std::erase_if(calls_, [&](const Call& c) { return c.target == h && (method.empty() || c.method == method); });
+  std::erase_if(calls_,
+                [&](const Call& c) { return c.target == h && (method.empty() || c.method == method); });
 }
 
 bool Scheduler::isInvoking(const Component* target, std::string_view method) const {
@@ -51,7 +52,8 @@ void Scheduler::runDue(double now) {
       if (it == calls_.end()) continue;
       it->due += it->interval > 0 ? it->interval : TimeState::kFixedStep;
     }
-    if (!target || !mayHear(*target, Reach::AnyState) || !target->type()) continue;  // calls reach disabled ones too
+    if (!target || !mayHear(*target, Reach::AnyState) || !target->type())
+      continue;  // calls reach disabled ones too
     const MethodInfo* m = target->type()->findMethod(c.method);
     if (!m) {
       Debug::LogWarning("timed call: " + target->type()->name + " has no method \"" + c.method + "\"");

@@ -67,8 +67,8 @@ class Scheduler {
   const TimeState& clock_;
   std::vector<Call> calls_;
   std::vector<Entry> routines_;
-  void kill(Entry& e);  // destroys a frame, or marks it when it is the one running now
-  uint64_t executing_ = 0;     // routine being resumed right now
+  void kill(Entry& e);      // destroys a frame, or marks it when it is the one running now
+  uint64_t executing_ = 0;  // routine being resumed right now
   Handle executingOwner_;
   bool killExecuting_ = false;  // it asked to stop itself
   uint64_t nextSeq_ = 1;

@@ -24,7 +24,9 @@ struct Fd {
 
 Result<std::string> readDataFile(const std::filesystem::path& path, size_t maxBytes, Links links) {
   const std::string name = path.string();
-  auto tooLarge = [&] { return Error{name + ": larger than the limit of " + std::to_string(maxBytes) + " bytes"}; };
+  auto tooLarge = [&] {
+    return Error{name + ": larger than the limit of " + std::to_string(maxBytes) + " bytes"};
+  };
   // Non-blocking, so a FIFO in the file's place is refused below instead of waiting for a writer.
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (links == Links::Refuse) flags |= O_NOFOLLOW;

@@ -12,7 +12,6 @@
 
 namespace engine {
 
-
 float Time::time() { return static_cast<float>(context().time.time); }
 double Time::timeAsDouble() { return context().time.time; }
 float Time::deltaTime() { return static_cast<float>(context().time.deltaTime); }
@@ -59,7 +58,8 @@ int Time::frameCount() { return context().time.frameCount; }
 
 Time::Clocks Time::SaveClocks() {
   const TimeState& t = context().time;
-  return Clocks{t.time, t.unscaledTime, t.accumulator, t.fixedSteps, t.frameCount, t.holds > 0 ? t.heldScale : t.timeScale};
+  return Clocks{t.time,       t.unscaledTime, t.accumulator,
+                t.fixedSteps, t.frameCount,   t.holds > 0 ? t.heldScale : t.timeScale};
 }
 void Time::RestoreClocks(const Clocks& c) {
   TimeState& t = context().time;

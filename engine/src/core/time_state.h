@@ -9,15 +9,15 @@ namespace engine {
 
 /// The clocks (see engine/time.h for what each means).
 struct TimeState {
-  double time = 0;           // scaled game time (s)
-  double unscaledTime = 0;   // s
-  double deltaTime = 0;      // scaled, this frame
+  double time = 0;          // scaled game time (s)
+  double unscaledTime = 0;  // s
+  double deltaTime = 0;     // scaled, this frame
   double unscaledDelta = 0;
-  double accumulator = 0;    // scaled time not yet stepped by physics
+  double accumulator = 0;                              // scaled time not yet stepped by physics
   double maximumDeltaTime = kDefaultMaximumDeltaTime;  // longest unscaled frame the game lives through (s)
   float timeScale = 1;
-  float heldScale = 1;       // what the game asked for while a hold keeps timeScale at 0
-  int holds = 0;             // modal overlays holding game time
+  float heldScale = 1;  // what the game asked for while a hold keeps timeScale at 0
+  int holds = 0;        // modal overlays holding game time
   int frameCount = 0;
   int64_t fixedSteps = 0;
   static constexpr double kFixedStep = 0.02;

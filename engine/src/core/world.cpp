@@ -136,17 +136,25 @@ void World::runPendingStarts() {
 // Components added during a pass wait for the next frame (after their Start).
 void World::runFixedUpdate() {
   runPendingStarts();
-  deliverPass(fixedUpdate_, [](Component* c) { if (c->started_) c->FixedUpdate(); });
+  deliverPass(fixedUpdate_, [](Component* c) {
+    if (c->started_) c->FixedUpdate();
+  });
 }
 void World::runUpdate() {
   runPendingStarts();
-  deliverPass(update_, [](Component* c) { if (c->started_) c->Update(); });
+  deliverPass(update_, [](Component* c) {
+    if (c->started_) c->Update();
+  });
 }
 void World::runLateUpdate() {
-  deliverPass(lateUpdate_, [](Component* c) { if (c->started_) c->LateUpdate(); });
+  deliverPass(lateUpdate_, [](Component* c) {
+    if (c->started_) c->LateUpdate();
+  });
 }
 void World::runOnGUI() {
-  deliverPass(onGUI_, [](Component* c) { if (c->started_) c->OnGUI(); });
+  deliverPass(onGUI_, [](Component* c) {
+    if (c->started_) c->OnGUI();
+  });
 }
 
 void World::broadcastLevelWasLoaded(int index) {
@@ -203,7 +211,9 @@ void World::destroyComponentNow(Component* c) {
     if (c->awoken_ && definesHook(*c, HookOnDestroy)) c->OnDestroy();
   }
   if (onComponentFreed) onComponentFreed(c);
-  auto erase = [c](std::vector<Component*>& l) { std::replace(l.begin(), l.end(), c, static_cast<Component*>(nullptr)); };
+  auto erase = [c](std::vector<Component*>& l) {
+    std::replace(l.begin(), l.end(), c, static_cast<Component*>(nullptr));
+  };
   erase(fixedUpdate_), erase(update_), erase(lateUpdate_), erase(onGUI_), erase(pendingStart_);
   listsDirty_ = true;
   std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

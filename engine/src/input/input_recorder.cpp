@@ -80,7 +80,8 @@ Result<void> InputRecorder::open(const std::string& path, std::string_view produ
   failed_ = false;
   failedErrno_ = 0;
   warnedTime_ = false;
-  write("# " + std::string(product) + " input recording: frame lines give each frame's time, at lines its events");
+  write("# " + std::string(product) +
+        " input recording: frame lines give each frame's time, at lines its events");
   return {};
 }
 

@@ -149,7 +149,7 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
   double lastTime = 0;
   int maxExplicitFinger = kFirstTapFinger - 1;
   std::vector<size_t> tapSteps;  // finger ids are handed out once every explicit id is known
-  bool usesLeftMouse = false;     // a left-button line: the mouse then gets a finger of its own
+  bool usesLeftMouse = false;    // a left-button line: the mouse then gets a finger of its own
 
   // Editors on some systems start a UTF-8 file with a byte-order mark: it is no part of the first line.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -311,8 +311,9 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view f
   }
   if (usesLeftMouse && script.frameTimes_.empty()) {
     if (finger > kMaxTouchId)
-      return Parser(fileName, 0, {}).error("no finger id left for the mouse's touch: ids must stay within " +
-                                            std::to_string(kMaxTouchId));
+      return Parser(fileName, 0, {})
+          .error("no finger id left for the mouse's touch: ids must stay within " +
+                 std::to_string(kMaxTouchId));
     script.mouseFinger_ = finger;
   }
   return script;
@@ -343,7 +344,8 @@ void InputScript::apply(double unscaledTime, InputSystem& input, const ImageLoca
     holds_.pop();
   }
   if (lifting.size() > taps) {  // taps are in order already; holds join them where they went down
-    std::sort(lifting.begin(), lifting.end(), [](const Release& a, const Release& b) { return a.seq < b.seq; });
+    std::sort(lifting.begin(), lifting.end(),
+              [](const Release& a, const Release& b) { return a.seq < b.seq; });
   }
   for (const Release& r : lifting) input.touchUp(r.finger);
 

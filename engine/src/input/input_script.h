@@ -4,8 +4,8 @@
 // are written in (docs/input-script.md describes it).
 
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <queue>
 #include <string>
@@ -25,8 +25,8 @@ using ImageLocator = std::function<std::optional<Rect>(std::string_view name)>;
 /// A parsed input script, played back by apply() once per frame.
 class InputScript {
  public:
-  static constexpr int kFirstTapFinger = 1000;  ///< lowest finger id used by taps and holds
-  static constexpr int kMaxTouchId = 1000000;   ///< greatest touch id a line may name (ids start at 0)
+  static constexpr int kFirstTapFinger = 1000;    ///< lowest finger id used by taps and holds
+  static constexpr int kMaxTouchId = 1000000;     ///< greatest touch id a line may name (ids start at 0)
   static constexpr size_t kMaxBytes = 64u << 20;  ///< largest script file (bytes): hours of recorded input
 
   /// Parses script text; errors read "FILE:LINE: what is wrong".

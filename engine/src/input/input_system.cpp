@@ -3,13 +3,13 @@
 #include "input/input_system.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_set>
-#include <queue>
 #include <cassert>
 #include <cctype>
 #include <cmath>
+#include <deque>
+#include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/debug.h"
 
@@ -375,7 +375,8 @@ void InputSystem::update() {
   std::vector<Head> heads;
   heads.reserve(waiting_.size());
   for (const auto& [subject, events] : waiting_) heads.push_back({events.front().first, &subject});
-  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> order(std::greater<Head>(), std::move(heads));
+  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> order(std::greater<Head>(),
+                                                                         std::move(heads));
   std::unordered_set<std::string_view> blocked;
   while (!order.empty()) {
     const std::string* subject = order.top().second;

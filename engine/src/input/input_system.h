@@ -10,10 +10,10 @@
 // the next update() together with everything after it for that thing: nothing is
 // lost and nothing is reordered.
 
-#include <optional>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -233,7 +233,7 @@ class InputSystem final : public ModuleState {
   float stickHorizontal_ = 0, stickVertical_ = 0;
   Vector3 acceleration_;
 
-  std::unordered_map<std::string, std::vector<std::string>> keyMap_;  // device key → game key names
+  std::unordered_map<std::string, std::vector<std::string>> keyMap_;      // device key → game key names
   std::unordered_map<std::string, std::vector<std::string>> deviceHeld_;  // names each held device key gave
   std::unordered_map<std::string, int> emittedHeld_;  // game key name → device keys holding it
 

@@ -383,7 +383,8 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions opts,
   return Send(std::move(call), opts, std::move(onDone));
 }
 
-std::shared_ptr<HttpRequest> Http::Send(HttpCall call, HttpOptions opts, std::function<void(HttpRequest&)> onDone) {
+std::shared_ptr<HttpRequest> Http::Send(HttpCall call, HttpOptions opts,
+                                        std::function<void(HttpRequest&)> onDone) {
   std::string url = std::move(call.url);
   assert(opts.connectTimeoutSeconds > 0 && opts.totalTimeoutSeconds > 0 && opts.maxBytes > 0);
   std::string unavailable;
@@ -401,7 +402,8 @@ std::shared_ptr<HttpRequest> Http::Send(HttpCall call, HttpOptions opts, std::fu
   if (problem.empty() && call.method != "GET" && call.method != "POST" && call.method != "PUT")
     problem = "unsupported method " + call.method;
   for (const std::string& h : call.headers)
-    if (problem.empty() && h.find_first_of("\r\n") != std::string::npos) problem = "a header line holds CR or LF";
+    if (problem.empty() && h.find_first_of("\r\n") != std::string::npos)
+      problem = "a header line holds CR or LF";
   if (!problem.empty()) {
     deliver(request, std::move(problem), 0, {});
     return request;

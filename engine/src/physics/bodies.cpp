@@ -61,7 +61,8 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     const btMatrix3x3& R = child.getBasis();
     const btVector3& d = child.getOrigin();
     for (int i = 0; i < 3; ++i)
-      inertia[i] += R[i][0] * R[i][0] * local[0] + R[i][1] * R[i][1] * local[1] + R[i][2] * R[i][2] * local[2];
+      inertia[i] +=
+          R[i][0] * R[i][0] * local[0] + R[i][1] * R[i][1] * local[1] + R[i][2] * R[i][2] * local[2];
     inertia += share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
                                  d.x() * d.x() + d.y() * d.y());
   }
@@ -174,8 +175,8 @@ void WorldImpl::syncSettings(BodyRec& b) {
   bool massDirty = false;
   if (rb.mass != b.mass) {
     if (!(rb.mass > 0) || !std::isfinite(rb.mass)) {
-      Debug::LogWarning("Rigidbody on " + quoted(rb.gameObject()) + ": refused mass " + std::to_string(rb.mass) +
-                        " (must be positive)");
+      Debug::LogWarning("Rigidbody on " + quoted(rb.gameObject()) + ": refused mass " +
+                        std::to_string(rb.mass) + " (must be positive)");
       rb.mass = b.mass;
     } else {
       b.mass = rb.mass;
@@ -224,8 +225,10 @@ void WorldImpl::syncSettings(BodyRec& b) {
     b.constraints = rb.constraints;
     int k = b.constraints;
     using namespace RigidbodyConstraints;
-    b.linFactor = btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1);
-    b.angFactor = btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1);
+    b.linFactor =
+        btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1);
+    b.angFactor =
+        btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1);
     b.body->setLinearFactor(b.linFactor);
     b.body->setAngularFactor(b.angFactor);
     b.body->setLinearVelocity(b.body->getLinearVelocity() * b.linFactor);

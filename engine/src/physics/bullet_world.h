@@ -7,8 +7,8 @@
 // Sections: conversions and poses · settings · shape parameters · records ·
 // WorldImpl
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
@@ -41,7 +41,9 @@ inline btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline Vector3 ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion eq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+inline bool finite(const btVector3& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
 /// An object's pose in the world (no scale).
 inline btTransform poseOf(const Transform* t) { return btTransform(bt(t->rotation()), bt(t->position())); }
@@ -143,7 +145,6 @@ struct BodyRec;
 
 enum ObjKind : int { kBodyObject = 1, kColliderObject = 2 };
 
-
 /// Where a piece moved by code stood at the end of the last frame, to tell a jump from a motion.
 struct FrameMove {
   uint64_t stamp = ~0ull;
@@ -160,18 +161,18 @@ struct ColliderRec {
   Transform* transform = nullptr;  // the collider's (fixed for its life), read every step
   GameObject* object = nullptr;
   ShapeKind kind = ShapeKind::Other;
-  uint64_t seq = 0;                 // creation order, for deterministic child order
-  BodyRec* owner = nullptr;         // the body it belongs to, or null when static
+  uint64_t seq = 0;          // creation order, for deterministic child order
+  BodyRec* owner = nullptr;  // the body it belongs to, or null when static
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> triangles;
-  std::unique_ptr<btTriangleInfoMap> edges;  // the angles between neighbouring triangles (smoothEdges)
-  std::unique_ptr<btRigidBody> body;  // own collision object (static solids and all triggers)
+  std::unique_ptr<btTriangleInfoMap> edges;      // the angles between neighbouring triangles (smoothEdges)
+  std::unique_ptr<btRigidBody> body;             // own collision object (static solids and all triggers)
   btTransform rel = btTransform::getIdentity();  // pose relative to the owner's object frame
   uint64_t stamp = ~0ull;
   int layer = 0;
-  bool moving = false;              // a static collider moved by code: kinematic from then on
+  bool moving = false;  // a static collider moved by code: kinematic from then on
   FrameMove frameMove;
-  bool jumped = false;              // its last frame's move was a jump: it carries nothing this step
+  bool jumped = false;  // its last frame's move was a jump: it carries nothing this step
   float volume = 0;
   ShapeParams params;
 };
@@ -322,8 +323,8 @@ class WorldImpl {
 
   // raycasts.cpp
   /// The nearest hit within maxDistance (m) of a collider in `mask`, leaving out `exclude`'s parts.
-  bool raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, RaycastHit& hit, const BodyRec* exclude,
-               bool hitTriggers);
+  bool raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, RaycastHit& hit,
+               const BodyRec* exclude, bool hitTriggers);
 
  private:
   // shapes.cpp
@@ -394,8 +395,8 @@ class WorldImpl {
   std::vector<std::unique_ptr<WheelRec>> wheels_;
   uint64_t seq_ = 0;
   float lastDt_ = 0.02f;
-  int lastStepFrame_ = -1;     // frame count of the last step's frame
-  double lastStepTime_ = 0;    // game time (s) of that frame
+  int lastStepFrame_ = -1;   // frame count of the last step's frame
+  double lastStepTime_ = 0;  // game time (s) of that frame
 
   struct SeenPair {
     ColliderRec* a;  // the one with the smaller instance id
@@ -416,7 +417,7 @@ WorldImpl* currentWorld();
 struct PhysicsState final : ModuleState {
   PhysicsState() { settings.reset(); }
   GlobalSettings settings;
-  WorldImpl* world = nullptr;          // the world of the running system
+  WorldImpl* world = nullptr;               // the world of the running system
   engine::PhysicsSystem* system = nullptr;  // the first system of the run
 };
 /// The running engine's physics state.

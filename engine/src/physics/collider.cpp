@@ -89,7 +89,8 @@ Bounds MeshCollider::localBounds(Vector3 s) const {
 namespace {
 void cube(std::vector<Vector3>& v, std::vector<int>& t) {
   for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-  t = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  t = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+       2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
 }
 }  // namespace
 
@@ -120,7 +121,8 @@ std::string MeshCollider::validate() const {
   }
   for (size_t i = 0; i < vertices.size(); ++i)
     if (!vertices[i].isFinite()) return "field \"vertices\"[" + std::to_string(i) + "] is not finite";
-  if (triangles.empty()) return convex ? std::string() : "field \"triangles\" is empty (needed unless convex)";
+  if (triangles.empty())
+    return convex ? std::string() : "field \"triangles\" is empty (needed unless convex)";
   if (triangles.size() % 3 != 0)
     return "field \"triangles\" has " + std::to_string(triangles.size()) + " indices, not a multiple of 3";
   for (size_t i = 0; i < triangles.size(); ++i)

@@ -14,7 +14,8 @@ namespace engine::physics {
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (body->getUserIndex() != kBodyObject || !body->isActive() || body->isStaticOrKinematicObject()) continue;
+    if (body->getUserIndex() != kBodyObject || !body->isActive() || body->isStaticOrKinematicObject())
+      continue;
     auto* rec = static_cast<BodyRec*>(body->getUserPointer());
     body->setLinearVelocity(body->getLinearVelocity() * rec->linFactor);
     btVector3 w = body->getAngularVelocity() * rec->angFactor;
@@ -41,12 +42,13 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     btVector3 lin(0, 0, 0), ang(0, 0, 0);
     bool* jumped = nullptr;
     if (body->getUserIndex() == kBodyObject) jumped = &static_cast<BodyRec*>(body->getUserPointer())->jumped;
-    if (body->getUserIndex() == kColliderObject) jumped = &static_cast<ColliderRec*>(body->getUserPointer())->jumped;
+    if (body->getUserIndex() == kColliderObject)
+      jumped = &static_cast<ColliderRec*>(body->getUserPointer())->jumped;
     if (jumped && *jumped) {
       *jumped = false;  // a frame's jump: nothing is carried
     } else if (!sameTransform(from, to)) {
-      btTransformUtil::calculateVelocity(from, to, static_cast<btScalar>(moveTime > 0 ? moveTime : timeStep), lin,
-                                         ang);
+      btTransformUtil::calculateVelocity(from, to, static_cast<btScalar>(moveTime > 0 ? moveTime : timeStep),
+                                         lin, ang);
       if (!finite(lin) || !finite(ang) || tooFast(lin, ang, body)) lin = ang = btVector3(0, 0, 0);
     } else if (!newFrame) {
       lin = body->getLinearVelocity();

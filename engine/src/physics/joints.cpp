@@ -121,7 +121,8 @@ void WorldImpl::dropConstraintsOf(BodyRec& b) {
 void WorldImpl::stepJointSprings() {
   for (auto& r : joints_) {
     Joint* j = r->joint;
-    if (r->constraint && (j->connectedBody.handle() != r->connected || j->anchor != r->anchor || j->axis != r->axis))
+    if (r->constraint &&
+        (j->connectedBody.handle() != r->connected || j->anchor != r->anchor || j->axis != r->axis))
       dropConstraint(*r);  // re-tied from the current poses
     if (!r->constraint) {
       createConstraint(*r);
@@ -153,7 +154,7 @@ void WorldImpl::stepJointSprings() {
         // The joint's angle grows as the own body turns negatively about the axis.
         float rate = -(ownBody->getAngularVelocity() -
                        (otherBody ? otherBody->getAngularVelocity() : btVector3(0, 0, 0)))
-                          .dot(axis);  // rad/s
+                          .dot(axis);                                                           // rad/s
         float angleError = -hinge->getHingeAngle() - h->springTargetPosition * Mathf::Deg2Rad;  // rad
         float rateNext = (rate - dt * stiffness * angleError * invInertia) /
                          (1 + dt * damping * invInertia + dt * dt * stiffness * invInertia);

@@ -49,7 +49,8 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
     Debug::LogWarning("Physics.Raycast: refused a non-finite ray");
     return false;
   }
-  return w->raycast(origin, direction, maxDistance, layerMask, hit, nullptr, physics::settings().queriesHitTriggers);
+  return w->raycast(origin, direction, maxDistance, layerMask, hit, nullptr,
+                    physics::settings().queriesHitTriggers);
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {

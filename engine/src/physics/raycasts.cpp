@@ -38,7 +38,8 @@ bool WorldImpl::raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       best = c;
-      normal = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      normal = normalInWorld ? r.m_hitNormalLocal
+                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       return r.m_hitFraction;
     }
   } cb;

@@ -22,8 +22,10 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("centerOfMass", &Rigidbody::centerOfMass)
       .field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass);
 
-  const TypeInfo& base =
-      r.add<Collider>("Collider").field("center", &Collider::center).field("isTrigger", &Collider::isTrigger).info();
+  const TypeInfo& base = r.add<Collider>("Collider")
+                             .field("center", &Collider::center)
+                             .field("isTrigger", &Collider::isTrigger)
+                             .info();
   r.add<BoxCollider>("BoxCollider").base<Collider>(base).field("size", &BoxCollider::size);
   r.add<SphereCollider>("SphereCollider").base<Collider>(base).field("radius", &SphereCollider::radius);
   r.add<CapsuleCollider>("CapsuleCollider")
@@ -40,11 +42,11 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("triangles", &MeshCollider::triangles);
 
   const TypeInfo& jointBase = r.add<Joint>("Joint")
-                                   .field("connectedBody", &Joint::connectedBody)
-                                   .field("anchor", &Joint::anchor)
-                                   .field("axis", &Joint::axis)
-                                   .field("solverIterations", &Joint::solverIterations)
-                                   .info();
+                                  .field("connectedBody", &Joint::connectedBody)
+                                  .field("anchor", &Joint::anchor)
+                                  .field("axis", &Joint::axis)
+                                  .field("solverIterations", &Joint::solverIterations)
+                                  .info();
   r.add<HingeJoint>("HingeJoint")
       .base<Joint>(jointBase)
       .field("useLimits", &HingeJoint::useLimits)

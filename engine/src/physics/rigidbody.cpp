@@ -72,7 +72,8 @@ void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 position, ForceMode mode) {
   btRigidBody* b = live(rec_);
-  if (!b || refuseNonFinite(f, "force") || refuseNonFinite(position, "force position") || rec_->kinematic) return;
+  if (!b || refuseNonFinite(f, "force") || refuseNonFinite(position, "force position") || rec_->kinematic)
+    return;
   btVector3 force = bt(f);
   btVector3 rel = bt(position) - b->getCenterOfMassPosition();
   float m = rec_->mass;
@@ -126,8 +127,8 @@ void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
   AddTorque(transform()->rotation() * t, mode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, Vector3 position, float explosionRadius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, Vector3 position, float explosionRadius,
+                                  float upwardsModifier, ForceMode mode) {
   if (!rec_) return;
   if (!std::isfinite(explosionForce) || !std::isfinite(explosionRadius) || !std::isfinite(upwardsModifier) ||
       !position.isFinite()) {

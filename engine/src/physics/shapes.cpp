@@ -53,7 +53,8 @@ bool WorldImpl::buildShape(ColliderRec& r, bool forBody) {
   r.edges.reset();
   const float tiny = 1e-4f;
   if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
-    btVector3 half(std::max(tiny, std::fabs(b->size.x) * s.x * 0.5f), std::max(tiny, std::fabs(b->size.y) * s.y * 0.5f),
+    btVector3 half(std::max(tiny, std::fabs(b->size.x) * s.x * 0.5f),
+                   std::max(tiny, std::fabs(b->size.y) * s.y * 0.5f),
                    std::max(tiny, std::fabs(b->size.z) * s.z * 0.5f));
     r.shape = std::make_unique<btBoxShape>(half);
     r.volume = 8 * half.x() * half.y() * half.z();
@@ -164,7 +165,8 @@ void WorldImpl::detach(ColliderRec& c) {
   c.owner = nullptr;
 }
 
-// A mesh with no geometry yet waits quietly for it (code fills it after AddComponent); wrong data is an error.
+// A mesh with no geometry yet waits quietly for it (code fills it after AddComponent); wrong data is an
+// error.
 void reportBadMesh(const Collider* col) {
   auto* m = dynamic_cast<const MeshCollider*>(col);
   if (!m || (m->vertices.empty() && m->mesh.empty())) return;

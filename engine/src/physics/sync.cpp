@@ -112,7 +112,8 @@ void WorldImpl::syncIn(float dt) {
     depthDirty_ = true;  // a move may come with a new parent
     btTransform pose = poseOf(t);
     if (!finite(pose.getOrigin()) || !bt(t->rotation()).length2()) {
-      Debug::LogWarning("Rigidbody on " + quoted(t->gameObject()) + ": refused a non-finite position or rotation");
+      Debug::LogWarning("Rigidbody on " + quoted(t->gameObject()) +
+                        ": refused a non-finite position or rotation");
       btTransform back = bodyObjectPose(*b);
       t->setWorldPoseSilently(ev(back.getOrigin()), eq(back.getRotation()));
       b->stamp = t->changeStamp();
@@ -171,7 +172,8 @@ void WorldImpl::writeBack() {
     Transform* t = b->rb->transform();
     btTransform pose = bodyObjectPose(*b);
     if (!finite(pose.getOrigin()) || !finite(b->body->getLinearVelocity())) {
-      Debug::LogWarning("Rigidbody on " + quoted(t->gameObject()) + ": simulation diverged; body reset to its transform");
+      Debug::LogWarning("Rigidbody on " + quoted(t->gameObject()) +
+                        ": simulation diverged; body reset to its transform");
       b->body->setCenterOfMassTransform(poseOf(t) * btTransform(btQuaternion::getIdentity(), b->com));
       b->body->setLinearVelocity(btVector3(0, 0, 0));
       b->body->setAngularVelocity(btVector3(0, 0, 0));

@@ -14,7 +14,6 @@
 // takes the opposite force.
 
 #include "engine/wheel_collider.h"
-
 #include "physics/bullet_world.h"
 
 namespace engine {
@@ -37,7 +36,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   hit = rec_->hit;
   return true;
 }
-Vector3 WheelCollider::wheelPosition() const { return rec_ ? rec_->wheelPos : transform()->TransformPoint(center); }
+Vector3 WheelCollider::wheelPosition() const {
+  return rec_ ? rec_->wheelPos : transform()->TransformPoint(center);
+}
 
 namespace physics {
 
@@ -87,8 +88,8 @@ void WorldImpl::stepWheels(float dt) {
     rec.wheelPos = origin - up * travel;
     RaycastHit ground;
     if (!owner || owner->kinematic ||
-        !raycast(origin, -up, travel + radius, static_cast<int>(settings().collides[t->gameObject()->layer & 31]),
-                 ground, owner, false))
+        !raycast(origin, -up, travel + radius,
+                 static_cast<int>(settings().collides[t->gameObject()->layer & 31]), ground, owner, false))
       continue;
     btRigidBody& body = *owner->body;
     Vector3 groundNormal = ground.normal;
@@ -117,7 +118,8 @@ void WorldImpl::stepWheels(float dt) {
     float effectiveMass = 1.0f / (1.0f / bodyMassAlong(forwardDir) + radius * radius / spinInertia);
     float longitudinalSlip = rec.spin * radius - groundSpeedForward;
     float longitudinalGrip = std::max(0.0f, wheel.forwardFriction) * normalLoad;
-    float longitudinalForce = std::clamp(longitudinalSlip * effectiveMass / dt, -longitudinalGrip, longitudinalGrip);
+    float longitudinalForce =
+        std::clamp(longitudinalSlip * effectiveMass / dt, -longitudinalGrip, longitudinalGrip);
     rec.spin -= longitudinalForce * radius / spinInertia * dt;
     float lateralGrip = std::max(0.0f, wheel.sidewaysFriction) * normalLoad;
     float lateralForce = std::clamp(-lateralSlip * bodyMassAlong(sideDir) / dt, -lateralGrip, lateralGrip);

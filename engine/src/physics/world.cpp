@@ -62,7 +62,8 @@ WorldImpl::WorldImpl() {
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   installLayerFilter();
   world_->setGravity(bt(settings().gravity));
   world_->setForceUpdateAllAabbs(false);
@@ -99,7 +100,9 @@ void WorldImpl::gravityChanged() {
   }
 }
 
-void WorldImpl::solverIterationsChanged() { world_->getSolverInfo().m_numIterations = settings().solverIterations; }
+void WorldImpl::solverIterationsChanged() {
+  world_->getSolverInfo().m_numIterations = settings().solverIterations;
+}
 
 void WorldImpl::step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;

@@ -200,7 +200,8 @@ bool SdlInputMapper::handle(const SDL_Event& e, InputSystem& in) {
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+          e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         // Past half travel a trigger is a held key; the gap between the two thresholds stops chatter.
         const int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1 : 0;
         const float travel = static_cast<float>(e.caxis.value) / 32767.0f;

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl_input.h"
 #include "audio/audio_device.h"
 #include "engine/debug.h"
-#include "input/input_system.h"
 #include "engine/display.h"
 #include "engine/screen.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/window.h"
+#include "input/input_system.h"
+#include "platform/sdl_input.h"
 #include "render/gl_api.h"
 #include "render/gl_renderer.h"
 #include "render/resource_hooks.h"
@@ -100,7 +100,8 @@ bool displayAvailable(std::string* why) {
 std::string namedDisplays() {
   std::string out;
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(var); v && *v) out += std::string(out.empty() ? "" : ", ") + var + "=" + v;
+    if (const char* v = std::getenv(var); v && *v)
+      out += std::string(out.empty() ? "" : ", ") + var + "=" + v;
   return out;
 }
 
@@ -318,7 +319,8 @@ Result<void> WindowSystem::applyDisplay(const DisplaySettings& s) {
       if (!SDL_GetClosestDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &want, &got))
         return sdlError("no display mode near the one asked for");
       if (SDL_SetWindowDisplayMode(window_, &got) != 0) return sdlError("cannot set the display mode");
-      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) return sdlError("cannot go fullscreen");
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
+        return sdlError("cannot go fullscreen");
       break;
     }
     case WindowMode::Borderless:
@@ -372,8 +374,8 @@ void WindowSystem::saveF12Screenshot() {
   }
   std::error_code ec;
   std::filesystem::create_directories(options_.f12Folder, ec);
-  const long long stamp = static_cast<long long>(std::chrono::system_clock::now().time_since_epoch() /
-                                                 std::chrono::seconds(1));
+  const long long stamp =
+      static_cast<long long>(std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1));
   // Two presses in one second get names of their own.
   for (int n = 0; n < 100; ++n) {
     // Appended piece by piece: GCC 12 misreads `"-" + std::to_string(n)` as an overlapping copy (-Wrestrict).

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/screen.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
 #include "core/live_list.h"
+#include "engine/game_object.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
 
 namespace engine {
 

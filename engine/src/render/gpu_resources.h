@@ -69,7 +69,7 @@ class PrimitiveMeshes {
     bool bad = false;
   };
   std::array<GpuMesh, kCount> meshes_;
-  std::vector<Custom> custom_;                    // slot i is mesh kCount + i; a freed slot has no key
+  std::vector<Custom> custom_;                     // slot i is mesh kCount + i; a freed slot has no key
   std::unordered_map<const Mesh*, int> customAt_;  // key → slot
 };
 
@@ -93,9 +93,9 @@ class TextureCache {
   /// The atlas for `file` (empty: the default font) at `pixelSize` pixels, or nullptr.
   FontAtlas* font(const std::filesystem::path& file, int pixelSize) { return fonts_.get(file, pixelSize); }
 
-  uint32_t white() const { return white_; }      ///< 1 × 1 opaque white
+  uint32_t white() const { return white_; }           ///< 1 × 1 opaque white
   uint32_t repeatSampler() const { return repeat_; }  ///< linear, mip-mapped, wrapping both ways
-  uint32_t particleDot() const { return dot_; }  ///< a soft round dot, 32 × 32
+  uint32_t particleDot() const { return dot_; }       ///< a soft round dot, 32 × 32
 
  private:
   struct Uploaded {

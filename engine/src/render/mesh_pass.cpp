@@ -227,7 +227,8 @@ void MeshPass::shade(const MeshView& view, const SceneLights& lights, const Shad
                 m.mainTextureOffset.y);
     // Unlit: a white ambient and no other light, then the pass's lights again.
     const bool unlit = it->renderer->unlit;
-    if (unlit) glUniform3f(u.ambient, 1, 1, 1), glUniform3f(u.lightColor, 0, 0, 0), glUniform1i(u.pointCount, 0);
+    if (unlit)
+      glUniform3f(u.ambient, 1, 1, 1), glUniform3f(u.lightColor, 0, 0, 0), glUniform1i(u.pointCount, 0);
     glDrawElements(GL_TRIANGLES, ctx.meshes[it->drawMesh].indexCount, GL_UNSIGNED_INT, nullptr);
     if (unlit) {
       glUniform3f(u.ambient, lights.ambient.r, lights.ambient.g, lights.ambient.b);
@@ -237,7 +238,7 @@ void MeshPass::shade(const MeshView& view, const SceneLights& lights, const Shad
     ++ctx.stats.drawCalls;
   };
   uint32_t boundTex = ~0u;
-  bool repeating = false;  // a mesh made in code repeats its picture; primitives keep theirs clamped
+  bool repeating = false;    // a mesh made in code repeats its picture; primitives keep theirs clamped
   bool depthWrites = false;  // in the opaque pass, only meshes the pre-pass left out write depth
   for (size_t i = 0; i < pass_.size(); ++i) {
     const DrawItem* it = pass_[i];

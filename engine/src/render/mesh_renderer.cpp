@@ -3,10 +3,10 @@
 #include <array>
 #include <cctype>
 
+#include "core/live_list.h"
 #include "core/strings.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
-#include "core/live_list.h"
 
 namespace engine {
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// The next level of an RGBA8 picture of `w` × `h` pixels (each side halved, at least 1); writes `*outW`, `*outH`.
+/// The next level of an RGBA8 picture of `w` × `h` pixels (each side halved, at least 1); writes `*outW`,
+/// `*outH`.
 std::vector<uint8_t> halveRgba(const uint8_t* rgba, int w, int h, int* outW, int* outH);
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/transform.h"
 #include "core/live_list.h"
+#include "engine/transform.h"
 
 namespace engine {
 

@@ -24,9 +24,10 @@ struct PictureDecodeAccess {
 
 namespace {
 void deliver(std::shared_ptr<PictureDecode> handle, std::shared_ptr<Texture> texture, std::string error) {
-  MainThread::Post([handle = std::move(handle), texture = std::move(texture), error = std::move(error)]() mutable {
-    PictureDecodeAccess::complete(*handle, std::move(texture), std::move(error));
-  });
+  MainThread::Post(
+      [handle = std::move(handle), texture = std::move(texture), error = std::move(error)]() mutable {
+        PictureDecodeAccess::complete(*handle, std::move(texture), std::move(error));
+      });
 }
 }  // namespace
 

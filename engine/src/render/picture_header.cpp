@@ -35,15 +35,25 @@ Result<PictureHeader> pngHeader(const uint8_t* d, size_t size) {
   const int depth = d[24], colour = d[25];
   bool depthOk = false;
   switch (colour) {
-    case 0: depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
-    case 3: depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
-    case 2: case 4: case 6: depthOk = depth == 8 || depth == 16; break;
-    default: return Error{"PNG colour type " + std::to_string(colour) + " does not exist"};
+    case 0:
+      depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+      break;
+    case 3:
+      depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+      break;
+    case 2:
+    case 4:
+    case 6:
+      depthOk = depth == 8 || depth == 16;
+      break;
+    default:
+      return Error{"PNG colour type " + std::to_string(colour) + " does not exist"};
   }
   if (!depthOk)
     return Error{"PNG bit depth " + std::to_string(depth) + " is not allowed for colour type " +
                  std::to_string(colour)};
-  if (d[26] != 0 || d[27] != 0 || d[28] > 1) return Error{"PNG IHDR has an unknown compression, filter or interlace method"};
+  if (d[26] != 0 || d[27] != 0 || d[28] > 1)
+    return Error{"PNG IHDR has an unknown compression, filter or interlace method"};
   if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
     return Error{"PNG size " + std::to_string(w) + " x " + std::to_string(h) + " is not valid"};
   if (w > static_cast<uint32_t>(kMaxTextureSize) || h > static_cast<uint32_t>(kMaxTextureSize))
@@ -71,7 +81,8 @@ Result<PictureHeader> jpegHeader(const uint8_t* d, size_t size) {
     }
     if (size - pos < 2) return Error{"JPEG ends before its frame header"};
     const size_t length = be16(d + pos);
-    if (length < 2) return Error{"JPEG segment at offset " + std::to_string(pos) + " has length " + std::to_string(length)};
+    if (length < 2)
+      return Error{"JPEG segment at offset " + std::to_string(pos) + " has length " + std::to_string(length)};
     if (isFrameMarker(marker)) {
       // length, precision, height, width, component count
       if (length < 8 || size - pos < 8) return Error{"JPEG frame header is cut short"};

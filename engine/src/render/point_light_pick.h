@@ -20,7 +20,8 @@ struct PickedLight {
 inline constexpr float kPointLightHandover = 4.0f;
 
 /// The `most` lights of `positions` (m) nearest `eye` (m), nearest first, with their weights.
-inline std::vector<PickedLight> pickPointLights(const std::vector<Vector3>& positions, Vector3 eye, int most) {
+inline std::vector<PickedLight> pickPointLights(const std::vector<Vector3>& positions, Vector3 eye,
+                                                int most) {
   std::vector<std::pair<float, int>> byDistance;
   byDistance.reserve(positions.size());
   for (int i = 0; i < int(positions.size()); ++i)

@@ -1,6 +1,7 @@
 // Registers the render component types with their scene fields.
 
 #include "render/register_render.h"
+
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"

@@ -33,7 +33,8 @@ inline std::optional<Bounds> shadowReach(const Bounds& receiver, const Bounds& c
                                          float margin) {
   const float c[3] = {receiver.centre.x - caster.centre.x, receiver.centre.y - caster.centre.y,
                       receiver.centre.z - caster.centre.z};
-  const float e[3] = {receiver.extents.x + caster.extents.x + margin, receiver.extents.y + caster.extents.y + margin,
+  const float e[3] = {receiver.extents.x + caster.extents.x + margin,
+                      receiver.extents.y + caster.extents.y + margin,
                       receiver.extents.z + caster.extents.z + margin};
   const float d[3] = {lightDir.x, lightDir.y, lightDir.z};
   float tMin = 0, tMax = INFINITY;

@@ -1,8 +1,8 @@
 #include "engine/text_mesh.h"
 
+#include "core/live_list.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
-#include "core/live_list.h"
 
 namespace engine {
 

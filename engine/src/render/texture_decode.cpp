@@ -79,7 +79,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, const PictureHeader& h, uint8_
   return true;
 }
 
-bool readFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>* bytes, std::string* error) {
+bool readFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>* bytes,
+              std::string* error) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -115,7 +116,8 @@ bool decodePicture(const uint8_t* data, size_t size, Texture& out, std::string* 
   const size_t bytes = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
   // Untouched memory: a picture that fails early costs only the rows it wrote.
   PixelBuffer pixels(static_cast<uint8_t*>(std::malloc(bytes)));
-  if (!pixels) return fail("no memory for a " + std::to_string(h.width) + " x " + std::to_string(h.height) + " picture");
+  if (!pixels)
+    return fail("no memory for a " + std::to_string(h.width) + " x " + std::to_string(h.height) + " picture");
   std::string why;
   const bool ok = h.format == PictureFormat::Png ? decodePng(data, size, h, pixels.get(), &why)
                                                  : decodeJpeg(data, size, h, pixels.get(), &why);
@@ -128,7 +130,7 @@ bool decodePicture(const uint8_t* data, size_t size, Texture& out, std::string* 
 }
 
 std::shared_ptr<Texture> TextureFromBytes(const uint8_t* data, size_t size, std::string name,
-                                            std::string* error) {
+                                          std::string* error) {
   auto tex = std::make_shared<Texture>();
   tex->name = std::move(name);
   if (!decodePicture(data, size, *tex, error)) return nullptr;

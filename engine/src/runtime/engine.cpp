@@ -5,32 +5,30 @@
 
 #include "engine/engine.h"
 
-#include "engine/input_replay.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <thread>
 
-#include "runtime/engine_state.h"
-#include "runtime/press_dispatch.h"
-#include "runtime/register_modules.h"
 #include "engine/application.h"
+#include "engine/audio_source.h"
 #include "engine/debug.h"
 #include "engine/display.h"
 #include "engine/http.h"
+#include "engine/input_replay.h"
 #include "engine/main_thread.h"
 #include "engine/random.h"
 #include "engine/resources.h"
-#include "engine/audio_source.h"
+#include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "runtime/engine_state.h"
+#include "runtime/press_dispatch.h"
+#include "runtime/register_modules.h"
 #include "storage/prefs_store.h"
 
 extern char** environ;
@@ -99,7 +97,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), state_(std
     for (auto& sys : systems_) sys->sceneUnloading();
   };
   if (options_.persistentPrefs) {
-    const std::filesystem::path dir = options_.dataDir.empty() ? defaultDataDir(options_.product.name) : options_.dataDir;
+    const std::filesystem::path dir =
+        options_.dataDir.empty() ? defaultDataDir(options_.product.name) : options_.dataDir;
     s.prefs = PrefsStore::open(dir);
     s.dataPath = dir.string();
   } else {
@@ -146,7 +145,6 @@ World& Engine::world() { return state_->core.world; }
 // ---------------------------------------------------------------------------
 // The frame
 // ---------------------------------------------------------------------------
-
 
 void Engine::frame(double unscaledDt) {
   State& s = *state_;
@@ -316,6 +314,5 @@ void Application::OpenURL(std::string_view url) {
     waitpid(pid, &status, 0);
   }).detach();
 }
-
 
 }  // namespace engine

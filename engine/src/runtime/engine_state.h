@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/scene_state.h"
 #include "core/context.h"
 #include "engine/engine.h"
 #include "engine/reflection.h"
-#include "assets/scene_state.h"
 #include "input/input_recorder.h"
 #include "input/input_script.h"
 #include "input/input_system.h"
@@ -22,7 +22,6 @@
 namespace engine {
 
 class PrefsStore;
-
 
 struct Engine::State {
   Context core;  // the object model: types, world, clocks, scheduler, screen, random source
@@ -36,10 +35,10 @@ struct Engine::State {
   bool quitRequested = false;
   bool quitDelivered = false;
   bool headless = true;
-  Handle pressedObject;  // the object that got OnMouseDown and waits for OnMouseUp
-  std::unique_ptr<InputCaptureBuffer> capture;   // in-memory input capture (replays)
-  std::optional<InputScript> playback;           // input played back in place of the devices'
-  double playbackClock = 0;                      // the playback's own unscaled time (s)
+  Handle pressedObject;                         // the object that got OnMouseDown and waits for OnMouseUp
+  std::unique_ptr<InputCaptureBuffer> capture;  // in-memory input capture (replays)
+  std::optional<InputScript> playback;          // input played back in place of the devices'
+  double playbackClock = 0;                     // the playback's own unscaled time (s)
   std::function<void(const std::string&)> urlHandler;  // replaces xdg-open (tests record calls)
 };
 

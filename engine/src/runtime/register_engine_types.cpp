@@ -1,7 +1,5 @@
 // The one list of the engine's component types and built-in systems.
 
-#include "runtime/register_modules.h"
-
 #include "audio/register_audio.h"
 #include "core/register_core.h"
 #include "engine/engine.h"
@@ -9,6 +7,7 @@
 #include "physics/physics_system.h"
 #include "physics/register_physics.h"
 #include "render/register_render.h"
+#include "runtime/register_modules.h"
 #include "terrain/register_terrain.h"
 #include "ui/register_ui.h"
 

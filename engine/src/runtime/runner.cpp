@@ -4,14 +4,14 @@
 
 #include "engine/runner.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <malloc.h>
 #include <nlohmann/json.hpp>
 
-#include "runtime/engine_state.h"
 #include "engine/application.h"
 #include "engine/audio_source.h"
 #include "engine/debug.h"
@@ -26,6 +26,7 @@
 #include "engine/window.h"
 #include "input/input_recorder.h"
 #include "input/input_script.h"
+#include "runtime/engine_state.h"
 #include "storage/prefs_store.h"
 #include "storage/user_dirs.h"
 
@@ -75,7 +76,8 @@ Result<RunOptions> parseCommandLine(const std::vector<std::string>& args) {
       char* end = nullptr;
       out = std::strtod(v.c_str(), &end);
       if (v.empty() || *end || !std::isfinite(out) || (positive ? out <= 0 : out < 0))
-        return Error{a + ": bad value \"" + v + "\" (expected a " + (positive ? "positive" : "non-negative") + " number)"};
+        return Error{a + ": bad value \"" + v + "\" (expected a " + (positive ? "positive" : "non-negative") +
+                     " number)"};
       return {};
     };
     auto integer = [&](int64_t& out, int64_t lo, int64_t hi) -> Result<void> {
@@ -85,7 +87,8 @@ Result<RunOptions> parseCommandLine(const std::vector<std::string>& args) {
       errno = 0;
       long long n = std::strtoll(v.c_str(), &end, 10);
       if (v.empty() || *end || errno || n < lo || n > hi)
-        return Error{a + ": bad value \"" + v + "\" (expected a whole number " + std::to_string(lo) + " to " + std::to_string(hi) + ")"};
+        return Error{a + ": bad value \"" + v + "\" (expected a whole number " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ")"};
       out = n;
       return {};
     };
@@ -93,26 +96,50 @@ Result<RunOptions> parseCommandLine(const std::vector<std::string>& args) {
     double d = 0;
     int64_t n = 0;
     std::string s;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--benchmark") o.benchmark = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--scene") r = value(o.scene);
-    else if (a == "--input") r = value(o.inputScript);
-    else if (a == "--record") r = value(o.recordFile);
-    else if (a == "--dump") r = value(o.dumpFile);
-    else if (a == "--data-dir") r = value(o.dataDir);
-    else if (a == "--screenshot") r = value(o.screenshot);
-    else if (a == "--seconds") { r = number(d, true); o.seconds = d; }
-    else if (a == "--frame-time") { r = number(d, true); o.frameTime = d; }
-    else if (a == "--screenshot-at") { r = number(d, false); o.screenshotAt = d; }
-    else if (a == "--width") { r = integer(n, 16, 16384); o.width = static_cast<int>(n); }
-    else if (a == "--height") { r = integer(n, 16, 16384); o.height = static_cast<int>(n); }
-    else if (a == "--seed") { r = integer(n, 0, INT64_MAX); o.seed = static_cast<uint64_t>(n); }
-    else if (a == "--setting") {
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--benchmark")
+      o.benchmark = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--scene")
+      r = value(o.scene);
+    else if (a == "--input")
+      r = value(o.inputScript);
+    else if (a == "--record")
+      r = value(o.recordFile);
+    else if (a == "--dump")
+      r = value(o.dumpFile);
+    else if (a == "--data-dir")
+      r = value(o.dataDir);
+    else if (a == "--screenshot")
+      r = value(o.screenshot);
+    else if (a == "--seconds") {
+      r = number(d, true);
+      o.seconds = d;
+    } else if (a == "--frame-time") {
+      r = number(d, true);
+      o.frameTime = d;
+    } else if (a == "--screenshot-at") {
+      r = number(d, false);
+      o.screenshotAt = d;
+    } else if (a == "--width") {
+      r = integer(n, 16, 16384);
+      o.width = static_cast<int>(n);
+    } else if (a == "--height") {
+      r = integer(n, 16, 16384);
+      o.height = static_cast<int>(n);
+    } else if (a == "--seed") {
+      r = integer(n, 0, INT64_MAX);
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--setting") {
       r = value(s);
-      if (r && s.find('=') == std::string::npos) r = Error{"--setting: expected KEY=VALUE, got \"" + s + "\""};
+      if (r && s.find('=') == std::string::npos)
+        r = Error{"--setting: expected KEY=VALUE, got \"" + s + "\""};
       o.settings.push_back(s);
     } else if (a == "--until") {
       r = value(s);
@@ -186,8 +213,9 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     wo.title = o.product.name;
     wo.onClose = [] { Application::Quit(); };
     wo.screenshotPrefix = o.product.name;
-    wo.f12Folder = screenshotDir(o.dataDir.empty() ? defaultDataDir(o.product.name) : std::filesystem::path(o.dataDir),
-                                 o.product.name);
+    wo.f12Folder =
+        screenshotDir(o.dataDir.empty() ? defaultDataDir(o.product.name) : std::filesystem::path(o.dataDir),
+                      o.product.name);
     auto win = createWindowSystem(wo);
     if (!win) {
       // The window system's message already says how to run without a display.
@@ -255,7 +283,8 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
     }
     std::string before = st.scenes.active.name;
     engine.frame(dt);
-    if (!o.untilScene.empty() && st.scenes.active.name == o.untilScene && before != o.untilScene) untilHit = true;
+    if (!o.untilScene.empty() && st.scenes.active.name == o.untilScene && before != o.untilScene)
+      untilHit = true;
   }
   if (!o.recordFile.empty()) {
     st.input.setObserver(nullptr);
@@ -266,7 +295,8 @@ int run(const RunOptions& o, std::function<void(TypeRegistry&)> registerGameType
   return 0;
 }
 
-int runMain(int argc, char** argv, const Product& product, std::function<void(TypeRegistry&)> registerGameTypes) {
+int runMain(int argc, char** argv, const Product& product,
+            std::function<void(TypeRegistry&)> registerGameTypes) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseCommandLine(args);
   if (!parsed) {
@@ -348,18 +378,27 @@ std::string dumpState() {
   d["sounds"] = dumpSounds();
   json plays = json::array();
   for (const AudioSource::PlayRecord& p : AudioSource::playHistory())
-    plays.push_back({{"time", p.time}, {"gameTime", p.gameTime}, {"object", p.object}, {"clip", p.clip},
-                     {"pitch", p.pitch}, {"gain", p.gain}, {"loop", p.loop}, {"group", groupName(p.group)}});
+    plays.push_back({{"time", p.time},
+                     {"gameTime", p.gameTime},
+                     {"object", p.object},
+                     {"clip", p.clip},
+                     {"pitch", p.pitch},
+                     {"gain", p.gain},
+                     {"loop", p.loop},
+                     {"group", groupName(p.group)}});
   d["soundPlays"] = std::move(plays);
   if (AudioSource::playsDropped()) d["soundPlaysDropped"] = AudioSource::playsDropped();
   {
     const DisplaySettings ds = Display::current();
-    d["display"] = {{"mode", windowModeName(ds.mode)}, {"width", ds.width},    {"height", ds.height},
-                    {"vsync", ds.vsync},                {"frameCap", ds.frameCap}, {"changes", Display::history().size()}};
+    d["display"] = {{"mode", windowModeName(ds.mode)},
+                    {"width", ds.width},
+                    {"height", ds.height},
+                    {"vsync", ds.vsync},
+                    {"frameCap", ds.frameCap},
+                    {"changes", Display::history().size()}};
   }
   json prefs = json::object();
-  for (auto& [k, v] : PlayerPrefs::All())
-    std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);
+  for (auto& [k, v] : PlayerPrefs::All()) std::visit([&, key = k](auto& x) { prefs[key] = x; }, v);
   d["prefs"] = prefs;
   json objects = json::array();
   for (GameObject* go : s.core.world.objects()) {
@@ -374,15 +413,18 @@ std::string dumpState() {
       o["alpha"] = img->color.a;
       o["texture"] = img->texture ? img->texture->name : "";
     }
-    if (auto* t = go->GetComponent<ScreenText>()) o["text"] = t->text;
-    else if (auto* tm = go->GetComponent<TextMesh>()) o["text"] = tm->text;
+    if (auto* t = go->GetComponent<ScreenText>())
+      o["text"] = t->text;
+    else if (auto* tm = go->GetComponent<TextMesh>())
+      o["text"] = tm->text;
     objects.push_back(std::move(o));
   }
   d["objects"] = std::move(objects);
   json gui = json::array();
   for (const GuiDrawCommand& c : s.gui.drawList()) {
     static const char* kinds[] = {"label", "button", "texture"};
-    gui.push_back({{"kind", kinds[c.kind]}, {"rect", rect(c.rect)}, {"text", c.text}, {"texture", c.texture}});
+    gui.push_back(
+        {{"kind", kinds[c.kind]}, {"rect", rect(c.rect)}, {"text", c.text}, {"texture", c.texture}});
   }
   d["gui"] = std::move(gui);
   json log = json::array();

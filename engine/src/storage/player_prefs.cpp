@@ -1,9 +1,9 @@
 // PlayerPrefs: the game-facing facade over the installed PrefsStore.
 
 #include "engine/player_prefs.h"
-#include "engine/prefs_transaction.h"
 
 #include "core/context.h"
+#include "engine/prefs_transaction.h"
 #include "storage/prefs_store.h"
 
 namespace engine {
@@ -43,7 +43,9 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 
 bool PlayerPrefs::HasKey(std::string_view key) { return CurrentStore().hasKey(key); }
 
-std::optional<std::string> PlayerPrefs::Unusable(std::string_view key) { return CurrentStore().unusable(key); }
+std::optional<std::string> PlayerPrefs::Unusable(std::string_view key) {
+  return CurrentStore().unusable(key);
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) { CurrentStore().deleteKey(key); }
 

@@ -20,13 +20,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <map>
 
 #include "engine/debug.h"
@@ -277,8 +277,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dir) {
                       ") and could not be moved aside: " + moveError + inMemoryNote);
     return inMemory();
   }
-  std::string message = "prefs: " + file.string() + " is corrupt (" + failure.reason + "); moved it to " +
-                        aside->string();
+  std::string message =
+      "prefs: " + file.string() + " is corrupt (" + failure.reason + "); moved it to " + aside->string();
   if (!moveError.empty()) {
     // A fresh database would replay a stale -wal left beside it.
     Debug::LogWarning(message + ", but " + moveError + inMemoryNote);
@@ -329,7 +329,8 @@ PrefsStore::~PrefsStore() {
                       std::to_string(kCloseWaitSeconds) + " s at exit; these writes are lost: " + keys);
     }
   }
-  for (sqlite3_stmt* stmt : {select_, writers_.upsert, writers_.del, writers_.delAll, writers_.add, selectAll_})
+  for (sqlite3_stmt* stmt :
+       {select_, writers_.upsert, writers_.del, writers_.delAll, writers_.add, selectAll_})
     sqlite3_finalize(stmt);
   sqlite3_close(db_);
 }
@@ -527,7 +528,8 @@ void PrefsStore::writerLoop() {
     }
   }
   lock.unlock();
-  for (sqlite3_stmt* stmt : {writers.upsert, writers.del, writers.delAll, writers.add}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {writers.upsert, writers.del, writers.delAll, writers.add})
+    sqlite3_finalize(stmt);
   sqlite3_close(db);
 }
 
@@ -647,7 +649,8 @@ Result<bool> PrefsStore::transact(const std::function<bool(PrefsTransaction&)>& 
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (isBusy(rc))
-      return Error{"prefs: " + where + " stayed locked by another process for " + std::to_string(waitMs) + " ms"};
+      return Error{"prefs: " + where + " stayed locked by another process for " + std::to_string(waitMs) +
+                   " ms"};
     return Error{"prefs: cannot start a transaction in " + where + ": " + sqlite3_errmsg(db_)};
   }
   PrefsTransaction tx(*this);
@@ -692,8 +695,10 @@ void noteFailure(std::string& failure, int rc, sqlite3* db, std::string_view wha
 std::vector<std::string> PrefsTransaction::keysWithPrefix(std::string_view prefix) {
   std::vector<std::string> keys;
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(store_.db_, "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, ?2) = CAST(?1 AS BLOB) ORDER BY key", -1,
-                              &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(
+      store_.db_,
+      "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, ?2) = CAST(?1 AS BLOB) ORDER BY key", -1,
+      &stmt, nullptr);
   if (rc == SQLITE_OK) {
     bindText(stmt, 1, prefix);
     sqlite3_bind_int64(stmt, 2, static_cast<sqlite3_int64>(prefix.size()));
@@ -702,24 +707,28 @@ std::vector<std::string> PrefsTransaction::keysWithPrefix(std::string_view prefi
       keys.emplace_back(key ? key : "", key ? static_cast<size_t>(sqlite3_column_bytes(stmt, 0)) : 0);
     }
   }
-  if (rc != SQLITE_DONE && failure_.empty()) failure_ = std::string("cannot list keys: ") + sqlite3_errmsg(store_.db_);
+  if (rc != SQLITE_DONE && failure_.empty())
+    failure_ = std::string("cannot list keys: ") + sqlite3_errmsg(store_.db_);
   sqlite3_finalize(stmt);
   return keys;
 }
 
 void PrefsTransaction::setInt(std::string_view key, int value) {
-  noteFailure(failure_, PrefsStore::apply(store_.writers_, {PrefsStore::Write::SetInt, std::string(key), value, {}}),
+  noteFailure(failure_,
+              PrefsStore::apply(store_.writers_, {PrefsStore::Write::SetInt, std::string(key), value, {}}),
               store_.db_, "write", key);
 }
 
 void PrefsTransaction::setString(std::string_view key, std::string_view value) {
   noteFailure(failure_,
-              PrefsStore::apply(store_.writers_, {PrefsStore::Write::SetString, std::string(key), 0, std::string(value)}),
+              PrefsStore::apply(store_.writers_,
+                                {PrefsStore::Write::SetString, std::string(key), 0, std::string(value)}),
               store_.db_, "write", key);
 }
 
 void PrefsTransaction::deleteKey(std::string_view key) {
-  noteFailure(failure_, PrefsStore::apply(store_.writers_, {PrefsStore::Write::Delete, std::string(key), 0, {}}),
+  noteFailure(failure_,
+              PrefsStore::apply(store_.writers_, {PrefsStore::Write::Delete, std::string(key), 0, {}}),
               store_.db_, "delete", key);
 }
 
@@ -737,20 +746,24 @@ std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
         rows.emplace(std::string(key ? key : "", key ? bytes : 0), std::move(*v));
     }
     if (rc != SQLITE_DONE)
-      Debug::LogError("prefs: cannot list keys of " + (file_.empty() ? std::string("memory") : file_.string()) +
-                      ": " + sqlite3_errmsg(db_));
+      Debug::LogError("prefs: cannot list keys of " +
+                      (file_.empty() ? std::string("memory") : file_.string()) + ": " + sqlite3_errmsg(db_));
   }
   if (!isInMemory()) {
     for (const Write& w : queue_) {
-      if (w.kind == Write::DeleteAll) rows.clear();
-      else if (w.kind == Write::Delete) rows.erase(w.key);
-      else if (w.kind == Write::SetInt) rows.insert_or_assign(w.key, PrefValue(w.number));
+      if (w.kind == Write::DeleteAll)
+        rows.clear();
+      else if (w.kind == Write::Delete)
+        rows.erase(w.key);
+      else if (w.kind == Write::SetInt)
+        rows.insert_or_assign(w.key, PrefValue(w.number));
       else if (w.kind == Write::AddInt) {
         auto at = rows.find(w.key);
         std::optional<PrefValue> before;
         if (at != rows.end()) before = at->second;
         rows.insert_or_assign(w.key, added(before, w.number));
-      } else rows.insert_or_assign(w.key, PrefValue(w.text));
+      } else
+        rows.insert_or_assign(w.key, PrefValue(w.text));
     }
   }
   return {std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end())};
@@ -760,8 +773,7 @@ std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() {
 
 fs::path defaultDataDir(std::string_view product) {
   // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return fs::path(xdg) / product;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / product;
   const char* home = std::getenv("HOME");
   std::string fromPasswd;
   if (!home || !home[0]) {

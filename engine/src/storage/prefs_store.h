@@ -13,8 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,7 +75,8 @@ class PrefsStore {
   bool deleteKey(std::string_view key);
   /// Removes every key; false when the write failed.
   bool deleteAll();
-  /// Adds `by` to the int under `key` (absent or a string: 0), clamped to the int range; false when it failed.
+  /// Adds `by` to the int under `key` (absent or a string: 0), clamped to the int range; false when it
+  /// failed.
   bool addInt(std::string_view key, int by);
   /// Runs `body` in one write transaction, waiting at most `waitMs` (ms) for another connection's lock:
   /// true when committed, false when `body` returned false; an error (nothing written) otherwise.
@@ -134,7 +135,8 @@ class PrefsStore {
 };
 
 namespace PlayerPrefs {
-/// Makes the running engine's PlayerPrefs use `store` (not owned: it must outlive its use; nullptr returns to that run's memory default).
+/// Makes the running engine's PlayerPrefs use `store` (not owned: it must outlive its use; nullptr returns to
+/// that run's memory default).
 void UseStore(PrefsStore* store);
 /// The store PlayerPrefs currently uses.
 PrefsStore& CurrentStore();

@@ -54,7 +54,8 @@ Result<void> addSettingRanges(std::span<const SettingRange> rows) {
   std::vector<const SettingRange*> fresh;
   for (size_t i = 0; i < rows.size(); ++i) {
     const SettingRange& r = rows[i];
-    const std::string where = "setting range row " + std::to_string(i + 1) + " (\"" + std::string(r.key) + "\"): ";
+    const std::string where =
+        "setting range row " + std::to_string(i + 1) + " (\"" + std::string(r.key) + "\"): ";
     if (r.key.empty()) return Error{where + "empty key"};
     if (r.type != SettingType::Bool && !(r.min <= r.max)) return Error{where + "min is above max"};
     const SettingRange* known = findSettingRange(r.key);

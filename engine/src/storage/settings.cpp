@@ -90,10 +90,14 @@ Result<SettingValue> fromJson(std::string_view origin, const std::string& key, c
 
 const char* rangeTypeName(SettingType t) {
   switch (t) {
-    case SettingType::Bool: return "a bool";
-    case SettingType::Int: return "an int";
-    case SettingType::Float: return "a number";
-    default: return "a string";
+    case SettingType::Bool:
+      return "a bool";
+    case SettingType::Int:
+      return "an int";
+    case SettingType::Float:
+      return "a number";
+    default:
+      return "a string";
   }
 }
 
@@ -109,12 +113,16 @@ std::string checkRange(std::string_view key, SettingValue& v) {
   const SettingRange* r = findSettingRange(key);
   if (!r) return {};
   if (r->type == SettingType::Float && v.index() == 1) v = static_cast<double>(std::get<int>(v));
-  const size_t wantIndex = r->type == SettingType::Bool ? 0 : r->type == SettingType::Int ? 1
-                           : r->type == SettingType::Float ? 2 : 3;
+  const size_t wantIndex = r->type == SettingType::Bool    ? 0
+                           : r->type == SettingType::Int   ? 1
+                           : r->type == SettingType::Float ? 2
+                                                           : 3;
   static const char* const kGot[] = {"a bool", "an int", "a float", "a string"};
-  if (v.index() != wantIndex) return std::string("expected ") + rangeTypeName(r->type) + ", got " + kGot[v.index()];
+  if (v.index() != wantIndex)
+    return std::string("expected ") + rangeTypeName(r->type) + ", got " + kGot[v.index()];
   auto outside = [&](double x, const char* what) {
-    return std::string(what) + " " + number(x) + " is outside the range " + number(r->min) + " to " + number(r->max);
+    return std::string(what) + " " + number(x) + " is outside the range " + number(r->min) + " to " +
+           number(r->max);
   };
   switch (r->type) {
     case SettingType::Int:
@@ -242,7 +250,8 @@ Result<void> Settings::Override(std::string_view keyEqualsValue) {
   if (!v)
     return Error{quoted + "\"" + std::string(key) + "\" expects " + expectedForm(it->second) + ", got \"" +
                  std::string(text) + "\""};
-  if (std::string err = checkRange(key, *v); !err.empty()) return Error{quoted + "\"" + std::string(key) + "\": " + err};
+  if (std::string err = checkRange(key, *v); !err.empty())
+    return Error{quoted + "\"" + std::string(key) + "\": " + err};
   it->second = std::move(*v);
   return {};
 }

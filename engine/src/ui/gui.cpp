@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/strings.h"
-#include "engine/screen.h"
 #include "engine/debug.h"
 #include "engine/input.h"
+#include "engine/screen.h"
 #include "ui/gui_system.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 // The UI module's component types and their scene fields.
 
-#include "ui/register_ui.h"
 #include "engine/reflection.h"
 #include "engine/screen_image.h"
 #include "engine/screen_text.h"
 #include "tween/tween_system.h"
+#include "ui/register_ui.h"
 
 namespace engine {
 

@@ -177,8 +177,10 @@ Result<XmlDocument> XmlDocument::Parse(std::string_view text) {
     }
     while (n && !n.next_sibling()) {
       n = n.parent();
-      if (n == tree->doc) n = pugi::xml_node();
-      else --depth;
+      if (n == tree->doc)
+        n = pugi::xml_node();
+      else
+        --depth;
     }
     if (n) n = n.next_sibling();
   }

@@ -55,7 +55,8 @@ class HostileSceneTest : public enginetest::EngineFixture {
     Resources::setAssetDir(root_ / "assets");
     // A valid prefab outside the asset folder, which no name may reach.
     write(root_ / "outside.json", R"({"name": "outside"})");
-    write(root_ / "assets" / "prefabs" / "selfish.json", R"({"name": "s", "children": [{"prefab": "selfish"}]})");
+    write(root_ / "assets" / "prefabs" / "selfish.json",
+          R"({"name": "s", "children": [{"prefab": "selfish"}]})");
     write(root_ / "assets" / "prefabs" / "tower20.json", chain(20));
     EngineFixture::SetUp();
   }
@@ -73,8 +74,9 @@ TEST_F(HostileSceneTest, BadValuesAreErrorsWithFileObjectAndField) {
   auto holder = [](const std::string& fields) {
     return scene(R"({"name": "a", "components": [{"type": "Holder", )" + fields + "}]}");
   };
-  const std::string outside = (std::filesystem::temp_directory_path() /
-                               ("hostile_scene_" + std::to_string(::getpid())) / "outside").string();
+  const std::string outside =
+      (std::filesystem::temp_directory_path() / ("hostile_scene_" + std::to_string(::getpid())) / "outside")
+          .string();
   struct Case {
     std::string json;
     std::string expected;
@@ -82,23 +84,27 @@ TEST_F(HostileSceneTest, BadValuesAreErrorsWithFileObjectAndField) {
   const Case cases[] = {
       // Type errors that used to escape as library exceptions.
       {scene(R"({"name": 5})"), "objects: name: expected a string, got an integer"},
-      {scene(R"({"name": "a", "children": [{"name": [1]}]})"), "object a/?: name: expected a string, got an array"},
+      {scene(R"({"name": "a", "children": [{"name": [1]}]})"),
+       "object a/?: name: expected a string, got an array"},
       {scene(R"({"name": "a", "position": [1e999, 0, 0]})"), "bad JSON: number overflow parsing '1e999'"},
       {holder(R"("speed": -1e999)"), "bad JSON: number overflow"},
       // Numbers a field cannot hold.
       {holder(R"("counter": 18446744073709551615)"),
-       "object a: Holder.counter: expected an integer from -2147483648 to 2147483647, got 18446744073709551615"},
+       "object a: Holder.counter: expected an integer from -2147483648 to 2147483647, got "
+       "18446744073709551615"},
       {holder(R"("counter": 3e9)"), "object a: Holder.counter: expected an integer from"},
       {holder(R"("counter": -1e300)"), "object a: Holder.counter: expected an integer from"},
       {holder(R"("counter": 2147483648)"), "object a: Holder.counter: expected an integer from"},
       {holder(R"("speed": 1e39)"), "object a: Holder.speed: number 1e+39 is beyond a float's range"},
       {scene(R"({"name": "a", "position": [1e39, 0, 0]})"), "object a: position: expected [x, y, z]"},
       {scene(R"({"name": "a", "scale": [1, -4e38, 1]})"), "object a: scale: expected [x, y, z]"},
-      {scene(R"({"name": "a", "layer": 4294967296})"), "object a: layer: expected a layer name or a number 0 to 31"},
+      {scene(R"({"name": "a", "layer": 4294967296})"),
+       "object a: layer: expected a layer name or a number 0 to 31"},
       {scene(R"({"name": "a", "layer": 18446744073709551615})"), "object a: layer"},
       {scene(R"({"name": "a", "layer": 3.0})"), "object a: layer"},
       {holder(R"("tint": [2, 0, 0])"), "object a: Holder.tint: colour components must be from 0 to 1"},
-      {holder(R"("tint": [0.5, 0.5, 0.5, -0.1])"), "object a: Holder.tint: colour components must be from 0 to 1"},
+      {holder(R"("tint": [0.5, 0.5, 0.5, -0.1])"),
+       "object a: Holder.tint: colour components must be from 0 to 1"},
       {holder(R"("turn": [0, 0, 0, 0])"), "object a: Holder.turn: a quaternion must have a length"},
       // A repeated key is an authoring slip the library would silently resolve.
       {scene(R"({"name": "a", "name": "b"})"), "bad JSON: key \"name\" appears twice in one object"},
@@ -109,13 +115,15 @@ TEST_F(HostileSceneTest, BadValuesAreErrorsWithFileObjectAndField) {
       {scene(R"({"prefab": "../../outside"})"), "\"..\" in the path"},
       {scene(R"({"prefab": "a/./b"})"), "\".\" in the path"},
       {holder(R"("picture": ")" + std::string(300, 'p') + R"(")"),
-       "Holder.picture: no texture \"" + std::string(300, 'p') + "\" (not a valid resource name: a folder or file "
-       "name longer than 250 bytes)"},
+       "Holder.picture: no texture \"" + std::string(300, 'p') +
+           "\" (not a valid resource name: a folder or file "
+           "name longer than 250 bytes)"},
       {holder(R"("picture": "a\u0000b")"), "not a valid resource name: a NUL byte"},
       // Nesting.
       {scene(chain(20000)), "bad JSON: nested deeper than 128 levels"},
       {scene(chain(kMaxObjectDepth + 1)), "objects nested deeper than 32 levels"},
-      {scene(chain(kMaxObjectDepth - 18, R"({"prefab": "tower20"})")), "objects nested deeper than 32 levels"},
+      {scene(chain(kMaxObjectDepth - 18, R"({"prefab": "tower20"})")),
+       "objects nested deeper than 32 levels"},
       {scene(R"({"prefab": "selfish"})"), "prefabs nested deeper than 8 levels"},
       {scene(R"({"name": "big", "tag": ")" + std::string(kMaxSceneBytes, 't') + R"("})"),
        "larger than the limit of 16777216 bytes"},
@@ -132,7 +140,8 @@ TEST_F(HostileSceneTest, BadValuesAreErrorsWithFileObjectAndField) {
 }
 
 TEST_F(HostileSceneTest, ValuesAtTheLimitsLoad) {
-  loadScene(scene(R"({"name": "a", "layer": 31, "position": [3.4e38, -3.4e38, 0], "components": [{"type": "Holder",
+  loadScene(
+      scene(R"({"name": "a", "layer": 31, "position": [3.4e38, -3.4e38, 0], "components": [{"type": "Holder",
       "counter": 2147483647, "speed": -3.4e38, "tint": [0, 1, 0.5, 1], "turn": [0, 0, 0, 2]}]},
       {"name": "b", "components": [{"type": "Holder", "counter": -2147483648}]},
       {"name": "c", "components": [{"type": "Holder", "counter": 3.0, "turn": [3e38, 0, 0, 3e38]}]})"));

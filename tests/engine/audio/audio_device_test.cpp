@@ -2,6 +2,8 @@
 // source plays through the mixer's per-channel voice, and a one-shot ends when the voice has
 // read its clip at the pitch, not when the mixer would have at the recorded rate.
 
+#include "audio/audio_device.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -12,11 +14,10 @@
 #include <fstream>
 #include <thread>
 
-#include "audio/audio_device.h"
+#include "audio/register_audio.h"
 #include "engine/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
-#include "audio/register_audio.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ void writeTone(const std::string& path, double seconds, uint32_t rate = 22050) {
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
-      u16(2), u16(16), f.write("data", 4), u32(bytes);
-  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(0.1 * i))));
+  f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+      u32(rate * 2), u16(2), u16(16), f.write("data", 4), u32(bytes);
+  for (uint32_t i = 0; i < frames; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(0.1 * i))));
 }
 
 class AudioDevicePitch : public enginetest::EngineFixture {
@@ -92,7 +94,8 @@ TEST_F(AudioDevicePitch, APitchedOneShotEndsWhenItsVoiceHasReadTheClip) {
     runFor(0.15);
   }
   EXPECT_TRUE(shot->isPlaying());
-  EXPECT_EQ(device_->soundingVoices(), 1) << "the one-shot read its second at 4x and fell silent; the loop goes on";
+  EXPECT_EQ(device_->soundingVoices(), 1)
+      << "the one-shot read its second at 4x and fell silent; the loop goes on";
   loop->Stop();
   runFor(0.05);
   EXPECT_EQ(device_->soundingVoices(), 0);

@@ -181,7 +181,8 @@ TEST_F(AudioSourceTest, AOneShotLastsItsLengthOverThePitchItStartedWith) {
     const double lasts = clip->length / c.played;
     advance(lasts - 0.05);
     EXPECT_TRUE(source->isPlaying()) << c.pitch;
-    EXPECT_NEAR(source->time(), (lasts - 0.05) * c.played, 0.03 * c.played) << "seconds of the clip, " << c.pitch;
+    EXPECT_NEAR(source->time(), (lasts - 0.05) * c.played, 0.03 * c.played)
+        << "seconds of the clip, " << c.pitch;
     advance(0.1);
     EXPECT_FALSE(source->isPlaying()) << c.pitch;
   }

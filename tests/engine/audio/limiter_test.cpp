@@ -77,7 +77,8 @@ TEST(Limiter, AMixThatWouldClipStaysUnderFullScaleAndRecovers) {
     EXPECT_LT(steepest, 0.02f) << "the gain glides down over the look-ahead, it does not step";
     EXPECT_EQ(lim.gain(), 1.f) << "back to exactly 1 once the loud part is over";
     const size_t d = static_cast<size_t>(lim.delay()), n = x.size();
-    for (size_t i = n - 2000; i < n; ++i) ASSERT_EQ(x[i], tail[i - (n - tail.size()) - 2 * d]) << "quiet tail untouched";
+    for (size_t i = n - 2000; i < n; ++i)
+      ASSERT_EQ(x[i], tail[i - (n - tail.size()) - 2 * d]) << "quiet tail untouched";
   }
 }
 
@@ -120,7 +121,8 @@ TEST(EffectsBus, SumsItsVoicesUnderFullScaleAndLetsQuietOnesThrough) {
     ASSERT_GE(bus.start(voiceOf(quiet, true), 1, 1), 0);
     std::vector<int16_t> out(3000);
     bus.render(out.data(), out.size());
-    for (size_t i = static_cast<size_t>(bus.limiter().delay()); i < out.size(); ++i) ASSERT_EQ(out[i], 9000) << i;
+    for (size_t i = static_cast<size_t>(bus.limiter().delay()); i < out.size(); ++i)
+      ASSERT_EQ(out[i], 9000) << i;
   }
 }
 
@@ -144,7 +146,8 @@ TEST(EffectsBus, HoldsEffectsOverTheMusicAndLeavesTheMusicAlone) {
     ASSERT_GE(bus.start(voiceOf(music, true), 1, 1, true), 0);
     std::vector<int16_t> out(3000);
     bus.render(out.data(), out.size());
-    for (size_t i = static_cast<size_t>(bus.limiter().delay()); i < out.size(); ++i) ASSERT_EQ(out[i], 26000) << i;
+    for (size_t i = static_cast<size_t>(bus.limiter().delay()); i < out.size(); ++i)
+      ASSERT_EQ(out[i], 26000) << i;
   }
 }
 

@@ -19,7 +19,8 @@ constexpr double kTau = 6.283185307179586;
 // A mono sine of `frames` frames holding `cycles` whole periods (so it loops seamlessly).
 std::vector<int16_t> sine(size_t frames, int cycles, double amp = 20000) {
   std::vector<int16_t> s(frames);
-  for (size_t i = 0; i < frames; ++i) s[i] = static_cast<int16_t>(std::lround(amp * std::sin(kTau * cycles * double(i) / double(frames))));
+  for (size_t i = 0; i < frames; ++i)
+    s[i] = static_cast<int16_t>(std::lround(amp * std::sin(kTau * cycles * double(i) / double(frames))));
   return s;
 }
 
@@ -40,10 +41,10 @@ TEST(PitchVoice, ReadsTheClipAtItsRate) {
     std::vector<int16_t> out;
   };
   for (const Case& c : std::vector<Case>{{1, {0, 100, 200, 300}},
-                                          {2, {0, 200, 400, 600}},
-                                          {0.5f, {0, 50, 100, 150}},
-                                          {0.25f, {0, 25, 50, 75}},
-                                          {8, {0, 400, 800, 0}}}) {  // clamped to 4; past the end: silence
+                                         {2, {0, 200, 400, 600}},
+                                         {0.5f, {0, 50, 100, 150}},
+                                         {0.25f, {0, 25, 50, 75}},
+                                         {8, {0, 400, 800, 0}}}) {  // clamped to 4; past the end: silence
     PitchVoice v = voiceOf(ramp, 1, false, c.rate);
     std::vector<int16_t> out(4, -1);
     renderPitched(v, c.rate, out.data(), out.size());

@@ -3,14 +3,14 @@
 // a run of it folded into one "(×N)" line, flushed when a different line comes, the echo goes off
 // or the program exits. The kept log (what --dump writes) keeps every line.
 
+#include "engine/debug.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-#include "engine/debug.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,10 @@
 // destroyed earlier in the frame, for a receiver that destroys or adds
 // components, and (except messages) for a disabled target.
 
+#include "core/hook_delivery.h"
+
 #include <gmock/gmock.h>
 
-#include "core/hook_delivery.h"
 #include "engine/engine_fixture.h"
 #include "engine/screen_image.h"
 
@@ -18,14 +19,22 @@ enum class Kind { Update, MouseDown, MouseUp, Message, LevelWasLoaded, Applicati
 
 const char* kindName(Kind k) {
   switch (k) {
-    case Kind::Update: return "Update";
-    case Kind::MouseDown: return "MouseDown";
-    case Kind::MouseUp: return "MouseUp";
-    case Kind::Message: return "Message";
-    case Kind::LevelWasLoaded: return "LevelWasLoaded";
-    case Kind::ApplicationQuit: return "ApplicationQuit";
-    case Kind::Contact: return "Contact";
-    case Kind::TimedCall: return "TimedCall";
+    case Kind::Update:
+      return "Update";
+    case Kind::MouseDown:
+      return "MouseDown";
+    case Kind::MouseUp:
+      return "MouseUp";
+    case Kind::Message:
+      return "Message";
+    case Kind::LevelWasLoaded:
+      return "LevelWasLoaded";
+    case Kind::ApplicationQuit:
+      return "ApplicationQuit";
+    case Kind::Contact:
+      return "Contact";
+    case Kind::TimedCall:
+      return "TimedCall";
   }
   return "?";
 }
@@ -63,7 +72,10 @@ class Ear : public Behaviour {
 class EarFixture : public enginetest::EngineFixture {
  protected:
   void registerTypes(TypeRegistry& r) override {
-    r.add<Ear>("Ear").field("label", &Ear::label).method("listen", &Ear::listen).method("called", &Ear::called);
+    r.add<Ear>("Ear")
+        .field("label", &Ear::label)
+        .method("listen", &Ear::listen)
+        .method("called", &Ear::called);
   }
 
   void setUpEars(Kind kind) {
@@ -104,12 +116,26 @@ class HookDeliveryTest : public EarFixture, public ::testing::WithParamInterface
   void deliver() {
     g_armed = true;
     switch (GetParam()) {
-      case Kind::Update: frames(1); break;
-      case Kind::MouseDown: state().input.touchDown(0, {640, 360}); frames(1); break;
-      case Kind::MouseUp: state().input.touchUp(0); frames(1); break;
-      case Kind::Message: o->SendMessage("listen"); break;
-      case Kind::LevelWasLoaded: loadScene(R"({"objects": []})", "next"); break;
-      case Kind::ApplicationQuit: state().core.world.broadcastApplicationQuit(); break;
+      case Kind::Update:
+        frames(1);
+        break;
+      case Kind::MouseDown:
+        state().input.touchDown(0, {640, 360});
+        frames(1);
+        break;
+      case Kind::MouseUp:
+        state().input.touchUp(0);
+        frames(1);
+        break;
+      case Kind::Message:
+        o->SendMessage("listen");
+        break;
+      case Kind::LevelWasLoaded:
+        loadScene(R"({"objects": []})", "next");
+        break;
+      case Kind::ApplicationQuit:
+        state().core.world.broadcastApplicationQuit();
+        break;
       case Kind::Contact: {
         std::vector<Handle> seen;
         deliverHookOnce(o, HookOnTriggerEnter, seen, [](Component* c) { c->OnTriggerEnter(nullptr); });

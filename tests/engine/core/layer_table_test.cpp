@@ -94,7 +94,8 @@ class SceneListLayers : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "scenes");
     std::filesystem::create_directories(dir_ / "prefabs");
-    write("scenes/Ride.json", R"({"objects": [{"name": "frame", "layer": "Motorcycle"}, {"name": "hips", "layer": "Ragdoll"}]})");
+    write("scenes/Ride.json",
+          R"({"objects": [{"name": "frame", "layer": "Motorcycle"}, {"name": "hips", "layer": "Ragdoll"}]})");
     write("prefabs/Rig.json", R"({"name": "rig", "layer": "Motorcycle"})");
   }
   void TearDown() override {

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/application.h"
-#include "engine/routine.h"
 #include "engine/engine_fixture.h"
+#include "engine/routine.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -129,7 +129,8 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForActivationForAwakeAndStart) {
 }
 
 TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
-  loadScene(R"({"objects": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Probe"}]}]}]})");
+  loadScene(
+      R"({"objects": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Probe"}]}]}]})");
   g_events.clear();
   GameObject* p = GameObject::Find("p");
   GameObject* c = GameObject::Find("p/c");
@@ -243,7 +244,8 @@ TEST_F(LifecycleTest, RoutinesAreIndependentAndStopWithTheirComponent) {
 }
 
 TEST_F(LifecycleTest, SendMessageReachesEveryReceiverAndConvertsArguments) {
-  loadScene(R"({"objects": [{"name": "m", "components": [{"type": "Probe"}, {"type": "Probe"}, {"type": "Inert"}]}]})");
+  loadScene(
+      R"({"objects": [{"name": "m", "components": [{"type": "Probe"}, {"type": "Probe"}, {"type": "Inert"}]}]})");
   GameObject* go = GameObject::Find("m");
   go->SendMessage("add", Value(3));
   go->SendMessage("nobody-has-this");  // no receiver: no error
@@ -267,7 +269,8 @@ TEST_F(LifecycleTest, SceneLoadIsDeferredKeepsSurvivorsAndDropsPendingCalls) {
   loadScene(R"({"objects": [
     {"name": "stay", "dontDestroyOnLoad": true, "components": [{"type": "Probe"}]},
     {"name": "go", "components": [{"type": "Probe"}]}
-  ]})", "first");
+  ]})",
+            "first");
   frames(1);
   Probe* leaving = probe("go");
   leaving->Invoke("ping", 0.05f);
@@ -278,13 +281,14 @@ TEST_F(LifecycleTest, SceneLoadIsDeferredKeepsSurvivorsAndDropsPendingCalls) {
   frames(1);
   EXPECT_TRUE(logged("no scene \"NoSuchScene\""));
   EXPECT_NE(GameObject::Find("go"), nullptr);
-  auto r = SceneManager::LoadSceneFromString(R"({"objects": [{"name": "new", "components": [{"type": "Probe"}]}]})",
-                                             "second");
+  auto r = SceneManager::LoadSceneFromString(
+      R"({"objects": [{"name": "new", "components": [{"type": "Probe"}]}]})", "second");
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(GameObject::Find("go"), nullptr);
   EXPECT_NE(GameObject::Find("stay"), nullptr);
   EXPECT_NE(GameObject::Find("new"), nullptr);
-  EXPECT_THAT(g_events, ::testing::IsSupersetOf({"go:OnDestroy", "stay:OnLevelWasLoaded", "new:OnLevelWasLoaded"}));
+  EXPECT_THAT(g_events,
+              ::testing::IsSupersetOf({"go:OnDestroy", "stay:OnLevelWasLoaded", "new:OnLevelWasLoaded"}));
   advance(0.2);
   EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("go:ping")));
 }
@@ -296,7 +300,8 @@ TEST_F(LifecycleTest, AnUnloadFreesEverythingAtOnceYetEachRootSeesTheEarlierOnes
      "children": [{"name": "kid", "components": [{"type": "Probe", "other": "c"}]}]},
     {"name": "b", "components": [{"type": "Probe", "other": "a"}]},
     {"name": "c", "components": [{"type": "Probe", "other": "a/kid"}]}
-  ]})", "first");
+  ]})",
+            "first");
   frames(1);
   Probe* a = probe("a");
   a->Invoke("ping", 0.05f);
@@ -323,8 +328,10 @@ struct BadScene {
 TEST_F(LifecycleTest, SceneErrorsNameFileObjectAndFieldAndLoadNothing) {
   const BadScene cases[] = {
       {R"({"objects": [ {"name": "a", )", "bad JSON"},
-      {R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})", "object a: unknown component type \"Nope\""},
-      {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "sped": 1}]}]})", "object a: Probe.sped: unknown field"},
+      {R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+       "object a: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "sped": 1}]}]})",
+       "object a: Probe.sped: unknown field"},
       {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "speed": "fast"}]}]})",
        "object a: Probe.speed: expected a number, got a string"},
       {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "counter": 1.5}]}]})",

@@ -24,8 +24,12 @@ TEST(LogEscape, EscapesWhatATerminalWouldActOn) {
       {"line breaks and tabs", "a\nb\r\tc", "a\\nb\\r\\tc"},
       {"NUL, bell, DEL", std::string("a\0b\x07\x7f", 5), "a\\x00b\\x07\\x7f"},
       {"backslash stays unambiguous", "C:\\x1b", "C:\\\\x1b"},
-      {"UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\x8d", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\x8d"},
-      {"C1 control (8-bit CSI)", "\xc2\x9b" "2J", "\\u009b2J"},
+      {"UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\x8d",
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\x8d"},
+      {"C1 control (8-bit CSI)",
+       "\xc2\x9b"
+       "2J",
+       "\\u009b2J"},
       {"stray bytes", "\xff\xfe", "\\xff\\xfe"},
       {"cut sequence", "ab\xe2\x82", "ab\\xe2\\x82"},
       {"overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
@@ -53,7 +57,8 @@ TEST(LogEscape, CutsLongTextAtTheLimitOnABoundary) {
   EXPECT_EQ(kept.substr(kept.size() - 4), "\\x01");
 
   const std::string euros = std::string(65535, 'a') + "\xe2\x82\xac";
-  EXPECT_EQ(Escape(euros), std::string(65535, 'a') + "... [cut, 65538 bytes in all]") << "no character is split";
+  EXPECT_EQ(Escape(euros), std::string(65535, 'a') + "... [cut, 65538 bytes in all]")
+      << "no character is split";
   EXPECT_EQ(Escape("abcdef", 3), "abc... [cut, 6 bytes in all]");
 }
 

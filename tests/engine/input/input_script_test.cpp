@@ -2,13 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "engine/debug.h"
 #include "input/input_recorder.h"
@@ -44,7 +43,8 @@ TEST(InputScriptParseTest, BadLinesNameFileLineAndReason) {
       {"at nan touch 1 up", 1, "bad number \"nan\" for time"},
       {"at -1 touch 1 up", 1, "time must not be negative"},
       {"at 2 touch 1 up\nat 1 touch 1 up", 2, "time 1 is earlier than the previous line's 2"},
-      {"at 0.30000000000000004 key A up\nat 0.3 key A up", 2, "time 0.3 is earlier than the previous line's 0.30000000000000004"},
+      {"at 0.30000000000000004 key A up\nat 0.3 key A up", 2,
+       "time 0.3 is earlier than the previous line's 0.30000000000000004"},
       {"at 1 touch", 1, "missing touch id"},
       {"at 1 touch 1.5 up", 1, "bad number \"1.5\" for touch id"},
       // Taps are numbered above the highest named id: INT_MAX would overflow them.
@@ -138,16 +138,22 @@ TEST(InputScriptParseTest, BadWordsAreShownEscaped) {
 
 // Editors that start a UTF-8 file with a byte-order mark make scripts like any other.
 TEST(InputScriptParseTest, ALeadingByteOrderMarkIsNoPartOfTheFirstLine) {
-  auto script = parseOk("\xEF\xBB\xBF" "at 0 key Up down\nframe 0.02\n");
+  auto script = parseOk(
+      "\xEF\xBB\xBF"
+      "at 0 key Up down\nframe 0.02\n");
   EXPECT_EQ(script.eventCount(), 1u);
   EXPECT_EQ(script.frameCount(), 1u);
-  auto inner = InputScript::parse("at 0 key Up down\n\xEF\xBB\xBF" "at 1 key Up up\n", "bom.input");
+  auto inner = InputScript::parse(
+      "at 0 key Up down\n\xEF\xBB\xBF"
+      "at 1 key Up up\n",
+      "bom.input");
   ASSERT_FALSE(inner.ok()) << "only at the start";
   EXPECT_THAT(inner.error(), HasSubstr("bom.input:2: unknown verb"));
 }
 
 TEST(InputScriptParseTest, LoadFileRefusesWhatIsNotAScriptFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("input_script_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("input_script_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "folder.input");
   {
     std::ofstream big(dir / "big.input", std::ios::binary);
@@ -292,8 +298,9 @@ TEST_F(InputScriptPlayTest, TapFingersNeverClashWithExplicitOnes) {
 // The left button presses what a touch presses, with a finger above the taps'; other buttons and a
 // recording (whose touches were recorded with it) do not touch.
 TEST_F(InputScriptPlayTest, TheLeftMouseButtonIsAlsoATouchExceptInARecording) {
-  auto s = parseOk("at 0 tap 1 1\nat 1 mouse down 10 20\nat 2 mouse move 30 40\nat 3 mouse up 30 40\n"
-                   "at 4 mouse 1 down 5 5\nat 4 mouse move 6 6");
+  auto s = parseOk(
+      "at 0 tap 1 1\nat 1 mouse down 10 20\nat 2 mouse move 30 40\nat 3 mouse up 30 40\n"
+      "at 4 mouse 1 down 5 5\nat 4 mouse move 6 6");
   const int finger = InputScript::kFirstTapFinger + 1;
   frame(s, 0);
   frame(s, 0.5);

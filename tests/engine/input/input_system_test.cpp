@@ -284,8 +284,8 @@ TEST_F(InputKeyTest, HeldBackEventsKeepTheirOrderAndBlockOnlyTheirOwnSubject) {
   input.update();
   EXPECT_TRUE(Input::GetKeyUp("A"));
   EXPECT_TRUE(Input::GetKeyUp("B"));
-  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(1, 2, 2, P::Stationary), touchAt(2, 30, 3, P::Moved, 27, 0),
-                                            touchAt(0, 9, 9, P::Began)));
+  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(1, 2, 2, P::Stationary),
+                                            touchAt(2, 30, 3, P::Moved, 27, 0), touchAt(0, 9, 9, P::Began)));
   input.touchUp(1);
   input.update();
   EXPECT_TRUE(Input::GetKeyDown("A"));
@@ -293,7 +293,8 @@ TEST_F(InputKeyTest, HeldBackEventsKeepTheirOrderAndBlockOnlyTheirOwnSubject) {
   input.touchMove(2, {40, 3});
   input.touchMove(0, {8, 9});
   input.update();
-  EXPECT_THAT(Input::touches(), ElementsAre(touchAt(2, 40, 3, P::Moved, 10, 0), touchAt(0, 8, 9, P::Moved, -1, 0)));
+  EXPECT_THAT(Input::touches(),
+              ElementsAre(touchAt(2, 40, 3, P::Moved, 10, 0), touchAt(0, 8, 9, P::Moved, -1, 0)));
 }
 
 TEST_F(InputKeyTest, UnknownKeyNameWarnsOncePerName) {

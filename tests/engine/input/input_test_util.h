@@ -8,8 +8,8 @@
 
 #include "engine/debug.h"
 #include "engine/input.h"
-#include "input/input_system.h"
 #include "engine/scoped_context.h"
+#include "input/input_system.h"
 
 namespace engine {
 

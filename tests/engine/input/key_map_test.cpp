@@ -31,10 +31,10 @@ class KeyMapTest : public InputFixture {
 };
 
 TEST_F(KeyMapTest, DeviceKeysReportWhatTheMapSays) {
-  input.setKeyMap({{"I", {"Up"}},                      // rebound
-                   {"Up", {}},                          // moved away: reports nothing
+  input.setKeyMap({{"I", {"Up"}},                         // rebound
+                   {"Up", {}},                            // moved away: reports nothing
                    {"GamepadA", {"Return", "GamepadA"}},  // one press, two names
-                   {"w", {"W"}}});                      // any spelling of a key name
+                   {"w", {"W"}}});                        // any spelling of a key name
   struct Case {
     const char* device;
     std::vector<std::string> held;
@@ -72,8 +72,9 @@ TEST_F(KeyMapTest, AReleaseGivesBackWhatItsPressGaveWhateverTheMapIsNow) {
 }
 
 TEST_F(KeyMapTest, RecordingsAndScriptsCarryTheGamesNamesOnly) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("stuntbike_keymap_" + std::to_string(::getpid()) + ".input")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("stuntbike_keymap_" + std::to_string(::getpid()) + ".input"))
+          .string();
   InputRecorder rec;
   ASSERT_TRUE(rec.open(path).ok());
   input.setObserver(&rec);

@@ -1,10 +1,11 @@
 // Vectors, rotations and scalar helpers, and the shared random source.
 
+#include "engine/math.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/scoped_context.h"
 
@@ -30,11 +31,12 @@ TEST(Rotation, EulerAppliesZThenXThenYAndReadsBackInZeroTo360) {
     Vector3 in, out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},   {{0, 0, -45}, {0, 0, 315}},
-      {{0, 0, 215}, {0, 0, 215}},   {{-30, 200, 5}, {330, 200, 5}}, {{45, 0, 350}, {45, 0, 350}},
+      {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}},   {{0, 0, -45}, {0, 0, 315}},
+      {{0, 0, 215}, {0, 0, 215}}, {{-30, 200, 5}, {330, 200, 5}}, {{45, 0, 350}, {45, 0, 350}},
   };
   for (const Case& c : cases) expectNear(Quaternion::Euler(c.in).eulerAngles(), c.out, 1e-2f);
-  Quaternion composed = Quaternion::AngleAxis(20, Vector3::up()) * Quaternion::AngleAxis(10, Vector3::right()) *
+  Quaternion composed = Quaternion::AngleAxis(20, Vector3::up()) *
+                        Quaternion::AngleAxis(10, Vector3::right()) *
                         Quaternion::AngleAxis(30, Vector3::forward());
   Quaternion q = Quaternion::Euler(10, 20, 30);
   EXPECT_NEAR(std::fabs(Quaternion::Dot(q, composed)), 1.0f, 1e-6f);

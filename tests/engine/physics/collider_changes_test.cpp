@@ -30,10 +30,26 @@ TEST_F(ColliderChangesTest, FieldChangesOnAStaticPieceTakeEffectAtTheNextStep) {
     float surface;  // expected height under x = 0 after the step
   };
   const Case cases[] = {
-      {"size", [](GameObject* g) { g->GetComponent<BoxCollider>()->size = {1, 3, 1}; }, 1.5f},
-      {"centre", [](GameObject* g) { g->GetComponent<BoxCollider>()->center = {0, 2, 0}; }, 2.5f},
-      {"moved", [](GameObject* g) { g->transform()->setPosition({0, 4, 0}); }, 4.5f},
-      {"scaled", [](GameObject* g) { g->transform()->setLocalScale({1, 4, 1}); }, 2.0f},
+      {"size",
+       [](GameObject* g) {
+         g->GetComponent<BoxCollider>()->size = {1, 3, 1};
+       },
+       1.5f},
+      {"centre",
+       [](GameObject* g) {
+         g->GetComponent<BoxCollider>()->center = {0, 2, 0};
+       },
+       2.5f},
+      {"moved",
+       [](GameObject* g) {
+         g->transform()->setPosition({0, 4, 0});
+       },
+       4.5f},
+      {"scaled",
+       [](GameObject* g) {
+         g->transform()->setLocalScale({1, 4, 1});
+       },
+       2.0f},
       {"ignore raycast layer", [](GameObject* g) { g->layer = 2; }, -1.0f},
   };
   for (const Case& c : cases) {

@@ -43,10 +43,10 @@ TEST_P(CarryAtSpeed, ABodyOnAMoverTravelsAtTheMoversSpeedAfterOneSecond) {
   GameObject* crate = box("crate", {0, 0.76f, 0}, {1, 1, 1}, 2);
   frames(30);  // settle
   double start = Time::timeAsDouble();
-  if (GetParam().tweened)
-    Tween::MoveTo(p, {.x = v * 3, .time = 3, .easetype = "linear"});
+  if (GetParam().tweened) Tween::MoveTo(p, {.x = v * 3, .time = 3, .easetype = "linear"});
   frames(60, [&] {
-    if (!GetParam().tweened) p->transform()->setPosition(Vector3{v * static_cast<float>(Time::timeAsDouble() - start), 0, 0});
+    if (!GetParam().tweened)
+      p->transform()->setPosition(Vector3{v * static_cast<float>(Time::timeAsDouble() - start), 0, 0});
   });
   Vector3 vel = crate->GetComponent<Rigidbody>()->velocity();
   EXPECT_NEAR(vel.x, v, 0.1f * v) << "crate at " << crate->transform()->position().x;
@@ -95,8 +95,8 @@ TEST_P(JumpingPiece, ABodyOnAPieceThatJumpsKeepsItsVelocity) {
     Vector3 before = rb->velocity();
     p->transform()->setPosition(GetParam().jump);
     frames(3);
-    EXPECT_LT((rb->velocity() - before).magnitude(), 1.5f) << "velocity " << rb->velocity().x << ", "
-                                                            << rb->velocity().y;
+    EXPECT_LT((rb->velocity() - before).magnitude(), 1.5f)
+        << "velocity " << rb->velocity().x << ", " << rb->velocity().y;
     EXPECT_LT(crate->transform()->position().y, 3) << "not thrown";
     Destroy(p);
     Destroy(crate);
@@ -105,7 +105,8 @@ TEST_P(JumpingPiece, ABodyOnAPieceThatJumpsKeepsItsVelocity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumps, JumpingPiece,
-                         ::testing::Values(JumpCase{"sideways", {2, 0, 0}}, JumpCase{"upIntoTheBody", {0, 0.6f, 0}},
+                         ::testing::Values(JumpCase{"sideways", {2, 0, 0}},
+                                           JumpCase{"upIntoTheBody", {0, 0.6f, 0}},
                                            JumpCase{"down", {0, -0.8f, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/layer_table.h"
-#include "physics/register_physics.h"
 #include "engine/collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
@@ -21,6 +20,7 @@
 #include "engine/transform.h"
 #include "engine/wheel_collider.h"
 #include "physics/physics_system.h"
+#include "physics/register_physics.h"
 
 namespace engine::test {
 
@@ -43,8 +43,12 @@ class EventLog final : public Behaviour {
   void OnCollisionExit(const Collision& c) override {
     entries.push_back({"exit", c.gameObject->name, c.collider->gameObject()->name, step(), {}});
   }
-  void OnTriggerEnter(Collider* o) override { entries.push_back({"trigger-enter", o->gameObject()->name, "", step(), {}}); }
-  void OnTriggerExit(Collider* o) override { entries.push_back({"trigger-exit", o->gameObject()->name, "", step(), {}}); }
+  void OnTriggerEnter(Collider* o) override {
+    entries.push_back({"trigger-enter", o->gameObject()->name, "", step(), {}});
+  }
+  void OnTriggerExit(Collider* o) override {
+    entries.push_back({"trigger-exit", o->gameObject()->name, "", step(), {}});
+  }
   int count(const std::string& kind) const {
     int n = 0;
     for (auto& e : entries) n += e.kind == kind;
@@ -65,7 +69,8 @@ class PhysicsFixture : public ::testing::Test {
     if (!engine_->system<PhysicsSystem>()) engine_->addSystem(createPhysicsSystem());
     // A bike rig's layer names, given as a game's scene list gives them.
     auto layers = LayerTable::fromJson(nlohmann::json::parse(R"({"Default": 0, "TransparentFX": 1,
-        "Ignore Raycast": 2, "Water": 4, "UI": 5, "Motorcycle": 8, "Ragdoll": 9})"), "physics_fixture");
+        "Ignore Raycast": 2, "Water": 4, "UI": 5, "Motorcycle": 8, "Ragdoll": 9})"),
+                                       "physics_fixture");
     ASSERT_TRUE(layers.ok()) << layers.error();
     layerTable() = std::move(layers).value();
     Debug::ClearLog();

@@ -305,9 +305,9 @@ TEST_F(RigidbodyTest, RollingFrictionStopsAGentleRollButNotAStrongOne) {
     rb->rollingFriction = resistance;
     rb->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                       RigidbodyConstraints::FreezeRotationY;
-    step(25);  // settled on the ground
+    step(25);                       // settled on the ground
     rb->setVelocity({push, 0, 0});  // the ground's friction sets it rolling
-    step(100);  // 2 s
+    step(100);                      // 2 s
     return rb->velocity().x;
   };
   EXPECT_GT(roll(0, 0.05f), 0.025f) << "free rolling keeps a gentle roll";

@@ -19,9 +19,9 @@ TEST_F(DisplayTest, AChangeMovesTheScreenAndIsRemembered) {
     int w, h;
     int screenW, screenH;
   } cases[] = {
-      {WindowMode::Windowed, 1000, 600, 1000, 600},      // any window size
-      {WindowMode::Fullscreen, 1024, 768, 1024, 768},    // one of the display's modes
-      {WindowMode::Borderless, 800, 600, 1920, 1080},    // always the desktop's size
+      {WindowMode::Windowed, 1000, 600, 1000, 600},    // any window size
+      {WindowMode::Fullscreen, 1024, 768, 1024, 768},  // one of the display's modes
+      {WindowMode::Borderless, 800, 600, 1920, 1080},  // always the desktop's size
   };
   size_t changes = Display::history().size();
   for (const Case& c : cases) {

@@ -35,7 +35,8 @@ class F12Screenshot : public enginetest::EngineFixture {
 
 TEST_F(F12Screenshot, GoesIntoTheFolderAndIsNamedInTheLog) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const fs::path folder = fs::temp_directory_path() / ("stuntbike-f12-" + std::to_string(::getpid())) / "shots";
+  const fs::path folder =
+      fs::temp_directory_path() / ("stuntbike-f12-" + std::to_string(::getpid())) / "shots";
   fs::remove_all(folder.parent_path());
   WindowOptions wo;
   wo.width = 320;

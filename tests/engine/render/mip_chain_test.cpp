@@ -2,9 +2,9 @@
 // side's last texel takes in the row or column that would be left over, and a
 // side of 1 stays 1.
 
-#include <gtest/gtest.h>
-
 #include "render/mip_chain.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +22,13 @@ TEST(MipChain, HalvesPicturesOfEveryShape) {
   const Case cases[] = {
       {"2 x 2 averages, rounding to nearest", 2, 2, {0, 1, 1, 1}, 1, 1, {1}},
       {"4 x 2 keeps its columns apart", 4, 2, {0, 0, 200, 200, 100, 100, 40, 40}, 2, 1, {50, 120}},
-      {"4 x 4 keeps its rows apart", 4, 4, {0, 0, 8, 8, 0, 0, 8, 8, 4, 4, 0, 0, 4, 4, 0, 1}, 2, 2, {0, 8, 4, 0}},
+      {"4 x 4 keeps its rows apart",
+       4,
+       4,
+       {0, 0, 8, 8, 0, 0, 8, 8, 4, 4, 0, 0, 4, 4, 0, 1},
+       2,
+       2,
+       {0, 8, 4, 0}},
       {"an odd width folds its last column in", 3, 2, {0, 30, 90, 0, 30, 90}, 1, 1, {40}},
       {"3 x 3 becomes one texel of all nine", 3, 3, {9, 9, 9, 0, 0, 0, 0, 0, 0}, 1, 1, {3}},
       {"5 wide: the second texel takes three", 5, 1, {10, 20, 30, 40, 50}, 2, 1, {15, 40}},

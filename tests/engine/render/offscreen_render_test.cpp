@@ -10,17 +10,17 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/picture_decode.h"
 #include "engine/camera.h"
 #include "engine/engine_fixture.h"
 #include "engine/gui.h"
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
-#include "render/screenshot.h"
+#include "engine/picture_decode.h"
 #include "engine/screen_image.h"
 #include "engine/text_mesh.h"
 #include "engine/window.h"
+#include "render/screenshot.h"
 
 namespace {
 

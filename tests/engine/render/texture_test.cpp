@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/picture_decode.h"
 #include "engine/engine_fixture.h"
+#include "engine/picture_decode.h"
 #include "engine/resources.h"
 #include "render/resource_hooks.h"
 #include "render/screenshot.h"

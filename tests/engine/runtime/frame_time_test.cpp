@@ -69,9 +69,15 @@ World4s run4s(double dt) {
   clocks->Invoke("mark", 2);
   clocks->StartCoroutine(clocks->wait());
   while (Time::timeAsDouble() < 4 - 1e-6) e.frame(dt);
-  return {-faller->transform()->position().y, slider->transform()->position().x, Time::time(),
-          Time::fixedTime(), Time::deltaTime(), clocks->fixedUpdates, clocks->summedDelta,
-          clocks->invokedAt, clocks->resumedAt};
+  return {-faller->transform()->position().y,
+          slider->transform()->position().x,
+          Time::time(),
+          Time::fixedTime(),
+          Time::deltaTime(),
+          clocks->fixedUpdates,
+          clocks->summedDelta,
+          clocks->invokedAt,
+          clocks->resumedAt};
 }
 
 TEST(FrameTime, SlowFramesSlowTheWholeGameEvenly) {

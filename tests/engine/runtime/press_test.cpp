@@ -38,7 +38,7 @@ class PressTest : public enginetest::EngineFixture {
 TEST_F(PressTest, TopmostImageTakesThePressAndKeepsTheRelease) {
   state().input.touchDown(0, {650, 370});  // inside both
   frames(1);
-  state().input.touchMove(0, {10, 10});    // far outside
+  state().input.touchMove(0, {10, 10});  // far outside
   frames(1);
   state().input.touchUp(0);
   frames(1);

@@ -1,16 +1,17 @@
 // The command line and headless runs of the runner, in-process, on a small
 // asset folder of their own.
 
+#include "engine/runner.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,6 @@
 #include "engine/player_prefs.h"
 #include "engine/reflection.h"
 #include "engine/resources.h"
-#include "engine/runner.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 
@@ -44,7 +44,9 @@ class SceneSwitcher : public Behaviour {
 };
 
 void registerTestTypes(TypeRegistry& r) {
-  r.add<SceneSwitcher>("SceneSwitcher").field("after", &SceneSwitcher::after).field("target", &SceneSwitcher::target);
+  r.add<SceneSwitcher>("SceneSwitcher")
+      .field("after", &SceneSwitcher::after)
+      .field("target", &SceneSwitcher::target);
 }
 
 TEST(RunnerOptions, BadCommandLinesNameTheOption) {
@@ -71,10 +73,31 @@ TEST(RunnerOptions, BadCommandLinesNameTheOption) {
 }
 
 TEST(RunnerOptions, GoodCommandLineFillsEveryOption) {
-  auto r = parseCommandLine({"--headless", "--scene", "TraxLevel-1", "--input", "in.txt", "--seconds", "2.5",
-                             "--until", "scene:LevelComplete", "--dump", "-", "--width", "800", "--height", "600",
-                             "--seed", "42", "--data-dir", "/tmp/x", "--frame-time", "0.02", "--setting", "a=1",
-                             "--setting", "b=two"});
+  auto r = parseCommandLine({"--headless",
+                             "--scene",
+                             "TraxLevel-1",
+                             "--input",
+                             "in.txt",
+                             "--seconds",
+                             "2.5",
+                             "--until",
+                             "scene:LevelComplete",
+                             "--dump",
+                             "-",
+                             "--width",
+                             "800",
+                             "--height",
+                             "600",
+                             "--seed",
+                             "42",
+                             "--data-dir",
+                             "/tmp/x",
+                             "--frame-time",
+                             "0.02",
+                             "--setting",
+                             "a=1",
+                             "--setting",
+                             "b=two"});
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_TRUE(r->headless);
   EXPECT_EQ(r->scene, "TraxLevel-1");
@@ -102,7 +125,8 @@ class RunnerRun : public ::testing::Test {
     Debug::SetEcho(true);
   }
   int runWith(std::vector<std::string> args) {
-    args.insert(args.end(), {"--headless", "--data-dir", dir_.string(), "--dump", (dir_ / "dump.json").string()});
+    args.insert(args.end(),
+                {"--headless", "--data-dir", dir_.string(), "--dump", (dir_ / "dump.json").string()});
     auto o = parseCommandLine(args);
     EXPECT_TRUE(o.ok()) << o.error();
     return run(o.value(), registerTestTypes);
@@ -149,7 +173,9 @@ class RunnerBadInput : public RunnerRun {
                           std::filesystem::copy_options::recursive);
     Resources::setAssetDir(assets_);
   }
-  void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  void write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
   std::filesystem::path assets_;
 };
 
@@ -163,16 +189,41 @@ TEST_F(RunnerBadInput, BadContentIsRefusedWithExitStatusTwo) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"screen.width": "wide"})", nullptr, nullptr, {}, 2, "setting \"screen.width\": expected an int, got a string"},
+      {R"({"screen.width": "wide"})",
+       nullptr,
+       nullptr,
+       {},
+       2,
+       "setting \"screen.width\": expected an int, got a string"},
       {R"({"screen.width": 0})", nullptr, nullptr, {}, 2, "value 0 is outside the range 16 to 16384"},
       {R"({"screen.width": 1e999})", nullptr, nullptr, {}, 2, "settings.json: invalid JSON: number overflow"},
-      {nullptr, nullptr, nullptr, {"--setting", "physics.solverIterations=2147483647"}, 2, "outside the range 1 to 100"},
+      {nullptr,
+       nullptr,
+       nullptr,
+       {"--setting", "physics.solverIterations=2147483647"},
+       2,
+       "outside the range 1 to 100"},
       {nullptr, nullptr, nullptr, {"--setting", "screen.width=-5"}, 2, "outside the range 16 to 16384"},
-      {nullptr, R"({"objects": [{"name": 5}]})", nullptr, {}, 2, "scenes/Beta.json: objects: name: expected a string"},
-      {nullptr, R"({"objects": [{"name": "a", "position": [1e39, 0, 0]}]})", nullptr, {}, 2, "object a: position"},
+      {nullptr,
+       R"({"objects": [{"name": 5}]})",
+       nullptr,
+       {},
+       2,
+       "scenes/Beta.json: objects: name: expected a string"},
+      {nullptr,
+       R"({"objects": [{"name": "a", "position": [1e39, 0, 0]}]})",
+       nullptr,
+       {},
+       2,
+       "object a: position"},
       {nullptr, R"({"objects": [{"name": "a", "layer": 4294967296}]})", nullptr, {}, 2, "object a: layer"},
       {nullptr, R"({"objects": [{"prefab": "/etc/passwd"}]})", nullptr, {}, 2, "an absolute path"},
-      {nullptr, nullptr, "at 0 tap 1 1\nat 0 touch 2147483647 down 1 1\n", {}, 2, "touch id 2147483647 out of range"},
+      {nullptr,
+       nullptr,
+       "at 0 tap 1 1\nat 0 touch 2147483647 down 1 1\n",
+       {},
+       2,
+       "touch id 2147483647 out of range"},
       {nullptr, nullptr, nullptr, {"--input", "."}, 2, "input script .: is a folder"},
       {nullptr, nullptr, nullptr, {"--scene", "Gamma"}, 1, "no scene \"Gamma\""},
   };
@@ -184,7 +235,8 @@ TEST_F(RunnerBadInput, BadContentIsRefusedWithExitStatusTwo) {
     if (c.settings) write(assets_ / "settings.json", c.settings);
     if (c.beta) write(assets_ / "scenes" / "Beta.json", c.beta);
     std::vector<std::string> args = {"--seconds", "0.1"};
-    if (std::find(c.args.begin(), c.args.end(), "--scene") == c.args.end()) args.insert(args.end(), {"--scene", "Beta"});
+    if (std::find(c.args.begin(), c.args.end(), "--scene") == c.args.end())
+      args.insert(args.end(), {"--scene", "Beta"});
     if (c.script) {
       write(dir_ / "run.input", c.script);
       args.insert(args.end(), {"--input", (dir_ / "run.input").string()});
@@ -215,13 +267,15 @@ TEST_F(RunnerBadInput, DumpReplacesBytesThatAreNotUtf8) {
   nlohmann::json d = nlohmann::json::parse(text);  // valid UTF-8 JSON throughout
   EXPECT_EQ(d["prefs"]["nick\xEF\xBF\xBD"], "caf\xEF\xBF\xBD");
   bool logged = false;
-  for (auto& line : d["log"]) logged = logged || line["text"].get<std::string>().find("\"Pl\xEF\xBF\xBD(y\"") != std::string::npos;
+  for (auto& line : d["log"])
+    logged = logged || line["text"].get<std::string>().find("\"Pl\xEF\xBF\xBD(y\"") != std::string::npos;
   EXPECT_TRUE(logged) << text;
   EXPECT_EQ(d["objects"][0]["path"], "beta marker");
 }
 
 // Runs the game binary windowed under `env` (NAME=VALUE, or NAME alone to unset); its exit code and stderr.
-std::pair<int, std::string> runWindowed(const std::vector<std::string>& env, const std::filesystem::path& dataDir) {
+std::pair<int, std::string> runWindowed(const std::vector<std::string>& env,
+                                        const std::filesystem::path& dataDir) {
   std::string cmd = "env";
   for (const std::string& e : env) cmd.append(e.find('=') == std::string::npos ? " -u " : " ").append(e);
   cmd += std::string(" ") + STUNTBIKE_BINARY + " --seconds 0.5 --data-dir " + dataDir.string() + " 2>&1";
@@ -244,7 +298,8 @@ TEST(RunnerWindow, AnUnreachableDisplayFailsLikeNoDisplayInsteadOfRunningUnseen)
     std::string message;
   };
   const Case cases[] = {
-      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"},
+       "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
       {{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", std::string("DISPLAY=").append(dead)},
        std::string("cannot reach the display (DISPLAY=").append(dead).append("; SDL: ")},
   };

@@ -79,7 +79,8 @@ TEST(PrefsCrashSafety, EveryReopenAfterAKillFindsTheOldOrANewValueOfEveryKey) {
 
     Debug::ClearLog();
     auto store = PrefsStore::open(dir);
-    ASSERT_FALSE(store->isInMemory()) << "kill " << kill << ": " << (Debug::Lines().empty() ? "" : Debug::Lines()[0].text);
+    ASSERT_FALSE(store->isInMemory())
+        << "kill " << kill << ": " << (Debug::Lines().empty() ? "" : Debug::Lines()[0].text);
     for (int k = 0; k < kKeys; ++k) {
       std::optional<int> n = store->getInt(keyName('n', k));
       std::optional<std::string> s = store->getString(keyName('s', k));

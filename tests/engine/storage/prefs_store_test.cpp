@@ -180,7 +180,8 @@ class LockHolder {
   std::string committed(const std::string& key) {
     sqlite3_stmt* stmt = nullptr;
     std::string out = "(none)";
-    sqlite3_prepare_v2(db_, "SELECT coalesce(int_value, text_value) FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT coalesce(int_value, text_value) FROM prefs WHERE key = ?1", -1, &stmt,
+                       nullptr);
     sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(stmt) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);

@@ -155,7 +155,8 @@ TEST_F(SettingsTest, ShippedKeysOutsideTheirTypeOrRangeStopTheLoad) {
       {R"({"moregames.host": 5})", {"\"moregames.host\"", "expected a string"}},
       {R"({"screen.width": 0})", {"\"screen.width\"", "value 0 is outside the range 16 to 16384"}},
       {R"({"screen.height": -720})", {"\"screen.height\"", "value -720 is outside the range 16 to 16384"}},
-      {R"({"physics.solverIterations": 2147483647})", {"\"physics.solverIterations\"", "outside the range 1 to 100"}},
+      {R"({"physics.solverIterations": 2147483647})",
+       {"\"physics.solverIterations\"", "outside the range 1 to 100"}},
       {R"({"moregames.timeoutSeconds": 0})", {"\"moregames.timeoutSeconds\"", "outside the range 1 to 600"}},
       {R"({"moregames.host": ""})", {"\"moregames.host\"", "length 0 is outside the range 1 to 253"}},
       {R"({"screen.width": 1e999})", {"bad.json", "invalid JSON", "1e999"}},
@@ -208,8 +209,10 @@ TEST_F(SettingsTest, RegisteredRangesHoldLoadsAndOverrides) {
     const char* error;  // null: loads
   };
   const Case files[] = {
-      {R"({"test.registered.level": 9, "test.registered.name": "abcd", "test.registered.on": false})", nullptr},
-      {R"({"test.registered.level": 10})", "setting \"test.registered.level\": value 10 is outside the range 1 to 9"},
+      {R"({"test.registered.level": 9, "test.registered.name": "abcd", "test.registered.on": false})",
+       nullptr},
+      {R"({"test.registered.level": 10})",
+       "setting \"test.registered.level\": value 10 is outside the range 1 to 9"},
       {R"({"test.registered.level": 2.5})", "\"test.registered.level\": expected an int, got a float"},
       {R"({"test.registered.name": "abcde"})", "length 5 is outside the range 1 to 4"},
       {R"({"test.registered.on": "yes"})", "\"test.registered.on\": expected a bool, got a string"},
@@ -234,7 +237,8 @@ TEST_F(SettingsTest, RegisteredRangesHoldLoadsAndOverrides) {
   EXPECT_EQ(Settings::GetInt("test.registered.level"), 9);
   Result<void> unknown = Settings::Override("test.registered.name=ab");
   ASSERT_FALSE(unknown) << "a key with a row but not in the file is still unknown";
-  EXPECT_NE(unknown.error().find("unknown setting \"test.registered.name\""), std::string::npos) << unknown.error();
+  EXPECT_NE(unknown.error().find("unknown setting \"test.registered.name\""), std::string::npos)
+      << unknown.error();
 }
 
 // A bad table is refused whole: nothing of it is registered, and the engine's own rows stand.
@@ -245,10 +249,12 @@ TEST_F(SettingsTest, BadRegistrationsAddNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {{{"test.bad.fresh1", SettingType::Int, 0, 5}, {"", SettingType::Int, 0, 1}}, "row 2 (\"\"): empty key"},
+      {{{"test.bad.fresh1", SettingType::Int, 0, 5}, {"", SettingType::Int, 0, 1}},
+       "row 2 (\"\"): empty key"},
       {{{"test.bad.fresh2", SettingType::Int, 0, 5}, {"test.bad.upside", SettingType::Float, 2, 1}},
        "row 2 (\"test.bad.upside\"): min is above max"},
-      {{{"test.bad.fresh3", SettingType::Int, 0, 5}, {"test.bad.nan", SettingType::Float, nan, 1}}, "min is above max"},
+      {{{"test.bad.fresh3", SettingType::Int, 0, 5}, {"test.bad.nan", SettingType::Float, nan, 1}},
+       "min is above max"},
       {{{"test.bad.fresh4", SettingType::Int, 0, 5}, {"screen.width", SettingType::Int, 1, 2}},
        "\"screen.width\"): the key already has a different range"},
       {{{"test.bad.fresh5", SettingType::Int, 0, 5}, {"test.bad.fresh5", SettingType::Bool}},
@@ -263,7 +269,8 @@ TEST_F(SettingsTest, BadRegistrationsAddNothing) {
   const SettingRange* width = findSettingRange("screen.width");
   ASSERT_NE(width, nullptr);
   EXPECT_EQ(width->min, 16);
-  EXPECT_TRUE(Settings::RegisterRanges(std::vector<SettingRange>{{"screen.width", SettingType::Int, 16, 16384}}))
+  EXPECT_TRUE(
+      Settings::RegisterRanges(std::vector<SettingRange>{{"screen.width", SettingType::Int, 16, 16384}}))
       << "a row the engine already has, unchanged, is fine";
 }
 

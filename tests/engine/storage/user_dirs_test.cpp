@@ -40,11 +40,12 @@ TEST(UserDirs, ScreenshotsGoToThePicturesFolderElseTheDataFolder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/rider/Pictures/stuntbike"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n",
+       "/home/rider/Pictures/stuntbike"},
       {"# a comment\nXDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos/stuntbike"},
-      {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/data"},          // pointing at home switches it off
-      {"XDG_PICTURES_DIR=\"relative/dir\"\n", "/data"},    // not a path we may write to
-      {"XDG_PICTURES_DIR=\"$HOME/Pictures\n", "/data"},    // unterminated
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/data"},        // pointing at home switches it off
+      {"XDG_PICTURES_DIR=\"relative/dir\"\n", "/data"},  // not a path we may write to
+      {"XDG_PICTURES_DIR=\"$HOME/Pictures\n", "/data"},  // unterminated
       {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/data"},
       {"", "/data"},
   };

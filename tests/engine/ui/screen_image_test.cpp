@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/register_ui.h"
 #include "engine/screen_text.h"
 #include "engine/ui/ui_test_util.h"
+#include "ui/register_ui.h"
 
 namespace engine {
 namespace {

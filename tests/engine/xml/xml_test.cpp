@@ -150,7 +150,8 @@ TEST(XmlDocumentTest, RawTextHasNoIndentationOrLineBreaks) {
   EXPECT_EQ(MustParse(kFeed).ToRawString().substr(0, 82),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><games><newgame icon=\"http://h/1.png\" linkto");
   EXPECT_EQ(MustParse(kFeed).ToRawString().find('\n'), std::string::npos);
-  EXPECT_EQ(MustParse("<a>\n  <b>x\ny</b>\n</a>").ToRawString(), "<a><b>x\ny</b></a>") << "text keeps its own breaks";
+  EXPECT_EQ(MustParse("<a>\n  <b>x\ny</b>\n</a>").ToRawString(), "<a><b>x\ny</b></a>")
+      << "text keeps its own breaks";
 }
 
 TEST(XmlDocumentTest, ParseErrorsNameTheLineAndColumn) {
@@ -215,8 +216,9 @@ TEST(XmlDocumentTest, NestingPastTheLimitIsAParseError) {
 
   auto over = XmlDocument::Parse("<a>\n" + nested(engine::kXmlMaxDepth, "") + "</a>");
   ASSERT_FALSE(over.ok());
-  EXPECT_EQ(over.error(), "XML parse error at line 2, column " + std::to_string(3 * (engine::kXmlMaxDepth - 1) + 1) +
-                              " (offset " + std::to_string(4 + 3 * (engine::kXmlMaxDepth - 1)) +
+  EXPECT_EQ(over.error(), "XML parse error at line 2, column " +
+                              std::to_string(3 * (engine::kXmlMaxDepth - 1) + 1) + " (offset " +
+                              std::to_string(4 + 3 * (engine::kXmlMaxDepth - 1)) +
                               "): <d> is nested deeper than 64 levels");
 
   auto huge = XmlDocument::Parse(nested(200000, "bottom"));

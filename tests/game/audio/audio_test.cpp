@@ -104,14 +104,16 @@ TEST_F(Audio, OneShotsAreCappedAndTheOldestMakesWayAsEffects) {
     EXPECT_FLOAT_EQ(s->pitch, 1.25f);
     EXPECT_FLOAT_EQ(s->volume, 0.5f);
   }
-  EXPECT_EQ(held, (std::set<std::string>{"sfx/spring", "sfx/crash", "sfx/flip"})) << "the two oldest made way";
+  EXPECT_EQ(held, (std::set<std::string>{"sfx/spring", "sfx/crash", "sfx/flip"}))
+      << "the two oldest made way";
   advance(1.5);  // all over: a free source is taken before any playing one
   voices.play(Resources::LoadClip("sfx/land"), 1);
   EXPECT_EQ(voices.playing(), 1);
 }
 
 TEST_F(Audio, TheMusicPlaysInTheMusicGroup) {
-  loadScene(R"({"objects": [{"name": "music", "components": [{"type": "sounds", "SoundClip": "music/menu"}]}]})");
+  loadScene(
+      R"({"objects": [{"name": "music", "components": [{"type": "sounds", "SoundClip": "music/menu"}]}]})");
   frames(1);
   ASSERT_TRUE(sounds::SoundSource);
   EXPECT_EQ(sounds::SoundSource->group, AudioGroup::Music);

@@ -1,8 +1,9 @@
 // The saved-ride formats: a replay file and a ghost read back what was written, refuse damaged
 // files with the line or the part that is wrong, and the texts the screens show.
 
-#include <gtest/gtest.h>
+#include "game/bests/replay_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include "engine/resources.h"
 #include "engine/scoped_context.h"
 #include "game/bests/ghost_track.h"
-#include "game/bests/replay_file.h"
 #include "game/bests/ride_log.h"
 
 namespace {
@@ -100,7 +100,8 @@ TEST(ReplayFileFormat, RefusesDamagedFilesNamingTheLine) {
       {replaced("#! level TraxLevel-6", "#! level MenuNew"), "\"MenuNew\" is not a level"},
       {good.substr(0, good.find("#! finish")), "the field \"finish\" is missing"},
       // Hostile values: each would hang, overflow, reach outside the data or swamp the machine.
-      {replaced("# stuntbike replay 1:", "# stuntbike replay 10:"), "ride.replay:1: replay format version \"10\""},
+      {replaced("# stuntbike replay 1:", "# stuntbike replay 10:"),
+       "ride.replay:1: replay format version \"10\""},
       {replaced("0.013333333333333 1856", "inf 1856"), "ride.replay:8: bad value for \"clocks\""},
       {replaced("0.013333333333333 1856", "1000000 1856"), "ride.replay:8: bad value for \"clocks\""},
       {replaced(" 1856 ", " 9223372036854775807 "), "ride.replay:8: bad value for \"clocks\""},
@@ -108,20 +109,25 @@ TEST(ReplayFileFormat, RefusesDamagedFilesNamingTheLine) {
       {replaced("#! screen 1024 768", "#! screen 16384 16384"), "ride.replay:7: bad value for \"screen\""},
       {replaced("#! screen 1024 768", "#! screen 4294968576 720"), "ride.replay:7: bad value for \"screen\""},
       {replaced("#! bike Playerbike3", "#! bike ../settings"), "ride.replay:3: bad value for \"bike\""},
-      {replaced("#! level TraxLevel-6", "#! level /etc/TraxLevel-6"), "ride.replay:2: bad value for \"level\""},
-      {replaced("#! levelHash 0123456789abcdef", "#! levelHash 123"), "ride.replay:4: bad value for \"levelHash\""},
+      {replaced("#! level TraxLevel-6", "#! level /etc/TraxLevel-6"),
+       "ride.replay:2: bad value for \"level\""},
+      {replaced("#! levelHash 0123456789abcdef", "#! levelHash 123"),
+       "ride.replay:4: bad value for \"levelHash\""},
       {replaced("#! physics 9 0.25", "#! physics 9 0"), "ride.replay:10: bad value for \"physics\""},
       {replaced("#! physics 9 0.25", "#! physics 0 0.25"), "ride.replay:10: bad value for \"physics\""},
-      {replaced("#! finish 19.066666666666663", "#! finish -inf"), "ride.replay:11: bad value for \"finish\""},
+      {replaced("#! finish 19.066666666666663", "#! finish -inf"),
+       "ride.replay:11: bad value for \"finish\""},
       {replaced("#! random ", "#! random x"), "ride.replay:12: bad value for \"random\""},
       {good.substr(0, good.find("#! random ")) + "#! random 1 2 3\n" + good.substr(good.find("#! inputHash")),
        "ride.replay:12: bad value for \"random\""},
       {replaced("#! bike Playerbike3", std::string("#! bike Player\0bike3", 20)),
        "ride.replay:3: bad value for \"bike\": \"Player\\x00bike3\""},  // shown escaped, not cut
       // A damaged body: refused before it plays, naming the line.
-      {replaced("at 0.5 key Up down", "at 0.5 key Uq down"), "ride.replay:14: the ride's input from this line on is damaged"},
+      {replaced("at 0.5 key Up down", "at 0.5 key Uq down"),
+       "ride.replay:14: the ride's input from this line on is damaged"},
       {good.substr(0, good.size() - 3), "the file ends inside a line"},
-      {good.substr(0, good.find("#! inputHash")) + good.substr(good.find("frame 0.0")) + "at 1 key Banana down\n",
+      {good.substr(0, good.find("#! inputHash")) + good.substr(good.find("frame 0.0")) +
+           "at 1 key Banana down\n",
        "ride.replay:15: unknown key name \"Banana\""},
   };
   for (const Case& c : cases) {
@@ -178,7 +184,8 @@ TEST(GhostTrackFormat, RefusesDamagedFiles) {
       {good.substr(0, 10), "cut short"},
       {good.substr(0, 6) + std::string("\0\0", 2) + good.substr(8), "0 parts"},
       {good.substr(0, 6) + std::string("\xff\xff", 2) + good.substr(8), "65535 parts"},
-      {good.substr(0, 13) + std::string("\xff\xff\xff\xff", 4) + good.substr(17), "the samples do not fill the file"},
+      {good.substr(0, 13) + std::string("\xff\xff\xff\xff", 4) + good.substr(17),
+       "the samples do not fill the file"},
   };
   for (const auto& [bytes, message] : cases) {
     auto r = GhostTrack::decode(bytes, "a.ghost");
@@ -239,10 +246,20 @@ TEST(SavedRideFiles, OnlyARegularFileOfBoundedSizeIsRead) {
 }
 
 TEST(BestTexts, TimesAndGaps) {
-  const std::pair<int, std::string> times[] = {{0, "0:00.00"}, {907, "0:09.07"}, {6542, "1:05.42"}, {-5, "0:00.00"}};
+  const std::pair<int, std::string> times[] = {
+      {0, "0:00.00"}, {907, "0:09.07"}, {6542, "1:05.42"}, {-5, "0:00.00"}};
   for (const auto& [h, text] : times) EXPECT_EQ(RideLog::formatTime(h), text);
-  const std::pair<int, std::string> gaps[] = {{184, "+1.84 s"}, {-62, "\xE2\x88\x92" "0.62 s"}, {0, "0.00 s"}, {-1005, "\xE2\x88\x92" "10.05 s"},
-                                              {INT_MIN, "\xE2\x88\x92" "21474836.48 s"}};
+  const std::pair<int, std::string> gaps[] = {{184, "+1.84 s"},
+                                              {-62,
+                                               "\xE2\x88\x92"
+                                               "0.62 s"},
+                                              {0, "0.00 s"},
+                                              {-1005,
+                                               "\xE2\x88\x92"
+                                               "10.05 s"},
+                                              {INT_MIN,
+                                               "\xE2\x88\x92"
+                                               "21474836.48 s"}};
   for (const auto& [h, text] : gaps) EXPECT_EQ(RideLog::formatGap(h), text);
 }
 

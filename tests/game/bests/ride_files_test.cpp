@@ -1,5 +1,7 @@
 // Writing a saved ride's files: a temporary name is created, never reused or followed.
 
+#include "game/bests/ride_files.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,7 +14,6 @@
 #include <string>
 
 #include "game/bests/replay_file.h"
-#include "game/bests/ride_files.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -87,7 +88,8 @@ TEST_F(RideFiles, AWriteTheDiskCannotHoldFailsAndLeavesNothing) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported as done; 2: the error says nothing of the write";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: the write was reported as done; 2: the error says nothing of the write";
   EXPECT_FALSE(fs::exists(path));
 }
 
@@ -101,10 +103,10 @@ TEST_F(RideFiles, OnlyTemporaryFilesOfGamesNoLongerRunningAreStale) {
     bool stale;
   };
   const Case cases[] = {
-      {"recent-0123456789abcdef.replay." + std::to_string(child) + ".tmp", true},    // its game has ended
+      {"recent-0123456789abcdef.replay." + std::to_string(child) + ".tmp", true},       // its game has ended
       {"recent-0123456789abcdef.replay." + std::to_string(getppid()) + ".tmp", false},  // still running
-      {"best-TraxLevel-2-Playerbike1.replay.tmp", true},                              // an older game's fixed name
-      {"recent-0123456789abcdef.replay", false},                                      // not a temporary file
+      {"best-TraxLevel-2-Playerbike1.replay.tmp", true},  // an older game's fixed name
+      {"recent-0123456789abcdef.replay", false},          // not a temporary file
   };
   for (const Case& c : cases) EXPECT_EQ(rideFiles::isStaleTemporary(c.name), c.stale) << c.name;
 }

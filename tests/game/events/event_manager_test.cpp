@@ -38,7 +38,9 @@ class Receiver : public Behaviour {
     got.push_back("copy:" + std::to_string(std::any_cast<int>(e.arguments()["points"])));
     e.arguments()["points"] = 1000;
   }
-  void look(const CustomEvent& e) { got.push_back("look:" + std::to_string(std::any_cast<int>(e.arguments().at("points")))); }
+  void look(const CustomEvent& e) {
+    got.push_back("look:" + std::to_string(std::any_cast<int>(e.arguments().at("points"))));
+  }
   std::vector<std::string> got;
   int points = -1;
   std::function<void()> during;

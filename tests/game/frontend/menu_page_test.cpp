@@ -28,11 +28,11 @@
 #include "game/audio/mute.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/game_test_fixture.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
 #include "game/services/ad_overlay.h"
-#include "game/game_test_fixture.h"
 #include "game/state/game_enums.h"
 
 namespace gametest {
@@ -509,9 +509,16 @@ TEST_F(Menu, TheBikePagesFocusKeepsMoreGamesLast) {
     std::vector<std::pair<const char*, const char*>> moves;  // key, focus after it
   };
   const std::vector<Case> cases = {
-      {1, 1, "Ugplaybtn",
-       {{"Right", "Ugplaybtn"}, {"Left", "Ugnextbtn"}, {"Left", "Ugnextbtn"}, {"Down", "Ugbackbtn"},
-        {"Right", "Ugmgbtn"}, {"Right", "Ugmgbtn"}, {"Up", "Ugplaybtn"}}},
+      {1,
+       1,
+       "Ugplaybtn",
+       {{"Right", "Ugplaybtn"},
+        {"Left", "Ugnextbtn"},
+        {"Left", "Ugnextbtn"},
+        {"Down", "Ugbackbtn"},
+        {"Right", "Ugmgbtn"},
+        {"Right", "Ugmgbtn"},
+        {"Up", "Ugplaybtn"}}},
       // bike 2 locked: PLAY is dimmed, and Right from NEXT goes nowhere rather than to MORE GAMES
       {2, 2, "Ugnextbtn", {{"Right", "Ugnextbtn"}, {"Down", "Ugbackbtn"}, {"Left", "Ugbackbtn"}}},
       // the last bike: NEXT is dimmed, so the focus it had went to PLAY beside it

@@ -27,15 +27,18 @@ TEST(LegacyGearbox, ShiftsAcrossTheThresholdsOrKeepsTheGear) {
     int want;
   } cases[] = {
       {"between the thresholds: stays", 1, 2000, 700, 700, 1},
-      {"at the upper threshold: first gear below it", 0, 3000, 1200, 1200, 1},   // 1200×3 ≥ 3000, 1200×2 < 3000
+      {"at the upper threshold: first gear below it", 0, 3000, 1200, 1200,
+       1},  // 1200×3 ≥ 3000, 1200×2 < 3000
       {"above, no ratio brings it under: stays", 0, 9000, 4000, 4000, 0},
       {"at the lower threshold: highest gear above it", 0, 1000, 600, 600, 1},  // 600×1 < 1000, 600×2 > 1000
       {"below, no ratio brings it over: stays", 2, 100, 10, 10, 2},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(legacyRide::shiftgears(ratios, c.current, c.engine, 3000, 1000, c.upWheel, c.downWheel), c.want) << c.what;
+    EXPECT_EQ(legacyRide::shiftgears(ratios, c.current, c.engine, 3000, 1000, c.upWheel, c.downWheel), c.want)
+        << c.what;
   // The newbike family never updates its engine speed (0): only the shift down runs, on the rear wheel.
-  // With its default table and thresholds of 30, a rear wheel at 20 rpm first clears 30 at 2.2, scanning down.
+  // With its default table and thresholds of 30, a rear wheel at 20 rpm first clears 30 at 2.2, scanning
+  // down.
   const std::vector<float> gears{2.7f, 1.88f, 2.2f, 1.44f, 1.11f, 0.93f, 0.63f};
   EXPECT_EQ(legacyRide::shiftgears(gears, 0, 0, 30, 30, 0, 20), 2);
 }
@@ -55,8 +58,9 @@ TEST_F(LegacyLoad, AnEmptyGearTableOrAZeroRatioIsALoadErrorNamingTheObject) {
       {"newbike1", "Gears", "[1.5, 0]", "entry 1"},
   };
   for (const Case& c : cases) {
-    const std::string json = std::string(R"({"objects": [{"name": "old bike", "components": [{"type": "Rigidbody"}, {"type": ")") +
-                             c.comp + R"(", ")" + c.field + R"(": )" + c.table + "}]}]}";
+    const std::string json =
+        std::string(R"({"objects": [{"name": "old bike", "components": [{"type": "Rigidbody"}, {"type": ")") +
+        c.comp + R"(", ")" + c.field + R"(": )" + c.table + "}]}]}";
     auto r = SceneManager::LoadSceneFromString(json, "bad.json");
     ASSERT_FALSE(r.ok()) << c.comp;
     EXPECT_NE(r.error().find("old bike"), std::string::npos) << r.error();
@@ -65,7 +69,8 @@ TEST_F(LegacyLoad, AnEmptyGearTableOrAZeroRatioIsALoadErrorNamingTheObject) {
   }
   // the default table of the newbike family loads
   auto ok = SceneManager::LoadSceneFromString(
-      R"({"objects": [{"name": "old bike", "components": [{"type": "Rigidbody"}, {"type": "newbike"}]}]})", "ok.json");
+      R"({"objects": [{"name": "old bike", "components": [{"type": "Rigidbody"}, {"type": "newbike"}]}]})",
+      "ok.json");
   EXPECT_TRUE(ok.ok()) << ok.error();
 }
 
@@ -103,7 +108,8 @@ TEST_F(LegacyFinish, OutsideTheNumberedLevelsEachRideAddsOne) {
       bike->GetComponent<bikemove>()->OnTriggerEnter(finish);
       bike->GetComponent<legacyRideRules>()->OnTriggerEnter(finish);
     }
-    EXPECT_EQ(bikemove::levecompletecheck, 1 + ride) << "one count per ride, however often the line is crossed";
+    EXPECT_EQ(bikemove::levecompletecheck, 1 + ride)
+        << "one count per ride, however often the line is crossed";
     EXPECT_EQ(legacyRideRules::levecompletecheck, 1 + ride);
   }
 }
@@ -154,7 +160,8 @@ TEST_F(LegacyFinish, AMissingTextSkipsOnlyThatText) {
     advance(2);
     state().input.keyUp("Up");
     EXPECT_GT(bikeBody()->position().x, 2) << "without \"" << gone << "\" the bike still rides";
-    EXPECT_NE(text(other.c_str()), other == "Time" ? "TIME :: 0.0" : "SPEED ::0.0km/h") << other << " still counts";
+    EXPECT_NE(text(other.c_str()), other == "Time" ? "TIME :: 0.0" : "SPEED ::0.0km/h")
+        << other << " still counts";
   }
 }
 
@@ -174,7 +181,8 @@ TEST_F(WheelModels, AWheelModelSitsOnTheGroundOrHangsAtFullTravel) {
   rb->MovePosition(rb->position() + Vector3{0, 5, 0});
   frames(2);
   Transform* colliderT = rearCollider->transform();
-  const Vector3 hang = colliderT->TransformPoint(rearCollider->center) - colliderT->up() * rearCollider->suspensionDistance;
+  const Vector3 hang =
+      colliderT->TransformPoint(rearCollider->center) - colliderT->up() * rearCollider->suspensionDistance;
   EXPECT_NEAR((rearModel->position() - hang).magnitude(), 0, 0.05f);
   EXPECT_TRUE(wheelalignment::isair);
 }
@@ -207,7 +215,8 @@ TEST_F(WheelModels, TireRevolveTurnsByAFixedAmountEachFrame) {
 
 TEST_F(WheelModels, CameraEasesTowardsTheAirViewWhileTheWheelIsUp) {
   auto r = SceneManager::LoadSceneFromString(
-      R"({"objects": [{"name": "cam", "position": [1300, 23, 50], "components": [{"type": "camera"}]}]})", "cam.json");
+      R"({"objects": [{"name": "cam", "position": [1300, 23, 50], "components": [{"type": "camera"}]}]})",
+      "cam.json");
   ASSERT_TRUE(r.ok()) << r.error();
   auto dist = [](Vector3 a, Vector3 b) { return (a - b).magnitude(); };
   Transform* t = GameObject::Find("cam")->transform();
@@ -243,7 +252,8 @@ TEST_F(FollowCamera, TrailsTheBikeAndShowsTheChosenBikeOffTheRide) {
   const Vector3 bike = bikeBody()->position();
   EXPECT_GT(bike.x, 6);
   EXPECT_NEAR(cam->position().y, bike.y + 3.5f, 1.5f) << "at its height above the bike";
-  EXPECT_GT(Vector3::Dot(cam->forward(), (bike - cam->position()).normalized()), 0.9f) << "looking at the bike";
+  EXPECT_GT(Vector3::Dot(cam->forward(), (bike - cam->position()).normalized()), 0.9f)
+      << "looking at the bike";
   EXPECT_LT(std::abs(shown->transform()->position().x - stand.x), 3.0f) << "the shown bike stays in its pen";
 }
 
@@ -297,7 +307,8 @@ TEST_F(FollowCamera, MissingPiecesLogOneLineEachAndTheRestRuns) {
   frames(3);
   EXPECT_EQ(Debug::Count("SmoothFollowCs: no player to follow; the camera stays where it is"), 1);
   for (const char* n : {"pauseScreen", "SavePoint1", "SavePoint2", "playerPoint"})
-    EXPECT_EQ(Debug::Count(std::string("SmoothFollowCs: no object \"") + n + "\" in the scene; skipped"), 1) << n;
+    EXPECT_EQ(Debug::Count(std::string("SmoothFollowCs: no object \"") + n + "\" in the scene; skipped"), 1)
+        << n;
   EXPECT_EQ(Camera::main()->transform()->position(), (Vector3{1, 2, 3})) << "no player: the camera stays";
 }
 

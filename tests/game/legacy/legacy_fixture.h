@@ -5,17 +5,17 @@
 
 #include "engine/application.h"
 #include "engine/gui.h"
-#include "engine/screen_text.h"
 #include "engine/rigidbody.h"
+#include "engine/screen_text.h"
 #include "engine/wheel_collider.h"
 #include "game/legacy/bikemove.h"
 #include "game/legacy/legacy_ride.h"
 #include "game/legacy/newbike.h"
 #include "game/legacy/smooth_follow_cs.h"
 #include "game/legacy/wheel_visuals.h"
+#include "game/ride/ride_fixture.h"
 #include "game/rigs/tilt_rigs.h"
 #include "game/rigs/touch_rigs.h"
-#include "game/ride/ride_fixture.h"
 
 namespace legacytest {
 

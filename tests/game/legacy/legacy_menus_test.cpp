@@ -19,13 +19,13 @@
 #include "game/frontend/loading.h"
 #include "game/frontend/selected_bike_data.h"
 #include "game/frontend/selected_level_data.h"
+#include "game/game_test_fixture.h"
 #include "game/legacy/levels.h"
 #include "game/legacy/menu.h"
 #include "game/legacy/select_car.h"
 #include "game/legacy/settings_allign.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
-#include "game/game_test_fixture.h"
 #include "game/services/gs_config.h"
 #include "game/state/game_enums.h"
 
@@ -33,7 +33,6 @@ namespace gametest {
 namespace {
 
 using namespace engine;
-
 
 // "settings" as shipped, but without its event dispatcher.
 std::string settingsWithoutDispatcher() {
@@ -55,7 +54,8 @@ class LegacyMenus : public GameTest {
       out[n] = shippedSceneText(n);
     out["settingsBare"] = settingsWithoutDispatcher();
     // stand-ins: a pick only has to reach them
-    for (int n = 1; n <= 15; ++n) out["TraxLevel-" + std::to_string(n)] = R"({"objects": [{"name": "stand-in"}]})";
+    for (int n = 1; n <= 15; ++n)
+      out["TraxLevel-" + std::to_string(n)] = R"({"objects": [{"name": "stand-in"}]})";
     out["LEVEL1"] = R"({"objects": [{"name": "stand-in"}]})";
     return out;
   }
@@ -88,7 +88,8 @@ class LegacyMenus : public GameTest {
     int seen = 0;
     for (const GuiDrawCommand& c : state().gui.drawList())
       if (c.kind == GuiDrawCommand::Button && c.text == text && seen++ == index) {
-        tapAt({c.rect.x + c.rect.width / 2, static_cast<float>(Screen::height()) - (c.rect.y + c.rect.height / 2)});
+        tapAt({c.rect.x + c.rect.width / 2,
+               static_cast<float>(Screen::height()) - (c.rect.y + c.rect.height / 2)});
         return true;
       }
     return false;
@@ -171,10 +172,11 @@ TEST_F(LegacyMenus, MenuButtonsAndKeys) {
     const char* levelName;  // Loading::levelName afterwards
   };
   // play goes through the loading scene, which hands on at once
-  for (Case c : {Case{"PlayBtn", false, "bikeselection", "bikeselection"}, Case{"SettingsBtn", false, "settings", ""},
-                 Case{"MGames", false, "", ""}, Case{"ExitBtn", false, "MenuNew", ""},
-                 Case{"Return", true, "bikeselection", "bikeselection"}, Case{"GamepadY", true, "settings", ""},
-                 Case{"Escape", true, "MenuNew", ""}, Case{"GamepadB", true, "MenuNew", ""}}) {
+  for (Case c :
+       {Case{"PlayBtn", false, "bikeselection", "bikeselection"}, Case{"SettingsBtn", false, "settings", ""},
+        Case{"MGames", false, "", ""}, Case{"ExitBtn", false, "MenuNew", ""},
+        Case{"Return", true, "bikeselection", "bikeselection"}, Case{"GamepadY", true, "settings", ""},
+        Case{"Escape", true, "MenuNew", ""}, Case{"GamepadB", true, "MenuNew", ""}}) {
     Loading::levelName.clear();
     Debug::ClearLog();
     open("Menu", 4);
@@ -415,11 +417,12 @@ TEST_F(LegacyMenus, LevelLocksFollowTheSavedCount) {
     int count, level;
     bool locked;
   };
-  for (Case c : {Case{0, 2, true}, Case{7, 7, false}, Case{7, 8, true}, Case{10, 11, true}, Case{11, 11, false},
-                 Case{15, 15, false}}) {
+  for (Case c : {Case{0, 2, true}, Case{7, 7, false}, Case{7, 8, true}, Case{10, 11, true},
+                 Case{11, 11, false}, Case{15, 15, false}}) {
     PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, c.count);
     open("StuntLevelselection");
-    EXPECT_EQ(active("lock" + std::to_string(c.level)), c.locked) << "count " << c.count << " level " << c.level;
+    EXPECT_EQ(active("lock" + std::to_string(c.level)), c.locked)
+        << "count " << c.count << " level " << c.level;
   }
 }
 

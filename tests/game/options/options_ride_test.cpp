@@ -43,10 +43,10 @@ TEST_F(OptionsRide, AReboundKeyDrivesTheBikeAndTheKeyItReplacedDoesNot) {
     const char* device;
     bool accelerate, left;
   } cases[] = {
-      {"I", true, false},          // the new throttle key
-      {"Up", false, false},        // the old one, moved away
-      {"W", true, false},          // the second throttle key, untouched
-      {"GamepadX", false, true},   // a gamepad button bound to lean back
+      {"I", true, false},         // the new throttle key
+      {"Up", false, false},       // the old one, moved away
+      {"W", true, false},         // the second throttle key, untouched
+      {"GamepadX", false, true},  // a gamepad button bound to lean back
   };
   for (const Case& c : cases) {
     state().input.deviceKeyDown(c.device);

@@ -2,7 +2,6 @@
 // cannot use, and the key bindings' maps and conflicts.
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -19,10 +18,10 @@
 #include "engine/input.h"
 #include "engine/player_prefs.h"
 #include "engine/settings.h"
-#include "storage/prefs_store.h"
-#include "game/options/game_options.h"
 #include "game/game_test_base.h"
+#include "game/options/game_options.h"
 #include "game/options/key_bindings.h"
+#include "storage/prefs_store.h"
 
 namespace {
 
@@ -104,8 +103,10 @@ TEST_F(OptionsStore, AValueThatCannotBeUsedFallsBackWithOneLogLine) {
       {"options.effectsVolume", 101, [] { return options::values().effectsVolume == 80; }},
       {"options.touchButtons", std::string("sometimes"),
        [] { return options::values().touchButtons == options::TouchButtons::Always; }},
-      {"options.touchButtons", 2, [] { return options::values().touchButtons == options::TouchButtons::Always; }},
-      {"options.windowMode", std::string("tiled"), [] { return Display::current().mode == WindowMode::Windowed; }},
+      {"options.touchButtons", 2,
+       [] { return options::values().touchButtons == options::TouchButtons::Always; }},
+      {"options.windowMode", std::string("tiled"),
+       [] { return Display::current().mode == WindowMode::Windowed; }},
       {"options.resolution", std::string("big"), [] { return Display::current().width == 1280; }},
       {"options.resolution", std::string("10x10"), [] { return Display::current().width == 1280; }},
       {"options.resolution", std::string("800x600x2"), [] { return Display::current().width == 1280; }},
@@ -121,7 +122,8 @@ TEST_F(OptionsStore, AValueThatCannotBeUsedFallsBackWithOneLogLine) {
       {"options.keys.pause", 3,
        [] { return keyBindings::binding(Action::Pause) == keyBindings::defaults(Action::Pause); }},
       // Sizes that wrap around an int, or that the display cannot show (1920x1080 here, headless).
-      {"options.resolution", std::string("4294968576x4294967312"), [] { return Display::current().width == 1280; }},
+      {"options.resolution", std::string("4294968576x4294967312"),
+       [] { return Display::current().width == 1280; }},
       {"options.resolution", std::string("1280x4294967312"), [] { return Display::current().height == 720; }},
       {"options.resolution", std::string("16384x16384"), [] { return Display::current().width == 1280; }},
       {"options.resolution", std::string("1920x1081"), [] { return Display::current().height == 720; }},

@@ -1,13 +1,14 @@
 // Play plans: the parser's good and bad lines, the seeded timing errors, and how a
 // runner turns a frame's view and its errors into key changes.
 
+#include "game/playtest/plan.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "game/playtest/plan.h"
 #include "game/playtest/plan_runner.h"
 #include "game/playtest/timing_errors.h"
 
@@ -128,7 +129,11 @@ std::vector<int> framesOfChanges(const char* text, std::vector<double> errors, d
   PlanRunner r(plan.value(), std::move(errors));
   std::vector<int> out;
   for (int f = 0; f < frames; ++f) {
-    View v{.x = speed * f / 60.0, .vx = speed, .speed = speed, .air = f < int(air.size()) && air[f], .dt = 1 / 60.0};
+    View v{.x = speed * f / 60.0,
+           .vx = speed,
+           .speed = speed,
+           .air = f < int(air.size()) && air[f],
+           .dt = 1 / 60.0};
     if (!r.frame(v).empty()) out.push_back(f);
   }
   return out;

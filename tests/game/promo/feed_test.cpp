@@ -33,19 +33,22 @@ class FeedTest : public gametest::GameTestBase {
 
 TEST_F(FeedTest, TheFirstGameIsReadAndEveryLineCarriesTheFeedEscaped) {
   const std::string feed =
-      "<?xml version=\"1.0\"?>\n<games>\n  <newgame icon=\"http://h/\x1b[2J.png\" linkto=\"market://\x07x\"/>\n"
+      "<?xml version=\"1.0\"?>\n<games>\n  <newgame icon=\"http://h/\x1b[2J.png\" "
+      "linkto=\"market://\x07x\"/>\n"
       "  <newgame icon=\"http://h/2.png\" linkto=\"b\"/>\n</games>\n";
   auto game = promo::readFeed(feed);
   ASSERT_TRUE(game);
   EXPECT_EQ(game->icon, "http://h/\x1b[2J.png") << "the address itself is kept as sent";
   EXPECT_EQ(game->link, "market://\x07x");
   ASSERT_EQ(Lines().size(), 3u);
-  EXPECT_EQ(Lines()[0].text,
-            "Loaded following XML <?xml version=\"1.0\"?>\\n<games>\\n  <newgame icon=\"http://h/\\x1b[2J.png\" "
-            "linkto=\"market://\\x07x\"/>\\n  <newgame icon=\"http://h/2.png\" linkto=\"b\"/>\\n</games>\\n");
-  EXPECT_EQ(Lines()[1].text,
-            "<?xml version=\"1.0\"?><games><newgame icon=\"http://h/&#27;[2J.png\" linkto=\"market://&#07;x\"/>"
-            "<newgame icon=\"http://h/2.png\" linkto=\"b\"/></games>");
+  EXPECT_EQ(
+      Lines()[0].text,
+      "Loaded following XML <?xml version=\"1.0\"?>\\n<games>\\n  <newgame icon=\"http://h/\\x1b[2J.png\" "
+      "linkto=\"market://\\x07x\"/>\\n  <newgame icon=\"http://h/2.png\" linkto=\"b\"/>\\n</games>\\n");
+  EXPECT_EQ(
+      Lines()[1].text,
+      "<?xml version=\"1.0\"?><games><newgame icon=\"http://h/&#27;[2J.png\" linkto=\"market://&#07;x\"/>"
+      "<newgame icon=\"http://h/2.png\" linkto=\"b\"/></games>");
   EXPECT_EQ(Lines()[2].text, "xmlDoc imgPath...http://h/\\x1b[2J.png...imgLinkTomarket://\\x07x");
   expectNoRawControls();
 }

@@ -14,8 +14,8 @@
 #include "engine/net/test_http_server.h"
 #include "engine/resources.h"
 #include "engine/screen_image.h"
-#include "game/promo/m_games_strip.h"
 #include "game/game_test_fixture.h"
+#include "game/promo/m_games_strip.h"
 
 namespace gametest {
 namespace {

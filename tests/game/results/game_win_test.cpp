@@ -1,6 +1,8 @@
 // The older results screen on its shipped scene "LegacyWin": its layout at 1280 x 720,
 // the rating at the boundary times, what it leaves saved, and its buttons and keys.
 
+#include "game/results/game_win.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,17 +13,15 @@
 #include "engine/gui.h"
 #include "engine/player_prefs.h"
 #include "engine/transform.h"
-#include "game/results/game_win.h"
+#include "game/game_test_fixture.h"
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
-#include "game/game_test_fixture.h"
 #include "game/state/game_enums.h"
 
 namespace gametest {
 namespace {
 
 using namespace engine;
-
 
 class LegacyWin : public GameTest {
  protected:

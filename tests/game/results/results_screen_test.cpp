@@ -12,18 +12,17 @@
 #include "engine/gui.h"
 #include "engine/player_prefs.h"
 #include "game/frontend/selected_bike_data.h"
+#include "game/game_test_fixture.h"
 #include "game/results/gamewinfinal.h"
 #include "game/results/level_complete.h"
 #include "game/ride/camer.h"
 #include "game/ride/destination_check.h"
-#include "game/game_test_fixture.h"
 #include "game/state/game_enums.h"
 
 namespace gametest {
 namespace {
 
 using namespace engine;
-
 
 class Results : public GameTest {
  protected:
@@ -59,8 +58,9 @@ TEST(RatingTable, BoundariesAndNegativeTimes) {
   struct Case {
     int seconds, stars, points;
   };
-  for (Case c : {Case{0, 5, 500}, Case{30, 5, 500}, Case{31, 4, 400}, Case{49, 4, 400}, Case{50, 3, 300},
-                 Case{80, 3, 300}, Case{81, 2, 200}, Case{120, 2, 200}, Case{121, 1, 100}, Case{-45, 4, 400}}) {
+  for (Case c :
+       {Case{0, 5, 500}, Case{30, 5, 500}, Case{31, 4, 400}, Case{49, 4, 400}, Case{50, 3, 300},
+        Case{80, 3, 300}, Case{81, 2, 200}, Case{120, 2, 200}, Case{121, 1, 100}, Case{-45, 4, 400}}) {
     const Rating r = rateLevelTime(c.seconds);
     EXPECT_EQ(r.stars, c.stars) << c.seconds;
     EXPECT_EQ(r.points, c.points) << c.seconds;
@@ -93,17 +93,26 @@ TEST_F(Results, UnlockingLevelsAndBikes) {
     std::vector<std::string> trueKeys;  // the bike keys "true" afterwards
   };
   const Case cases[] = {
-      {2, 2, "false", 3, {"bike1data"}},           // first completion of level 2 unlocks bike 2
-      {1, 5, "true", 5, {"bike1data"}},            // a replay writes nothing new
-      {1, 5, "false", 5, {"bike1data"}},           // an older save gets the bike it earned, and no other
-      {13, 13, "true", 14, {"bike1data", "bike2data", "bike3data", "bike4data", "bike5data", "bike6data", "bike7data"}},
-      {14, 14, "", 15, {"bike1data", "bike2data", "bike3data", "bike4data", "bike5data", "bike6data", "bike7data"}},
+      {2, 2, "false", 3, {"bike1data"}},  // first completion of level 2 unlocks bike 2
+      {1, 5, "true", 5, {"bike1data"}},   // a replay writes nothing new
+      {1, 5, "false", 5, {"bike1data"}},  // an older save gets the bike it earned, and no other
+      {13,
+       13,
+       "true",
+       14,
+       {"bike1data", "bike2data", "bike3data", "bike4data", "bike5data", "bike6data", "bike7data"}},
+      {14,
+       14,
+       "",
+       15,
+       {"bike1data", "bike2data", "bike3data", "bike4data", "bike5data", "bike6data", "bike7data"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level * 100 + c.countBefore);
-    for (const std::string* k : {&GameEnums::Bike2UnLocked, &GameEnums::Bike3UnLocked, &GameEnums::Bike4UnLocked,
-                                 &GameEnums::Bike5UnLocked, &GameEnums::Bike6UnLocked, &GameEnums::Bike7UnLocked,
-                                 &GameEnums::Bike8UnLocked})
+    for (const std::string* k :
+         {&GameEnums::Bike2UnLocked, &GameEnums::Bike3UnLocked, &GameEnums::Bike4UnLocked,
+          &GameEnums::Bike5UnLocked, &GameEnums::Bike6UnLocked, &GameEnums::Bike7UnLocked,
+          &GameEnums::Bike8UnLocked})
       PlayerPrefs::SetString(*k, "false");
     if (*c.bike2Before) PlayerPrefs::SetString(GameEnums::Bike2UnLocked, c.bike2Before);
     PlayerPrefs::SetInt(GameEnums::TotalUnlockedLevs, c.countBefore);
@@ -171,7 +180,8 @@ TEST_F(Results, KeysPressTheButtons) {
     frames(1);
     state().input.keyUp(c.key);
     EXPECT_EQ(scene(), c.scene);
-    EXPECT_EQ(selectedBikeData::cameFromLevelCompeter, std::string(c.key) == "Return" || std::string(c.key) == "GamepadA")
+    EXPECT_EQ(selectedBikeData::cameFromLevelCompeter,
+              std::string(c.key) == "Return" || std::string(c.key) == "GamepadA")
         << "only next opens the level page";
   }
 }

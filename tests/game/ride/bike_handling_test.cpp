@@ -60,7 +60,9 @@ class BikeRig : public RideTest {
   /// Lowest point of the two wheels relative to the ground top (m; negative = sunk in).
   float wheelClearance() { return std::min(pos("front wheel").y, pos("rear wheel").y) - wheelRadius(); }
   /// Front wheel's lowest point above the ground top (m).
-  float frontLift() { return pos("front wheel").y - GameObject::Find("front wheel")->GetComponent<SphereCollider>()->radius; }
+  float frontLift() {
+    return pos("front wheel").y - GameObject::Find("front wheel")->GetComponent<SphereCollider>()->radius;
+  }
   /// The frame's pitch, nose up positive (degrees, -180 to 180).
   float pitch() {
     float z = frame_->transform()->eulerAngles().z;
@@ -111,10 +113,15 @@ TEST_P(EachBike, CarriesTheWholeRig) {
   Motorcycle_Controller* m = root->GetComponent<Motorcycle_Controller>();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->body.get(), frame_);
-  const std::pair<const char*, Transform*> refs[] = {
-      {"front fork", m->frontFork.get()}, {"rear fork", m->rearFork.get()}, {"front wheel", m->frontWheel.get()},
-      {"rear wheel", m->rearWheel.get()}, {"hips", m->hips.get()},           {"leftHand", m->leftHand.get()},
-      {"rightHand", m->rightHand.get()},  {"leftFoot", m->leftFoot.get()},   {"rightFoot", m->rightFoot.get()}};
+  const std::pair<const char*, Transform*> refs[] = {{"front fork", m->frontFork.get()},
+                                                     {"rear fork", m->rearFork.get()},
+                                                     {"front wheel", m->frontWheel.get()},
+                                                     {"rear wheel", m->rearWheel.get()},
+                                                     {"hips", m->hips.get()},
+                                                     {"leftHand", m->leftHand.get()},
+                                                     {"rightHand", m->rightHand.get()},
+                                                     {"leftFoot", m->leftFoot.get()},
+                                                     {"rightFoot", m->rightFoot.get()}};
   for (auto& [n, t] : refs) EXPECT_EQ(t, GameObject::Find(n)->transform()) << n;
   ASSERT_NE(m->dirt.get(), nullptr);
   EXPECT_EQ(m->dirt->gameObject()->name, "dirt");
@@ -140,7 +147,8 @@ TEST_P(EachBike, RestsWithoutJitterAndNeverSinks) {
     lowest = std::min(lowest, wheelClearance());
   }
   std::printf("figure: %s rest over 5 s: frame moved at most %.3f mm; wheels %.1f mm %s the ground\n",
-              bikeName(GetParam()).c_str(), worst * 1000, std::fabs(lowest) * 1000, lowest < 0 ? "into" : "above");
+              bikeName(GetParam()).c_str(), worst * 1000, std::fabs(lowest) * 1000,
+              lowest < 0 ? "into" : "above");
   EXPECT_LT(worst, 0.001f);
   EXPECT_GT(lowest, -0.02f);
 }
@@ -183,8 +191,10 @@ TEST_P(EachBike, LandsADropOnBothWheelsAndRollsOn) {
     (i < 60 ? impact : after) = std::min(i < 60 ? impact : after, wheelClearance());
   }
   EXPECT_FALSE(Motorcycle_Controller::crash) << "the rider stays on";
-  std::printf("figure: %s off a 2.5 m drop: tyres %.0f mm into the ground on impact, at most %.0f mm in the "
-              "second after\n", bikeName(GetParam()).c_str(), -impact * 1000, -after * 1000);
+  std::printf(
+      "figure: %s off a 2.5 m drop: tyres %.0f mm into the ground on impact, at most %.0f mm in the "
+      "second after\n",
+      bikeName(GetParam()).c_str(), -impact * 1000, -after * 1000);
   EXPECT_GT(impact, -0.2f) << "no wheel punches through the ground";
   EXPECT_GT(after, -0.15f) << "the wheels ride on the ground again, not sunk to the axle";
   EXPECT_GT(frame_->velocity().x, 2.0f) << "it rolls on";
@@ -206,8 +216,11 @@ TEST_P(EachBike, CrashedRiderFallsAsALooseRagdoll) {
     lowest = std::min(lowest, pos(n).y);
   }
   Vector3 hips = pos("hips"), torso = pos("BodyTrigger");
-  std::printf("figure: %s 5 s after a crash at speed: hips at %.2f m, torso at %.2f m, %.2f m from the frame (frame at %.2f m, %.0f deg)\n",
-              bikeName(GetParam()).c_str(), hips.y, torso.y, (hips - pos("body")).magnitude(), pos("body").y, pitch());
+  std::printf(
+      "figure: %s 5 s after a crash at speed: hips at %.2f m, torso at %.2f m, %.2f m from the frame (frame "
+      "at %.2f m, %.0f deg)\n",
+      bikeName(GetParam()).c_str(), hips.y, torso.y, (hips - pos("body")).magnitude(), pos("body").y,
+      pitch());
   EXPECT_LT(hips.y, 0.5f) << "the rider lies on the ground";
   EXPECT_LT(torso.y, 1.0f);
   // beside the frame, not held in it: the hips' radius and half the frame's width apart at least
@@ -224,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(Bikes, EachBike, ::testing::Range(1, kBikes + 1),
 // ---------------------------------------------------------------------------
 
 struct Figures {
-  float speed3 = 0;   ///< speed after 3 s of throttle from rest (m/s)
-  float top = 0;      ///< top speed with the throttle held (m/s)
-  float flip = 0;     ///< time of a full back flip in the air, lean back held (s)
-  float wheelie = 0;  ///< longest time the front wheel stays up (s)
-  float wheelieT = 0; ///< the lean-back time that gave it (s)
+  float speed3 = 0;    ///< speed after 3 s of throttle from rest (m/s)
+  float top = 0;       ///< top speed with the throttle held (m/s)
+  float flip = 0;      ///< time of a full back flip in the air, lean back held (s)
+  float wheelie = 0;   ///< longest time the front wheel stays up (s)
+  float wheelieT = 0;  ///< the lean-back time that gave it (s)
 };
 
 class HandlingFigures : public BikeRig {
@@ -308,12 +321,14 @@ class HandlingFigures : public BikeRig {
 
 TEST_F(HandlingFigures, RiseWithTheUnlockOrder) {
   std::vector<Figures> all;
-  std::printf("figure: | bike | after 3 s (m/s) | top speed (m/s) | back flip (s) | wheelie (s) | lean back for (s) |\n");
+  std::printf(
+      "figure: | bike | after 3 s (m/s) | top speed (m/s) | back flip (s) | wheelie (s) | lean back for (s) "
+      "|\n");
   std::printf("figure: |---|---|---|---|---|---|\n");
   for (int k = 1; k <= kBikes; ++k) {
     Figures f = measure(k);
-    std::printf("figure: | %s | %.2f | %.2f | %.2f | %.2f | %.1f |\n", bikeName(k).c_str(), f.speed3, f.top, f.flip,
-                f.wheelie, f.wheelieT);
+    std::printf("figure: | %s | %.2f | %.2f | %.2f | %.2f | %.1f |\n", bikeName(k).c_str(), f.speed3, f.top,
+                f.flip, f.wheelie, f.wheelieT);
     all.push_back(f);
   }
   // Every bike rides like a trial bike.
@@ -376,7 +391,8 @@ TEST_F(ChosenBike, TheLevelCreatesTheChosenBikeAtTheStartMarker) {
     int notes = 0;
     for (const engine::LogLine& l : Debug::Lines()) notes += l.text.find("no bike \"") != std::string::npos;
     EXPECT_EQ(notes, c.notes);
-    EXPECT_EQ(camer::mee->player.get(), GameObject::Find("body")->transform()) << "the camera follows its frame";
+    EXPECT_EQ(camer::mee->player.get(), GameObject::Find("body")->transform())
+        << "the camera follows its frame";
     int bikes = 0;
     for (int k = 1; k <= 8; ++k) bikes += GameObject::Find("Playerbike" + std::to_string(k)) != nullptr;
     EXPECT_EQ(bikes, 1);

@@ -66,7 +66,8 @@ TEST_F(FairRide, SavePointsMeetOnlyTheBikesParts) {
   for (const char* other : {"Ragdoll", "Default", "Ignore Raycast"})
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(layer, LayerMask::NameToLayer(other))) << other;
   // Moved over the standing rider's body: the frame registers it, the body never reports it.
-  save->transform()->setPosition(GameObject::Find("BodyTrigger")->transform()->position() - Vector3{0, 1.6f, 0});
+  save->transform()->setPosition(GameObject::Find("BodyTrigger")->transform()->position() -
+                                 Vector3{0, 1.6f, 0});
   frames(3);
   EXPECT_TRUE(camer::savePoint1);
   EXPECT_FALSE(Motorcycle_Controller::crash);

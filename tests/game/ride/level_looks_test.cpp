@@ -94,7 +94,8 @@ TEST(LevelLooks, TheSkyClosesTheWorldOnEverySideUnlitAndWithinTheFarPlane) {
       }
       const json* r = renderer(o);
       if (r && r->value("mainTexture", "").rfind("backgrounds/", 0) == 0) {
-        EXPECT_TRUE(r->value("unlit", false)) << o["name"] << " is lit: facing away from the sun it reads dark";
+        EXPECT_TRUE(r->value("unlit", false))
+            << o["name"] << " is lit: facing away from the sun it reads dark";
         EXPECT_FALSE(o.contains("rotation")) << o["name"];
         sky.push_back(boxOf(o));
       }
@@ -128,8 +129,8 @@ TEST(LevelLooks, TheSkyClosesTheWorldOnEverySideUnlitAndWithinTheFarPlane) {
     const json* cam = named(s, "Main Camera");
     ASSERT_TRUE(cam);
     const double far = (*cam)["components"][0].value("farClipPlane", 1000.0);
-    const double corner = std::max({std::hypot(wx1 - x0, wz1), std::hypot(x1 - wx0, wz1), std::hypot(wx1 - x0, wz0),
-                                    std::hypot(x1 - wx0, wz0)});
+    const double corner = std::max({std::hypot(wx1 - x0, wz1), std::hypot(x1 - wx0, wz1),
+                                    std::hypot(wx1 - x0, wz0), std::hypot(x1 - wx0, wz0)});
     EXPECT_GE(far, corner);
   }
 }

@@ -52,8 +52,10 @@ std::vector<std::string> ownershipProblems(const fs::path& written, const fs::pa
         out.push_back(rel + ": committed, but neither written by the generator nor kept by hand");
     }
   }
-  const nlohmann::json index = nlohmann::json::parse(slurp(written / "scenes" / "index.json"), nullptr, false);
-  const nlohmann::json listed = index.is_object() ? index.value("scenes", nlohmann::json::array()) : nlohmann::json();
+  const nlohmann::json index =
+      nlohmann::json::parse(slurp(written / "scenes" / "index.json"), nullptr, false);
+  const nlohmann::json listed =
+      index.is_object() ? index.value("scenes", nlohmann::json::array()) : nlohmann::json();
   for (const std::string& n : handWritten) {
     const std::string rel = "scenes/" + n + ".json";
     if (writtenFiles.count(rel)) out.push_back(rel + ": kept by hand, yet the generator writes it");
@@ -82,7 +84,8 @@ TEST(LevelGen, RegeneratesTheCommittedFilesByteForByte) {
   const fs::path repo = fs::path(STUNTBIKE_TEST_DIR).parent_path();
   const fs::path out = fs::path(testing::TempDir()) / "levelgen_out";
   fs::remove_all(out);
-  std::string cmd = "python3 " + (repo / "tools" / "levelgen" / "levelgen.py").string() + " --out " + out.string();
+  std::string cmd =
+      "python3 " + (repo / "tools" / "levelgen" / "levelgen.py").string() + " --out " + out.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const std::vector<std::string> kept = handWrittenScenes(repo);
   EXPECT_FALSE(kept.empty());
@@ -106,20 +109,34 @@ TEST(LevelGen, OwnershipCheckNamesEachStaleMissingOrChangedFile) {
   };
   const std::vector<Case> cases = {
       {"as written", [](const fs::path&) {}, {"Startup"}, ""},
-      {"a stale scene", [&](const fs::path& c) { put(c / "scenes" / "OldLevel.json", "{}\n"); }, {"Startup"},
+      {"a stale scene",
+       [&](const fs::path& c) { put(c / "scenes" / "OldLevel.json", "{}\n"); },
+       {"Startup"},
        "scenes/OldLevel.json: committed, but neither"},
-      {"a stale bike", [&](const fs::path& c) { put(c / "prefabs" / "Playerbike9.json", "{}\n"); }, {"Startup"},
+      {"a stale bike",
+       [&](const fs::path& c) { put(c / "prefabs" / "Playerbike9.json", "{}\n"); },
+       {"Startup"},
        "prefabs/Playerbike9.json: committed, but neither"},
-      {"a hand edit", [&](const fs::path& c) { put(c / "scenes" / "Level.json", "{\"edited\": 1}\n"); }, {"Startup"},
+      {"a hand edit",
+       [&](const fs::path& c) { put(c / "scenes" / "Level.json", "{\"edited\": 1}\n"); },
+       {"Startup"},
        "scenes/Level.json: differs"},
-      {"a written file left out", [](const fs::path& c) { fs::remove(c / "prefabs" / "Bike.json"); }, {"Startup"},
+      {"a written file left out",
+       [](const fs::path& c) { fs::remove(c / "prefabs" / "Bike.json"); },
+       {"Startup"},
        "prefabs/Bike.json: written but not committed"},
-      {"a hand-kept scene missing", [](const fs::path& c) { fs::remove(c / "scenes" / "Startup.json"); }, {"Startup"},
+      {"a hand-kept scene missing",
+       [](const fs::path& c) { fs::remove(c / "scenes" / "Startup.json"); },
+       {"Startup"},
        "scenes/Startup.json: kept by hand but not committed"},
-      {"a hand-kept name the generator writes", [](const fs::path&) {}, {"Startup", "Level"},
+      {"a hand-kept name the generator writes",
+       [](const fs::path&) {},
+       {"Startup", "Level"},
        "scenes/Level.json: kept by hand, yet the generator writes it"},
-      {"a hand-kept scene not listed", [&](const fs::path& c) { put(c / "scenes" / "Extra.json", "{}\n"); },
-       {"Startup", "Extra"}, "scenes/Extra.json: kept by hand but not in the scene list"},
+      {"a hand-kept scene not listed",
+       [&](const fs::path& c) { put(c / "scenes" / "Extra.json", "{}\n"); },
+       {"Startup", "Extra"},
+       "scenes/Extra.json: kept by hand but not in the scene list"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -149,9 +166,10 @@ TEST(LevelGen, VisualModelsAreTheBikesLookWithoutPhysics) {
   namespace fs = std::filesystem;
   const fs::path repo = fs::path(STUNTBIKE_TEST_DIR).parent_path();
   const fs::path out = fs::path(testing::TempDir()) / "visual_models.json";
-  std::string cmd = "python3 -c \"import json, sys; sys.path.insert(0, '" + (repo / "tools" / "levelgen").string() +
-                    "'); from bikes import visual_model; print(json.dumps([visual_model(k) for k in range(1, 9)]))\" > " +
-                    out.string();
+  std::string cmd =
+      "python3 -c \"import json, sys; sys.path.insert(0, '" + (repo / "tools" / "levelgen").string() +
+      "'); from bikes import visual_model; print(json.dumps([visual_model(k) for k in range(1, 9)]))\" > " +
+      out.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   nlohmann::json models = nlohmann::json::parse(slurp(out), nullptr, false);
   ASSERT_TRUE(models.is_array());
@@ -160,7 +178,7 @@ TEST(LevelGen, VisualModelsAreTheBikesLookWithoutPhysics) {
   auto meshes = [](const nlohmann::json& root, bool* onlyMeshes) {
     std::vector<std::string> found;
     std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
-                                                                                 const std::string& path) {
+                                                                              const std::string& path) {
       std::string here = path + "/" + o.value("name", "");
       for (const auto& c : o.value("components", nlohmann::json::array())) {
         if (c.value("type", "") == "MeshRenderer")
@@ -178,8 +196,8 @@ TEST(LevelGen, VisualModelsAreTheBikesLookWithoutPhysics) {
     const nlohmann::json& model = models[size_t(k - 1)];
     EXPECT_EQ(model.value("name", ""), "ugbike" + std::to_string(k));
     EXPECT_TRUE(model.value("components", nlohmann::json::array()).empty()) << "no controller";
-    nlohmann::json prefab =
-        nlohmann::json::parse(slurp(repo / "assets" / "prefabs" / ("Playerbike" + std::to_string(k) + ".json")));
+    nlohmann::json prefab = nlohmann::json::parse(
+        slurp(repo / "assets" / "prefabs" / ("Playerbike" + std::to_string(k) + ".json")));
     bool onlyMeshes = true;
     std::vector<std::string> drawn = meshes(model, &onlyMeshes);
     EXPECT_TRUE(onlyMeshes) << "no bodies, colliders, joints or particles";

@@ -208,8 +208,8 @@ TEST_F(Popups, TheFocusFrameMovesAndEnterPressesTheFocusedButton) {
         x1 = std::max(x1, c.rect.x + c.rect.width), y1 = std::max(y1, c.rect.y + c.rect.height);
       }
     const float top = H - r.yMax(), bottom = H - r.yMin();
-    return bars == 4 && x0 < r.xMin() && x0 > r.xMin() - 12 && x1 > r.xMax() && x1 < r.xMax() + 12 && y0 < top &&
-           y0 > top - 12 && y1 > bottom && y1 < bottom + 12;
+    return bars == 4 && x0 < r.xMin() && x0 > r.xMin() - 12 && x1 > r.xMax() && x1 < r.xMax() + 12 &&
+           y0 < top && y0 > top - 12 && y1 > bottom && y1 < bottom + 12;
   };
 
   loadLevel("TraxLevel-2");
@@ -345,8 +345,8 @@ TEST_F(Popups, TheHelpCardSitsOnScreenAndItsCloseImageClearOfTheHud) {
         << "the close image lies on the card";
     for (const char* hud : {"Acceleration", "back", "tiltleft", "tiltright"}) {
       const Rect b = GameObject::Find(hud)->GetComponent<ScreenImage>()->screenRect();
-      const bool overlap =
-          close.xMin() < b.xMax() && b.xMin() < close.xMax() && close.yMin() < b.yMax() && b.yMin() < close.yMax();
+      const bool overlap = close.xMin() < b.xMax() && b.xMin() < close.xMax() && close.yMin() < b.yMax() &&
+                           b.yMin() < close.yMax();
       EXPECT_FALSE(overlap) << hud;
     }
   }

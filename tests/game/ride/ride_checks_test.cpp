@@ -78,7 +78,6 @@ TEST_F(RideChecks, FrontFlipNoticeThroughTheWindowTheOtherWay) {
   EXPECT_LT(alpha("backFlip"), 0.01f);
 }
 
-
 TEST_F(RideChecks, LeanBackWinsOverLeanForward) {
   auto run = [&](std::initializer_list<const char*> keys) {
     ride();
@@ -127,7 +126,8 @@ TEST_F(RideChecks, FrontWheelRayPushesWhenGroundIsWithinReachAndSpinsWhenNot) {
     float vx = rigVelocityX();
     Quaternion q0 = rb("body")->rotation();
     frames(10, 0.02);
-    float turned = Quaternion::Angle(q0, rb("body")->rotation()) * (rb("body")->angularVelocity().z < 0 ? -1 : 1);
+    float turned =
+        Quaternion::Angle(q0, rb("body")->rotation()) * (rb("body")->angularVelocity().z < 0 ? -1 : 1);
     return std::pair{turned, rigVelocityX() - vx};
   };
   auto [nearSpin, nearPush] = lean(1.0f);  // ground 1 m below the front wheel: within R + 2

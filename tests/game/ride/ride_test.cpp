@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-
 #include "engine/audio_source.h"
 #include "engine/collider.h"
 #include "engine/input.h"
@@ -85,7 +84,8 @@ TEST_P(RideTimer, LabelShowsWholeSecondsTaken) {
   EXPECT_EQ(lastLabel(), GetParam().label);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ride, RideTimer, ::testing::Values(TimerCase{75.4, "01:15"}, TimerCase{0.6, "00:00"}));
+INSTANTIATE_TEST_SUITE_P(Ride, RideTimer,
+                         ::testing::Values(TimerCase{75.4, "01:15"}, TimerCase{0.6, "00:00"}));
 
 // Black digits alone vanish on a night sky: the clock carries a light outline on day and night levels.
 TEST_F(RideTest, TheClockIsOutlinedToReadOnAnySky) {

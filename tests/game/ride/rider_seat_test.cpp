@@ -49,8 +49,8 @@ class RiderSeat : public RideTest, public ::testing::WithParamInterface<int> {
     return headY();
   }
   struct Recovery {
-    float lowest = 10;   ///< lowest head height (m)
-    float lastOff = 0;   ///< when the head was last more than 0.1 m off its riding height (s)
+    float lowest = 10;  ///< lowest head height (m)
+    float lastOff = 0;  ///< when the head was last more than 0.1 m off its riding height (s)
   };
   /// Follows the head for `seconds` on flat ground.
   Recovery follow(float riding, float seconds) {
@@ -75,8 +75,10 @@ TEST_P(RiderSeat, ComesBackUpAfterADropOntoFlatGround) {
   Rigidbody* wheel = GameObject::Find("rear wheel")->GetComponent<Rigidbody>();
   for (int i = 0; i < 120 && (i < 10 || wheel->velocity().y < -0.5f); ++i) frames(1);  // until it lands
   Recovery r = follow(riding, 2.0f);
-  std::printf("figure: %s off a 2.5 m drop: head at %.2f m riding, %.2f m at the lowest, back within 0.1 m after "
-              "%.2f s\n", bikeName(GetParam()).c_str(), riding, r.lowest, r.lastOff);
+  std::printf(
+      "figure: %s off a 2.5 m drop: head at %.2f m riding, %.2f m at the lowest, back within 0.1 m after "
+      "%.2f s\n",
+      bikeName(GetParam()).c_str(), riding, r.lowest, r.lastOff);
   EXPECT_FALSE(Motorcycle_Controller::crash) << "nothing reached the rider's body";
   EXPECT_LT(r.lastOff, 1.0f) << "the head is back at its riding height within 1 s of the landing";
 }
@@ -104,8 +106,10 @@ TEST_P(RiderSeat, ComesBackUpAfterTheLoop) {
   state().input.keyUp("Up");
   state().input.keyDown("Down");  // stop short of the finish line
   Recovery r = follow(riding, 1.5f);
-  std::printf("figure: %s out of the loop: head at %.2f m riding, %.2f m at the lowest, back within 0.1 m after "
-              "%.2f s\n", bikeName(GetParam()).c_str(), riding, r.lowest, r.lastOff);
+  std::printf(
+      "figure: %s out of the loop: head at %.2f m riding, %.2f m at the lowest, back within 0.1 m after "
+      "%.2f s\n",
+      bikeName(GetParam()).c_str(), riding, r.lowest, r.lastOff);
   EXPECT_FALSE(Motorcycle_Controller::crash) << "nothing reached the rider's body";
   EXPECT_LT(r.lastOff, 1.0f) << "the head is back at its riding height within 1 s of the loop's end";
 }

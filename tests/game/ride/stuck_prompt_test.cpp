@@ -1,6 +1,8 @@
 // The prompt that offers a retry when the ride goes nowhere: when it shows, when it
 // must not, and what answers it.
 
+#include "game/ride/stuck_prompt.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "game/ride/pause_screen.h"
-#include "game/ride/stuck_prompt.h"
 #include "ride_fixture.h"
 
 namespace ridetest {
@@ -111,7 +112,8 @@ TEST_F(StuckPromptTest, NeverWhilePausedCrashedOrCarried) {
   // Carried: a moving piece under both wheels (the bike held still, so only the piece moves).
   const float wheelY = std::min(bike()->frontWheel->position().y, bike()->rearWheel->position().y);
   GameObject* carrier = GameObject::Create("test carrier");
-  carrier->transform()->setPosition({bikeX(), wheelY - 0.4f, 0});  // top just under the axles, above the track
+  carrier->transform()->setPosition(
+      {bikeX(), wheelY - 0.4f, 0});  // top just under the axles, above the track
   carrier->transform()->setLocalScale({6, 0.2f, 4});
   carrier->AddComponent<BoxCollider>();
   carrier->AddComponent<Rigidbody>()->isKinematic = true;

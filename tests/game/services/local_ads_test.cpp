@@ -13,8 +13,8 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/screen_image.h"
-#include "game/services/ad_overlay.h"
 #include "game/game_test_fixture.h"
+#include "game/services/ad_overlay.h"
 
 namespace gametest {
 namespace {
@@ -103,12 +103,12 @@ TEST_F(LocalAds, NothingBeneathTheCardSeesItsInputNotEvenTheClosingPress) {
   tapAt({640, 360});   // too early to close
   pressKey("Escape");  // too early too
   advance(1.1);
-  tapAt({640, 360});   // closes the card
+  tapAt({640, 360});  // closes the card
   EXPECT_FALSE(AdOverlay::showing());
   EXPECT_EQ(poller->presses, 0);
   EXPECT_EQ(poller->escapes, 0);
   EXPECT_EQ(poller->clicks, 0);
-  tapAt({640, 360});   // the card is gone: the game hears it
+  tapAt({640, 360});  // the card is gone: the game hears it
   EXPECT_GT(poller->presses, 0);
   EXPECT_EQ(poller->clicks, 1);
 }

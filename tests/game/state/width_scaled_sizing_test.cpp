@@ -62,8 +62,8 @@ TEST_F(Sizing, ThePageCappedFitSizesWideScreensByTheirHeight) {
   };
   const Case cases[] = {
       {1280, 720, {0, 0, 130, 130}, {-65, -65, 130, 130}},
-      {1024, 768, {0, 0, 130, 130}, {-52, -52, 104, 104}},      // 4:3: by the width, as before
-      {1280, 800, {0, 0, 1280, 192}, {-640, -96, 1280, 192}},   // 16:10: by the width, as before
+      {1024, 768, {0, 0, 130, 130}, {-52, -52, 104, 104}},         // 4:3: by the width, as before
+      {1280, 800, {0, 0, 1280, 192}, {-640, -96, 1280, 192}},      // 16:10: by the width, as before
       {2560, 1080, {0, 0, 130, 130}, {-97.5f, -97.5f, 195, 195}},  // 21:9: by the height (1.5, not 2)
       {2560, 1080, {0, 0, 1280, 192}, {-1280, -144, 2560, 288}},   // a band keeps the screen's width
   };
@@ -85,8 +85,11 @@ TEST_F(Sizing, AZeroSidedImageKeepsItsRectangleWithOneLine) {
     Rect authored;
     const char* line;
   };
-  for (Case c : {Case{{3, 4, 0, 100}, "test (\"img\"): an image authored 0 x 100 px cannot be scaled; it keeps its rectangle"},
-                 Case{{3, 4, 100, 0}, "test (\"img\"): an image authored 100 x 0 px cannot be scaled; it keeps its rectangle"}}) {
+  for (Case c :
+       {Case{{3, 4, 0, 100},
+             "test (\"img\"): an image authored 0 x 100 px cannot be scaled; it keeps its rectangle"},
+        Case{{3, 4, 100, 0},
+             "test (\"img\"): an image authored 100 x 0 px cannot be scaled; it keeps its rectangle"}}) {
     const Rect authored = c.authored;
     Debug::ClearLog();
     ScreenImage* img = image("Untagged", authored);
@@ -108,7 +111,8 @@ TEST(WidthScaledSteps, ScaleTheAuthoredSizeByTheScreenWidthOverThePage) {
     for (float minscreen : {480.f, 720.f}) {
       for (float W : {640.f, 1024.f, 1280.f, 1920.f, 2560.f}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " page " +
-                     std::to_string(c.pageres) + " min " + std::to_string(minscreen) + " W " + std::to_string(W));
+                     std::to_string(c.pageres) + " min " + std::to_string(minscreen) + " W " +
+                     std::to_string(W));
         WidthScaledSizing s;
         s.buttoncalculations(c.width, c.height, c.pageres, minscreen);
         EXPECT_NEAR(s.scaledWidth(W), c.width * W / c.pageres, 1e-3f);
@@ -126,7 +130,8 @@ TEST_F(Sizing, AFittedImageIsItsAuthoredSizeTimesTheWidthsShareOnScreen) {
     Screen::setSize(W, W * 9 / 16);
     ScreenImage* img = image("Untagged", {0, 0, 300, 110});
     img->gameObject()->transform()->setPosition({0.25f, 0.75f, 0});
-    img->gameObject()->transform()->setLocalScale({0, 0, 0});  // a screen image at rest: its inset alone sizes it
+    img->gameObject()->transform()->setLocalScale(
+        {0, 0, 0});  // a screen image at rest: its inset alone sizes it
     WidthScaledSizing sizing;
     fitToScreen(*img, sizing, "test");
     const Rect r = img->screenRect();

@@ -30,7 +30,8 @@ const char* kPieces = R"({"objects": [
 
 int playsOf(const std::string& clip) {
   int n = 0;
-  for (const AudioSource::PlayRecord& p : AudioSource::playHistory()) n += p.clip == clip && p.group == AudioGroup::Effects;
+  for (const AudioSource::PlayRecord& p : AudioSource::playHistory())
+    n += p.clip == clip && p.group == AudioGroup::Effects;
   return n;
 }
 
