@@ -52,6 +52,19 @@ inline std::string fileText(const std::filesystem::path& path) {
 inline nlohmann::json readJsonFile(const std::filesystem::path& path) {
   return nlohmann::json::parse(fileText(path), nullptr, false);
 }
+/// An input script's `at` lines with every time `delay` seconds later (other lines dropped): the same
+/// ride, started later.
+inline std::string delayedScript(const std::string& script, double delay) {
+  std::ostringstream out;
+  out.precision(17);
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("at ", 0) != 0) continue;
+    const size_t sp = line.find(' ', 3);
+    out << "at " << std::stod(line.substr(3, sp - 3)) + delay << line.substr(sp) << "\n";
+  }
+  return out.str();
+}
 /// The text of the shipped scene `name` (assets/scenes/NAME.json).
 inline std::string shippedSceneText(const std::string& name) {
   return fileText(shippedAssets() / "scenes" / (name + ".json"));

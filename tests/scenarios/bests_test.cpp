@@ -65,18 +65,11 @@ GameRun game(const Scratch& s, const std::string& args, const std::string& env =
 
 // TraxLevel-2's recorded ride with every event `delay` seconds later: the bike waits at the start.
 std::string delayedRide(const Scratch& s, double delay) {
-  std::ostringstream out;
-  out.precision(17);
-  std::istringstream in(
-      gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"));
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("at ", 0) != 0) continue;
-    size_t sp = line.find(' ', 3);
-    out << "at " << std::stod(line.substr(3, sp - 3)) + delay << line.substr(sp) << "\n";
-  }
+  const std::string out = gametest::delayedScript(
+      gametest::fileText(std::string(STUNTBIKE_TEST_DIR) + "/scenarios/rides/TraxLevel-2.input"), delay);
   char name[32];
   std::snprintf(name, sizeof name, "ride_%.2f.input", delay);
-  std::ofstream(s.path(name)) << out.str();
+  std::ofstream(s.path(name)) << out;
   return s.path(name);
 }
 

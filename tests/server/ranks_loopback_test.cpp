@@ -39,12 +39,7 @@ const std::vector<std::string> kLevels = {"TraxLevel-2", "TraxLevel-4", "TraxLev
 const std::string kCrashingLevel = "crashed";
 const std::vector<double> kCrashDelays = {0.2, 0.5, 0.3, 0.4};
 
-std::string fileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using gametest::fileText;
 
 class Scratch {
  public:
@@ -166,7 +161,7 @@ class RanksLoopback : public testing::Test {
     }
     for (double delay : kCrashDelays) {
       const std::string data = rec.path("late" + std::to_string(delay)), input = data + ".input";
-      std::ofstream(input) << delayed(fileText(rides + "TraxLevel-2.input"), delay);
+      std::ofstream(input) << gametest::delayedScript(fileText(rides + "TraxLevel-2.input"), delay);
       runGame("--scene TraxLevel-2 --input " + input + " --seconds 25 --data-dir " + data);
       if (savedReplay(data, "best-").empty() && !savedReplay(data, "recent-").empty()) {
         replays()[kCrashingLevel] = savedReplay(data, "recent-");
@@ -180,18 +175,6 @@ class RanksLoopback : public testing::Test {
     for (auto& e : fs::directory_iterator(data + "/rides/replays", ec))
       if (e.path().filename().string().rfind(prefix, 0) == 0) return fileText(e.path());
     return {};
-  }
-  // An input script with every event `delay` seconds later.
-  static std::string delayed(const std::string& script, double delay) {
-    std::ostringstream out;
-    out.precision(17);
-    std::istringstream in(script);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("at ", 0) != 0) continue;
-      size_t sp = line.find(' ', 3);
-      out << "at " << std::stod(line.substr(3, sp - 3)) + delay << line.substr(sp) << "\n";
-    }
-    return out.str();
   }
   static std::map<std::string, std::string>& replays() {
     static std::map<std::string, std::string> r;
