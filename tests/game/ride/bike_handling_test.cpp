@@ -23,19 +23,6 @@
 namespace ridetest {
 namespace {
 
-// Flat ground tagged "Ground" from x = -50 to 950 with its top at y = 0, and the HUD the bike's
-// controller looks up by name.
-const char* kFlatGround = R"({"objects": [
-  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -12], "components": [{"type": "Camera"}]},
-  {"name": "flat", "tag": "Ground", "position": [450, -1, 0], "scale": [1000, 2, 6], "components": [{"type": "BoxCollider"}]},
-  {"name": "Acceleration", "position": [0.87, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "back", "position": [0.74, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "tiltleft", "position": [0.02, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "tiltright", "position": [0.15, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "backFlip", "position": [0.4, 0.62, 2], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 272, 122]}]},
-  {"name": "frontFlip", "position": [0.4, 0.62, 2], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 272, 122]}]}
-]})";
-
 const char* kBikeParts[] = {"body", "front fork", "rear fork", "front wheel", "rear wheel"};
 const char* kRiderParts[] = {"hips", "BodyTrigger", "leftHand", "rightHand", "leftFoot", "rightFoot"};
 constexpr int kBikes = 8;

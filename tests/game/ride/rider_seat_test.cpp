@@ -14,18 +14,6 @@
 namespace ridetest {
 namespace {
 
-// Flat ground tagged "Ground" with its top at y = 0, and the HUD the bike's controller looks up.
-const char* kFlatGround = R"({"objects": [
-  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -12], "components": [{"type": "Camera"}]},
-  {"name": "flat", "tag": "Ground", "position": [450, -1, 0], "scale": [1000, 2, 6], "components": [{"type": "BoxCollider"}]},
-  {"name": "Acceleration", "position": [0.87, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "back", "position": [0.74, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "tiltleft", "position": [0.02, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "tiltright", "position": [0.15, 0.04, 1], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 150, 150]}]},
-  {"name": "backFlip", "position": [0.4, 0.62, 2], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 272, 122]}]},
-  {"name": "frontFlip", "position": [0.4, 0.62, 2], "components": [{"type": "ScreenImage", "pixelInset": [0, 0, 272, 122]}]}
-]})";
-
 std::string bikeName(int k) { return "Playerbike" + std::to_string(k); }
 
 class RiderSeat : public RideTest, public ::testing::WithParamInterface<int> {
